@@ -1,0 +1,140 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "db/value.hpp"
+#include "utils/result.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace brevane::db {
+
+struct ConnectOptions {
+  std::filesystem::path path;
+  std::chrono::milliseconds busy_timeout{5000};
+  bool foreign_keys = true;
+  // Write-ahead log with synchronous=NORMAL: one fsync per checkpoint instead of one per commit.
+  bool wal = true;
+};
+
+// The current row of a cursor. Column readers check NULL and the stored type, so a damaged row is a
+// decoding error, never a crash or a silent zero.
+class Row {
+ public:
+  explicit Row(sqlite3_stmt* stmt) : stmt_(stmt) {}
+
+  [[nodiscard]] Result<std::int64_t> i64(int column) const;
+  [[nodiscard]] Result<std::int32_t> i32(int column) const;
+  [[nodiscard]] Result<std::string> text(int column) const;
+  [[nodiscard]] Result<std::optional<std::int64_t>> opt_i64(int column) const;
+  [[nodiscard]] Result<std::optional<std::int32_t>> opt_i32(int column) const;
+  [[nodiscard]] Result<std::optional<std::string>> opt_text(int column) const;
+  [[nodiscard]] bool is_null(int column) const;
+
+ private:
+  sqlite3_stmt* stmt_;
+};
+
+class Connection;
+
+// Steps one cached statement; resets it and clears its bindings when it goes out of scope, so no
+// half-read statement keeps a read lock.
+class [[nodiscard]] Cursor {
+ public:
+  Cursor(Connection* conn, sqlite3_stmt* stmt) : conn_(conn), stmt_(stmt) {}
+  Cursor(Cursor&& other) noexcept;
+  Cursor& operator=(Cursor&&) = delete;
+  Cursor(const Cursor&) = delete;
+  ~Cursor();
+
+  // true when a row is ready, false at the end.
+  [[nodiscard]] Result<bool> next();
+  [[nodiscard]] Row row() const { return Row(stmt_); }
+
+ private:
+  Connection* conn_;
+  sqlite3_stmt* stmt_;
+};
+
+struct Outcome {
+  std::int64_t rows_affected = 0;
+  std::int64_t last_insert_rowid = 0;
+};
+
+// One SQLite connection, used by one thread at a time. Statements are prepared once and cached.
+class Connection {
+ public:
+  static constexpr std::size_t kStatementCacheSize = 100;
+
+  [[nodiscard]] static Result<std::unique_ptr<Connection>> open(const ConnectOptions& options);
+  ~Connection();
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // Runs a statement whose rows are read through the cursor.
+  [[nodiscard]] Result<Cursor> query(std::string_view sql, std::span<const Value> binds = {});
+  // Runs a statement to its end and reports what it changed.
+  [[nodiscard]] Result<Outcome> execute(std::string_view sql, std::span<const Value> binds = {});
+  // Runs text that holds no parameters and may hold several statements (pragmas, BEGIN, COMMIT).
+  [[nodiscard]] Status execute_script(std::string_view sql);
+
+  // Maps every row; the first mapping error ends the query.
+  template <class T, class Map>
+  [[nodiscard]] Result<std::vector<T>> fetch_all(std::string_view sql, std::span<const Value> binds, Map&& map) {
+    BREVANE_TRY_ASSIGN(auto cursor, query(sql, binds));
+    std::vector<T> out;
+    for (;;) {
+      BREVANE_TRY_ASSIGN(const bool more, cursor.next());
+      if (!more) break;
+      Result<T> item = map(cursor.row());
+      if (!item.ok()) return std::move(item).error();
+      out.push_back(std::move(item).value());
+    }
+    return out;
+  }
+
+  // The first row mapped, or nothing when there is none.
+  template <class T, class Map>
+  [[nodiscard]] Result<std::optional<T>> fetch_optional(std::string_view sql, std::span<const Value> binds,
+                                                        Map&& map) {
+    BREVANE_TRY_ASSIGN(auto cursor, query(sql, binds));
+    BREVANE_TRY_ASSIGN(const bool more, cursor.next());
+    if (!more) return std::optional<T>{};
+    Result<T> item = map(cursor.row());
+    if (!item.ok()) return std::move(item).error();
+    return std::optional<T>(std::move(item).value());
+  }
+
+  [[nodiscard]] sqlite3* handle() const { return db_; }
+  [[nodiscard]] bool in_transaction() const;
+
+ private:
+  friend class Cursor;
+  explicit Connection(sqlite3* db) : db_(db) {}
+  [[nodiscard]] Result<sqlite3_stmt*> prepare(std::string_view sql);
+  [[nodiscard]] Status bind_all(sqlite3_stmt* stmt, std::span<const Value> binds);
+  void release(sqlite3_stmt* stmt);
+
+  struct CachedStatement {
+    sqlite3_stmt* stmt = nullptr;
+    std::list<std::string>::iterator lru;
+    bool in_use = false;
+  };
+
+  sqlite3* db_;
+  std::unordered_map<std::string, CachedStatement> cache_;
+  std::list<std::string> lru_;  // most recently used first
+};
+
+}  // namespace brevane::db

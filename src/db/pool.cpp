@@ -1,0 +1,115 @@
+#include "db/pool.hpp"
+
+#include "db/errors.hpp"
+
+namespace brevane::db {
+
+constexpr auto kPoolClosed = "attempted to acquire a connection on a closed pool";
+
+Result<std::shared_ptr<Pool>> Pool::open(PoolOptions options) {
+  std::shared_ptr<Pool> pool(new Pool(std::move(options)));
+  pool->reaper_ = std::thread([raw = pool.get()] {
+    std::unique_lock lock(raw->mutex_);
+    while (!raw->stopping_) {
+      std::vector<Job> expired;
+      raw->expire_overdue_locked(expired);
+      if (!expired.empty()) {
+        lock.unlock();
+        for (Job& job : expired) job(make_error(ErrorKind::pool_timeout, kPoolTimedOut));
+        lock.lock();
+        continue;
+      }
+      if (raw->queue_.empty()) {
+        raw->wake_.wait(lock);
+      } else {
+        raw->wake_.wait_until(lock, raw->queue_.front().deadline);
+      }
+    }
+  });
+  // Opening proves that the file can be opened (and created) before anything else relies on it.
+  BREVANE_TRY(pool->run([](Connection&) -> Status { return {}; }));
+  return pool;
+}
+
+Pool::~Pool() {
+  std::deque<Waiting> left;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    left.swap(queue_);
+  }
+  wake_.notify_all();
+  for (Waiting& w : left) w.job(make_error(ErrorKind::pool_timeout, kPoolClosed));
+  for (std::thread& t : threads_) t.join();
+  if (reaper_.joinable()) reaper_.join();
+}
+
+std::size_t Pool::open_connections() const {
+  std::lock_guard lock(mutex_);
+  return workers_;
+}
+
+void Pool::expire_overdue_locked(std::vector<Job>& expired) {
+  const auto now = std::chrono::steady_clock::now();
+  while (!queue_.empty() && queue_.front().deadline <= now) {
+    expired.push_back(std::move(queue_.front().job));
+    queue_.pop_front();
+  }
+}
+
+void Pool::submit(Job job) {
+  std::unique_lock lock(mutex_);
+  if (stopping_) {
+    lock.unlock();
+    job(make_error(ErrorKind::pool_timeout, kPoolClosed));
+    return;
+  }
+  const bool first_waiter = queue_.empty();
+  queue_.push_back(Waiting{std::move(job), std::chrono::steady_clock::now() + options_.acquire_timeout});
+  if (idle_ > queue_.size() - 1) {
+    // An idle worker takes it. notify_all also keeps the reaper's deadline current.
+    wake_.notify_all();
+    return;
+  }
+  if (workers_ < options_.max_connections) {
+    ++workers_;
+    threads_.emplace_back([this] { worker(nullptr); });
+  }
+  if (first_waiter) wake_.notify_all();
+}
+
+void Pool::worker(std::unique_ptr<Connection> conn) {
+  // The connection is opened here, on the worker, never on the thread that submitted the job.
+  Result<std::unique_ptr<Connection>> opened = Connection::open(options_.connect);
+  std::unique_lock lock(mutex_);
+  if (!opened.ok()) {
+    // The job that asked for this connection gets the open error; later jobs may try again.
+    --workers_;
+    if (queue_.empty()) return;
+    Job job = std::move(queue_.front().job);
+    queue_.pop_front();
+    lock.unlock();
+    job(opened.error());
+    return;
+  }
+  conn = std::move(opened).value();
+  for (;;) {
+    ++idle_;
+    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    --idle_;
+    if (stopping_) return;
+    Job job = std::move(queue_.front().job);
+    queue_.pop_front();
+    lock.unlock();
+    try {
+      job(conn.get());
+    } catch (...) {
+      // Jobs answer through their own callbacks; a throwing one must not take the worker down.
+    }
+    // A job that left a transaction open must not hand it to the next one.
+    if (conn->in_transaction()) (void)conn->execute_script("ROLLBACK");
+    lock.lock();
+  }
+}
+
+}  // namespace brevane::db

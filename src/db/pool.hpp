@@ -1,0 +1,91 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <type_traits>
+#include <vector>
+
+#include "db/connection.hpp"
+
+namespace brevane::db {
+
+struct PoolOptions {
+  ConnectOptions connect;
+  std::size_t max_connections = 5;
+  std::chrono::milliseconds acquire_timeout{30000};
+};
+
+// Up to `max_connections` connections, each owned by a worker thread of its own and opened on demand.
+// Work is handed over as a job that gets one connection for as long as it runs (a statement, or a whole
+// transaction); waiting jobs are served in arrival order and fail with the pool's time-out text when no
+// connection came free within the acquire limit. SQLite work thus never blocks the caller's thread unless
+// it asks to wait (run()).
+//
+// A job must never wait on the pool itself: it already holds a connection.
+class Pool {
+ public:
+  using Job = std::function<void(Result<Connection*>)>;
+
+  [[nodiscard]] static Result<std::shared_ptr<Pool>> open(PoolOptions options);
+  ~Pool();
+  Pool(const Pool&) = delete;
+  Pool& operator=(const Pool&) = delete;
+
+  // Queues a job; it runs on a worker thread with a connection, or with the acquire or open error.
+  void submit(Job job);
+
+  // Runs fn(Connection&) on a worker and waits for its Result. Only for threads that may block
+  // (command workers, set-up, tests, benchmarks).
+  template <class Fn>
+  auto run(Fn&& fn) -> std::invoke_result_t<Fn&, Connection&> {
+    using R = std::invoke_result_t<Fn&, Connection&>;
+    auto promise = std::make_shared<std::promise<R>>();
+    auto future = promise->get_future();
+    submit([promise, fn = std::forward<Fn>(fn)](Result<Connection*> conn) mutable {
+      if (!conn.ok()) {
+        promise->set_value(R(std::move(conn).error()));
+        return;
+      }
+      try {
+        promise->set_value(fn(**conn));
+      } catch (const std::exception& e) {
+        promise->set_value(R(make_error(ErrorKind::internal, e.what())));
+      } catch (...) {
+        promise->set_value(R(make_error(ErrorKind::internal, "unknown exception in a database job")));
+      }
+    });
+    return future.get();
+  }
+
+  [[nodiscard]] const PoolOptions& options() const { return options_; }
+  [[nodiscard]] std::size_t open_connections() const;
+
+ private:
+  struct Waiting {
+    Job job;
+    std::chrono::steady_clock::time_point deadline;
+  };
+
+  explicit Pool(PoolOptions options) : options_(std::move(options)) {}
+  void worker(std::unique_ptr<Connection> conn);
+  void expire_overdue_locked(std::vector<Job>& expired);
+
+  PoolOptions options_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Waiting> queue_;
+  std::size_t workers_ = 0;
+  std::size_t idle_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+  std::thread reaper_;
+};
+
+}  // namespace brevane::db
