@@ -93,6 +93,7 @@ ShellWindow::ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptio
                                   gpointer) -> gboolean { return TRUE; }),
                    nullptr);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
 
   const std::string uri = std::string(config::kAssetOrigin) + options.path;
   webkit_web_view_load_uri(view_, uri.c_str());
@@ -179,6 +180,13 @@ gboolean ShellWindow::on_button_press(GtkWidget*, GdkEventButton* event, gpointe
   if (w->last_press_ != nullptr) gdk_event_free(w->last_press_);
   w->last_press_ = gdk_event_copy(reinterpret_cast<GdkEvent*>(event));
   return FALSE;
+}
+
+GtkWidget* ShellWindow::on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
+  // window.open: the page never gets a second view; a URL in the opener's scope goes to its handler.
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (uri != nullptr && config::opener_allows(uri)) (void)open_url(uri);
+  return nullptr;
 }
 
 gboolean ShellWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,

@@ -11,6 +11,15 @@ mkdir -m 0700 "$work/run"
 export HOME=$work XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
 export XDG_RUNTIME_DIR=$work/run BREVANE_TEST_HOOK=1 NO_AT_BRIDGE=1
 
+# A stand-in for the desktop's browser and mail program, so that the URL opener can be watched.
+mkdir -p "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME" "$work/exports"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s/opened.txt"\n' "$work" > "$work/fake-open"
+chmod +x "$work/fake-open"
+printf '[Desktop Entry]\nType=Application\nName=Fake Opener\nExec=%s/fake-open %%u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;\n' \
+  "$work" > "$XDG_DATA_HOME/applications/fake-opener.desktop"
+printf '[Default Applications]\nx-scheme-handler/http=fake-opener.desktop\nx-scheme-handler/https=fake-opener.desktop\nx-scheme-handler/mailto=fake-opener.desktop\n' \
+  > "$XDG_CONFIG_HOME/mimeapps.list"
+
 coproc PROBE { exec "$probe" 2>"$out/shell_probe.stderr"; }
 probe_pid=$PROBE_PID
 probe_in=${PROBE[1]}
@@ -131,6 +140,42 @@ xdotool mousemove $((ox + 330)) $((oy + 212)) click 1
 has_event main context-menu-action '"ctx-0"'
 pass "context-menu pick reaches the window that opened the menu"
 
+# The URL opener: asked directly, for a link click and for a window-open request; never the view.
+opened() {  # opened <url>: waits until the stand-in opener was started with exactly this URL
+  local i
+  for i in $(seq 1 50); do
+    grep -qxF -- "$1" "$work/opened.txt" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  fail "the opener was not started with $1 (got: $(cat "$work/opened.txt" 2>/dev/null))"
+}
+call main open_url shell:opener.open_url "{url: \"https://example.com/a?b=c&d='e' f\"}"
+outcome main open_url '"[\"ok\",null]"'
+opened "https://example.com/a?b=c&d='e' f"  # one argument, as given: no shell split it
+js main "const a = document.createElement('a'); a.href = 'https://example.com/link'; document.body.append(a); a.click(); 1" >/dev/null
+opened "https://example.com/link"
+js main "window.open('mailto:dev@example.com', '_blank'); 1" >/dev/null
+opened "mailto:dev@example.com"
+check "the view stayed on our page" main "location.href" '"brevane://localhost/index.html"'
+
+# Save dialog: the chosen path is answered and granted to the calling window only; confirm dialog.
+call main save shell:dialog.save "{defaultPath: '$work/exports/brevane-logs.json', filters: [{name: 'JSON', extensions: ['json']}]}"
+dialog=$(xdotool search --sync --onlyvisible --name '^Save File$' | head -n 1)
+xdotool windowfocus --sync "$dialog"
+sleep 0.5
+xdotool key Return
+outcome main save "\"[\\\"ok\\\",\\\"$work/exports/brevane-logs.json\\\"]\""
+call main granted granted "{path: '$work/exports/brevane-logs.json'}"
+outcome main granted '"[\"ok\",true]"'
+call main not_granted granted "{path: '$work/exports/other.json'}"
+outcome main not_granted '"[\"ok\",false]"'
+call main confirm shell:dialog.confirm "{message: 'Delete %s%n \"everything\"?', title: 'Confirm Delete'}"
+dialog=$(xdotool search --sync --onlyvisible --name '^Confirm Delete$' | head -n 1)
+xdotool windowfocus --sync "$dialog"
+sleep 0.3
+xdotool key Return
+outcome main confirm '"[\"ok\",true]"'
+
 # Windows created by the page: any route gets the page, permissions follow the label.
 call main create shell:window.create '{label: "settings", path: "/settings/data", title: "Settings", width: 750, height: 650, minWidth: 550, minHeight: 400}'
 outcome main create '"[\"ok\",null]"'
@@ -144,6 +189,11 @@ call settings close_refused shell:window.close '{}'
 outcome settings close_refused '"[\"err\",\"string\",\"shell:window.close not allowed on window settings\"]"'
 call settings remote_window shell:window.create '{label: "window-1", path: "https://example.com/"}'
 outcome settings remote_window '"[\"err\",\"string\",\"invalid window path https://example.com/\"]"'
+js main "localStorage.setItem('shared', 'from main'); 1" >/dev/null
+wait_for settings "localStorage.getItem('shared')" '"from main"'
+pass "local storage is shared between windows"
+call settings granted_elsewhere granted "{path: '$work/exports/brevane-logs.json'}"
+outcome settings granted_elsewhere '"[\"ok\",false]"'
 call settings emit_all shell:event.emit '{event: "probe-event", payload: {from: "settings"}}'
 outcome settings emit_all '"[\"ok\",null]"'
 has_event main probe-event '{from: "settings"}'

@@ -31,6 +31,10 @@ void command(Desktop& desktop, shell::CommandCall call) {
     std::thread([call] { call.reply(call.args_json); }).detach();
     return;
   }
+  if (call.name == "granted") {
+    auto args = nlohmann::json::parse(call.args_json, nullptr, false);
+    return call.reply(std::string(desktop.save_path_granted(call.label, args.value("path", "")) ? "true" : "false"));
+  }
   if (call.name == "fail") return call.reply(make_error(ErrorKind::invalid, "it failed: \"quoted\" %s"));
   if (call.name == "show_test_menu") {
     auto args = nlohmann::json::parse(call.args_json, nullptr, false);
