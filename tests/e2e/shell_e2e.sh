@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # End-to-end test of the desktop shell: runs shell_probe (the shell with a trivial set-up) under the
-# display and session bus that ctest starts, drives it through the test hook and xdotool, and leaves a
-# screenshot in the test output folder. Usage: shell_e2e.sh <shell_probe> <output folder>
+# display and session bus that ctest starts, with a stand-in tray host on that bus, drives it through the
+# test hook, xdotool and the tray's menu, and leaves a screenshot in the test output folder.
+# Usage: shell_e2e.sh <shell_probe> <fake_sni_watcher> <output folder>
 set -euo pipefail
 probe=$1
-out=$2
+watcher=$2
+out=$3
 mkdir -p "$out"
 work=$(mktemp -d)
 mkdir -m 0700 "$work/run"
@@ -20,12 +22,19 @@ printf '[Desktop Entry]\nType=Application\nName=Fake Opener\nExec=%s/fake-open %
 printf '[Default Applications]\nx-scheme-handler/http=fake-opener.desktop\nx-scheme-handler/https=fake-opener.desktop\nx-scheme-handler/mailto=fake-opener.desktop\n' \
   > "$XDG_CONFIG_HOME/mimeapps.list"
 
+# The tray host first, so that the tray item finds it when the probe starts.
+mkfifo "$work/watcher.in" "$work/watcher.out"
+"$watcher" <"$work/watcher.in" >"$work/watcher.out" 2>"$out/fake_sni_watcher.stderr" &
+watcher_pid=$!
+exec 7>"$work/watcher.in" 8<"$work/watcher.out"
+read -r -t 10 line <&8 && [ "$line" = ready ] || { echo "FAIL - the tray host did not start" >&2; exit 1; }
+
 coproc PROBE { exec "$probe" 2>"$out/shell_probe.stderr"; }
 probe_pid=$PROBE_PID
 probe_in=${PROBE[1]}
 probe_out=${PROBE[0]}
 cleanup() {
-  kill "$probe_pid" 2>/dev/null || true
+  kill "$probe_pid" "$watcher_pid" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -206,13 +215,28 @@ request windows || fail "windows: $REPLY_TEXT"
 [ "$REPLY_TEXT" = '[{"label":"main","visible":false},{"label":"settings","visible":true}]' ] ||
   fail "after closing main: $REPLY_TEXT"
 pass "close of main went through the handler, which hid it"
+
+# The tray: its item registered with the host, and a pick from its menu reaches the pick handlers as a
+# tray pick (the probe then shows main again).
+read -r -t 10 line <&8 && [ "$line" = registered ] || fail "the tray item did not register (got: ${line:-nothing})"
+call settings tray tray_visible '{}'
+outcome settings tray '"[\"ok\",true]"'
+echo "click Open Brevane" >&7
+read -r -t 10 line <&8 && [ "$line" = "clicked Open Brevane" ] || fail "tray click: ${line:-no answer}"
+has_event main tray-pick '"tray-open"'
+request windows || fail "windows: $REPLY_TEXT"
+[ "$REPLY_TEXT" = '[{"label":"main","visible":true},{"label":"settings","visible":true}]' ] ||
+  fail "after the tray's Open Brevane: $REPLY_TEXT"
+pass "the tray's Open Brevane shows main again"
 request close settings || fail "close settings: $REPLY_TEXT"
 sleep 0.5
 request windows || fail "windows: $REPLY_TEXT"
-[ "$REPLY_TEXT" = '[{"label":"main","visible":false}]' ] || fail "after closing settings: $REPLY_TEXT"
+[ "$REPLY_TEXT" = '[{"label":"main","visible":true}]' ] || fail "after closing settings: $REPLY_TEXT"
 pass "settings closed for good"
 
-request exit 0 || true
+# The tray's Exit ends the probe with 0.
+echo "click Exit" >&7
+read -r -t 10 line <&8 && [ "$line" = "clicked Exit" ] || fail "tray click: ${line:-no answer}"
 status=0
 wait "$probe_pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit code $status"
