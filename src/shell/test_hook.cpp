@@ -13,6 +13,7 @@
 
 #include "shell/gtk_shell.hpp"
 #include "shell/main_thread.hpp"
+#include "shell/x11_window_id.hpp"
 
 namespace brevane::shell {
 namespace {
@@ -82,6 +83,11 @@ void on_main(GtkShell& shell, const std::string& id, const std::string& command,
       y += a.y;
     }
     return answer(id, true, nlohmann::json({{"x", x}, {"y", y}}).dump());
+  }
+  if (command == "xid") {
+    const unsigned long xid = x11_window_id(window->window());
+    if (xid == 0) return answer(id, false, "not an X11 window");
+    return answer(id, true, std::to_string(xid));
   }
   if (command == "close") {
     gtk_window_close(window->window());

@@ -14,6 +14,7 @@ class GtkShell;
 //   emit <event> <json>     emits the event to every window from the hook's own (non-main) thread
 //   windows                 the windows: [{"label","visible"}]
 //   origin <label>          the page's top-left corner on the screen: {"x","y"}
+//   xid <label>             the X11 id of the window, for xdotool
 //   close <label>           asks the window to close, as its close button would
 //   exit <code>             ends the application with the code
 void start_test_hook(GtkShell& shell);

@@ -208,6 +208,23 @@ outcome settings emit_all '"[\"ok\",null]"'
 has_event main probe-event '{from: "settings"}'
 pass "page emit reaches every window"
 
+# A further main window gets its own menu bar; its accelerator reaches that window only.
+call main create_main shell:window.create '{label: "window-1", path: "/", title: "Brevane", width: 900, height: 700, minWidth: 800, minHeight: 600, titleBarStyle: "overlay", hiddenTitle: true}'
+outcome main create_main '"[\"ok\",null]"'
+wait_for window-1 "window.__probe !== undefined && window.__probe.ready === true" true
+request xid window-1 || fail "xid: $REPLY_TEXT"
+xdotool windowfocus --sync "$REPLY_TEXT"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+n
+has_event window-1 menu-action '"new-window"'
+check "the other window's page did not get the pick" main \
+  "window.__probe.events.some(e => e.payload === 'new-window')" false
+call window-1 minimize_allowed shell:window.is_maximized '{}'
+outcome window-1 minimize_allowed '"[\"ok\",false]"'
+request close window-1 || fail "close window-1: $REPLY_TEXT"
+has_event main probe-event '"close-requested window-1"'
+pass "a further main window: own menu bar, closes for good"
+
 # Close requests reach the window-event handler: the probe keeps main (hidden), settings closes.
 request close main || fail "close main: $REPLY_TEXT"
 has_event main probe-event '"close-requested main"'
