@@ -65,8 +65,8 @@ inline constexpr std::int64_t kMaxPageSize = 200;
 [[nodiscard]] db::SqlBuilder query_tail(std::int64_t limit, const std::optional<std::string>& level);
 
 struct TimeBounds {
-  std::optional<std::int64_t> start;
-  std::optional<std::int64_t> end;
+  std::optional<std::int64_t> start{};
+  std::optional<std::int64_t> end{};
   friend bool operator==(const TimeBounds&, const TimeBounds&) = default;
 };
 
