@@ -95,30 +95,28 @@ Record make_record(std::int64_t i) {
 // One batch of the ingestion statements through the SQL access layer, in one transaction; seconds taken.
 double insert_through_layer(db::Pool& pool, int first, int records) {
   const auto start = Clock::now();
-  {
-    auto done = pool.run([&](db::Connection& c) -> Status {
-      BREVANE_TRY_ASSIGN(auto tx, db::Transaction::begin(c, db::Transaction::Mode::immediate));
-      for (int i = first; i < std::min(records, first + kBatch); ++i) {
-        const Record r = make_record(i);
-        const std::array<db::Value, 13> log = {"bench", r.bucket_id, r.level,    r.message,  r.context,
-                                               r.tags,  r.timestamp, r.trace_id, db::Null{}, db::Null{},
-                                               "prod",  "bench-app", "1.0.0"};
-        BREVANE_TRY_ASSIGN(const auto inserted, c.execute(kInsertLog, log));
-        const std::array<std::pair<std::string, std::string>, 2> pairs = {
-            std::pair<std::string, std::string>{"region", r.region}, {"log_level", r.level}};
-        for (const auto& [key, value] : pairs) {
-          const std::array<db::Value, 3> tag = {"bench", key, value};
-          BREVANE_TRY(c.execute(kInsertTag, tag));
-          BREVANE_TRY_ASSIGN(auto id, c.fetch_optional<std::int64_t>(
-                                          kSelectTag, tag, [](const db::Row& row) { return row.i64(0); }));
-          const std::array<db::Value, 2> map = {inserted.last_insert_rowid, id.value_or(0)};
-          BREVANE_TRY(c.execute(kInsertMap, map));
-        }
+  auto done = pool.run([&](db::Connection& c) -> Status {
+    BREVANE_TRY_ASSIGN(auto tx, db::Transaction::begin(c, db::Transaction::Mode::immediate));
+    for (int i = first; i < std::min(records, first + kBatch); ++i) {
+      const Record r = make_record(i);
+      const std::array<db::Value, 13> log = {"bench", r.bucket_id, r.level,    r.message,  r.context,
+                                             r.tags,  r.timestamp, r.trace_id, db::Null{}, db::Null{},
+                                             "prod",  "bench-app", "1.0.0"};
+      BREVANE_TRY_ASSIGN(const auto inserted, c.execute(kInsertLog, log));
+      const std::array<std::pair<std::string, std::string>, 2> pairs = {
+          std::pair<std::string, std::string>{"region", r.region}, {"log_level", r.level}};
+      for (const auto& [key, value] : pairs) {
+        const std::array<db::Value, 3> tag = {"bench", key, value};
+        BREVANE_TRY(c.execute(kInsertTag, tag));
+        BREVANE_TRY_ASSIGN(auto id, c.fetch_optional<std::int64_t>(
+                                        kSelectTag, tag, [](const db::Row& row) { return row.i64(0); }));
+        const std::array<db::Value, 2> map = {inserted.last_insert_rowid, id.value_or(0)};
+        BREVANE_TRY(c.execute(kInsertMap, map));
       }
-      return tx.commit();
-    });
-    if (!done.ok()) throw std::runtime_error(done.error().text);
-  }
+    }
+    return tx.commit();
+  });
+  if (!done.ok()) throw std::runtime_error(done.error().text);
   return seconds_since(start);
 }
 
@@ -177,44 +175,42 @@ struct RawInsert {
 double RawInsert::batch(int first, int records) const {
   const std::string project = "bench";
   const auto start = Clock::now();
-  {
-    raw.exec("BEGIN IMMEDIATE");
-    for (int i = first; i < std::min(records, first + kBatch); ++i) {
-      const Record r = make_record(i);
-      bind_text(log, 1, project);
-      bind_text(log, 2, r.bucket_id);
-      bind_text(log, 3, r.level);
-      bind_text(log, 4, r.message);
-      bind_text(log, 5, r.context);
-      bind_text(log, 6, r.tags);
-      sqlite3_bind_int64(log, 7, r.timestamp);
-      bind_text(log, 8, r.trace_id);
-      sqlite3_bind_null(log, 9);
-      sqlite3_bind_null(log, 10);
-      sqlite3_bind_text(log, 11, "prod", -1, SQLITE_STATIC);
-      sqlite3_bind_text(log, 12, "bench-app", -1, SQLITE_STATIC);
-      sqlite3_bind_text(log, 13, "1.0.0", -1, SQLITE_STATIC);
-      step_done(log);
-      const sqlite3_int64 log_id = sqlite3_last_insert_rowid(raw.db);
-      const std::array<std::pair<std::string, std::string>, 2> pairs = {
-          std::pair<std::string, std::string>{"region", r.region}, {"log_level", r.level}};
-      for (const auto& [key, value] : pairs) {
-        for (sqlite3_stmt* s : {tag, select}) {
-          bind_text(s, 1, project);
-          bind_text(s, 2, key);
-          bind_text(s, 3, value);
-        }
-        step_done(tag);
-        if (sqlite3_step(select) != SQLITE_ROW) throw std::runtime_error("tag row missing");
-        const sqlite3_int64 tag_id = sqlite3_column_int64(select, 0);
-        sqlite3_reset(select);
-        sqlite3_bind_int64(map, 1, log_id);
-        sqlite3_bind_int64(map, 2, tag_id);
-        step_done(map);
+  raw.exec("BEGIN IMMEDIATE");
+  for (int i = first; i < std::min(records, first + kBatch); ++i) {
+    const Record r = make_record(i);
+    bind_text(log, 1, project);
+    bind_text(log, 2, r.bucket_id);
+    bind_text(log, 3, r.level);
+    bind_text(log, 4, r.message);
+    bind_text(log, 5, r.context);
+    bind_text(log, 6, r.tags);
+    sqlite3_bind_int64(log, 7, r.timestamp);
+    bind_text(log, 8, r.trace_id);
+    sqlite3_bind_null(log, 9);
+    sqlite3_bind_null(log, 10);
+    sqlite3_bind_text(log, 11, "prod", -1, SQLITE_STATIC);
+    sqlite3_bind_text(log, 12, "bench-app", -1, SQLITE_STATIC);
+    sqlite3_bind_text(log, 13, "1.0.0", -1, SQLITE_STATIC);
+    step_done(log);
+    const sqlite3_int64 log_id = sqlite3_last_insert_rowid(raw.db);
+    const std::array<std::pair<std::string, std::string>, 2> pairs = {
+        std::pair<std::string, std::string>{"region", r.region}, {"log_level", r.level}};
+    for (const auto& [key, value] : pairs) {
+      for (sqlite3_stmt* s : {tag, select}) {
+        bind_text(s, 1, project);
+        bind_text(s, 2, key);
+        bind_text(s, 3, value);
       }
+      step_done(tag);
+      if (sqlite3_step(select) != SQLITE_ROW) throw std::runtime_error("tag row missing");
+      const sqlite3_int64 tag_id = sqlite3_column_int64(select, 0);
+      sqlite3_reset(select);
+      sqlite3_bind_int64(map, 1, log_id);
+      sqlite3_bind_int64(map, 2, tag_id);
+      step_done(map);
     }
-    raw.exec("COMMIT");
   }
+  raw.exec("COMMIT");
   return seconds_since(start);
 }
 
@@ -255,6 +251,8 @@ double median_ms(int runs, const std::function<void()>& fn) {
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
 }
+
+volatile std::size_t g_sink = 0;  // keeps the column reads from being optimised away
 
 // The statement built by the shared builder, run straight through sqlite3, every column read.
 std::size_t run_raw(const RawDb& raw, const db::SqlBuilder& sql) {
