@@ -60,10 +60,13 @@ void show_save_dialog(GtkWindow* parent, const SaveDialogOptions& options,
 
 void show_confirm_dialog(GtkWindow* parent, const ConfirmDialogOptions& options,
                          std::function<void(bool)> done) {
+  using Kind = ConfirmDialogOptions::Kind;
+  const GtkMessageType type = options.kind == Kind::error     ? GTK_MESSAGE_ERROR
+                              : options.kind == Kind::warning ? GTK_MESSAGE_WARNING
+                                                              : GTK_MESSAGE_QUESTION;
   GtkWidget* dialog = gtk_message_dialog_new(
-      parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-      options.warning ? GTK_MESSAGE_WARNING : GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s",
-      options.message.c_str());
+      parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), type,
+      GTK_BUTTONS_NONE, "%s", options.message.c_str());
   if (!options.title.empty()) gtk_window_set_title(GTK_WINDOW(dialog), options.title.c_str());
   gtk_dialog_add_buttons(GTK_DIALOG(dialog), options.cancel_label.c_str(), GTK_RESPONSE_CANCEL,
                          options.ok_label.c_str(), GTK_RESPONSE_OK, nullptr);

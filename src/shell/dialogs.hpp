@@ -30,7 +30,7 @@ struct ConfirmDialogOptions {
   std::string title;
   std::string ok_label = "OK";
   std::string cancel_label = "Cancel";
-  bool warning = false;
+  enum class Kind { info, warning, error } kind = Kind::info;
 };
 
 // A modal question with two buttons; `done` gets whether the user said yes. The message is shown as

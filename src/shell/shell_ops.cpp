@@ -126,7 +126,8 @@ Result<ConfirmDialogOptions> confirm_options(const json& args) {
   BREVANE_TRY_ASSIGN(auto cancel, optional_member<std::string>(args, "cancelLabel", "a string"));
   o.cancel_label = cancel.value_or("Cancel");
   BREVANE_TRY_ASSIGN(auto kind, optional_member<std::string>(args, "kind", "a string"));
-  o.warning = kind.value_or("info") == "warning";
+  if (kind == "warning") o.kind = ConfirmDialogOptions::Kind::warning;
+  if (kind == "error") o.kind = ConfirmDialogOptions::Kind::error;
   return o;
 }
 

@@ -1,5 +1,6 @@
 // A small program over the GTK shell for its end-to-end test: a trivial set-up with a few commands, a
 // menu bar, popup menus and a close guard for `main`, driven through the test hook.
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -8,6 +9,12 @@
 
 #include "shell/gtk_app.hpp"
 #include "shell/process_exit.hpp"
+
+// Generated from tests/fixtures/page.
+namespace brevane::testing::fixture_page {
+std::span<const shell::AssetEntry> entries();
+std::span<const std::string_view> script_hashes();
+}  // namespace brevane::testing::fixture_page
 
 using namespace brevane;
 using brevane::shell::Desktop;
