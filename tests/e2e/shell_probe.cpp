@@ -103,5 +103,8 @@ Status setup(Desktop& desktop) {
 }  // namespace
 
 int main() {
-  shell::end_process(shell::run_gtk(shell::default_app_config(), setup));
+  static const shell::AssetTable page(testing::fixture_page::entries(), testing::fixture_page::script_hashes());
+  shell::AppConfig config = shell::default_app_config();
+  config.assets = &page;
+  shell::end_process(shell::run_gtk(config, setup));
 }
