@@ -15,16 +15,17 @@ constexpr std::string_view kBody = R"js(
 
   async function invoke(name, args) {
     let response;
+    let text;
     try {
       response = await post("ipc://localhost/" + encodeURIComponent(name), {
         method: "POST",
         headers: { "Content-Type": "application/json" },
         body: JSON.stringify(args === undefined ? {} : args),
       });
+      text = await response.text();
     } catch (error) {
       throw String(error && error.message ? error.message : error);
     }
-    const text = await response.text();
     if (!response.ok) throw text;
     return text === "" ? null : JSON.parse(text);
   }
