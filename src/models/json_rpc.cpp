@@ -5,6 +5,8 @@
 #include <exception>
 #include <vector>
 
+#include "utils/json_value.hpp"
+
 namespace brevane::models {
 namespace {
 
@@ -120,7 +122,7 @@ Result<JsonRpcRequest> from_array(Json& array) {
 }
 
 std::string envelope_start(const Json& id) {
-  return R"({"jsonrpc":"2.0","id":)" + dump_compact(id);
+  return R"({"jsonrpc":"2.0","id":)" + utils::dump_compact(id);
 }
 
 }  // namespace
@@ -140,20 +142,14 @@ Result<JsonRpcRequest> read_json_rpc_request(std::string_view body) {
   return unreadable("invalid type, expected a request object");
 }
 
-std::string dump_compact(const Json& value) {
-  // Texts came from parsed JSON or the store; should one still hold a broken UTF-8 sequence, it is
-  // replaced rather than failing the answer.
-  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 std::string write_json_rpc_result(const Json& id, const Json& result) {
-  return envelope_start(id) + R"(,"result":)" + dump_compact(result) + "}";
+  return envelope_start(id) + R"(,"result":)" + utils::dump_compact(result) + "}";
 }
 
 std::string write_json_rpc_error(const Json& id, const JsonRpcError& error) {
   const Json message = error.message;
   return envelope_start(id) + R"(,"error":{"code":)" + std::to_string(error.code) + R"(,"message":)" +
-         dump_compact(message) + "}}";
+         utils::dump_compact(message) + "}}";
 }
 
 }  // namespace brevane::models

@@ -35,7 +35,4 @@ inline constexpr std::size_t kJsonRpcMaxDepth = 128;
 [[nodiscard]] std::string write_json_rpc_result(const nlohmann::json& id, const nlohmann::json& result);
 [[nodiscard]] std::string write_json_rpc_error(const nlohmann::json& id, const JsonRpcError& error);
 
-// Compact JSON text with raw UTF-8 and object members in ascending byte order of their keys.
-[[nodiscard]] std::string dump_compact(const nlohmann::json& value);
-
 }  // namespace brevane::models

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "utils/json_value.hpp"
+
 namespace brevane::models {
 namespace {
 
@@ -80,9 +82,9 @@ TEST(ReadJsonRpcRequest, ReadableBodies) {
     auto request = read_json_rpc_request(c.body);
     ASSERT_TRUE(request.ok()) << c.body << ": " << request.error().text;
     EXPECT_EQ(request->jsonrpc, c.jsonrpc) << c.body;
-    EXPECT_EQ(request->id ? dump_compact(*request->id) : "absent", c.id) << c.body;
+    EXPECT_EQ(request->id ? utils::dump_compact(*request->id) : "absent", c.id) << c.body;
     EXPECT_EQ(request->method, c.method) << c.body;
-    EXPECT_EQ(request->params ? dump_compact(*request->params) : "absent", c.params) << c.body;
+    EXPECT_EQ(request->params ? utils::dump_compact(*request->params) : "absent", c.params) << c.body;
   }
 }
 

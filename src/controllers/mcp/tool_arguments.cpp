@@ -34,11 +34,10 @@ std::optional<std::int64_t> integer_argument(const nlohmann::json& arguments, st
   return std::nullopt;
 }
 
-std::optional<std::unordered_map<std::string, std::vector<std::string>>> tags_argument(
-    const nlohmann::json& arguments, std::string_view name) {
+std::optional<models::StringListMap> tags_argument(const nlohmann::json& arguments, std::string_view name) {
   const auto* value = member(arguments, name);
   if (value == nullptr || !value->is_object()) return std::nullopt;
-  std::unordered_map<std::string, std::vector<std::string>> tags;
+  models::StringListMap tags;
   for (const auto& [key, values] : value->items()) {
     if (!values.is_array()) return std::nullopt;
     std::vector<std::string> texts;

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <vector>
+
+#include "models/maps.hpp"
 
 // Reading tool arguments: a member of the wrong type counts as missing, never as a failure, and when
 // the arguments are not an object every member is missing.
@@ -22,7 +22,7 @@ namespace brevane::mcp {
 
 // The member when it is an object whose every value is an array of strings (empty arrays included);
 // anything else drops the whole argument.
-[[nodiscard]] std::optional<std::unordered_map<std::string, std::vector<std::string>>> tags_argument(
-    const nlohmann::json& arguments, std::string_view name);
+[[nodiscard]] std::optional<models::StringListMap> tags_argument(const nlohmann::json& arguments,
+                                                                 std::string_view name);
 
 }  // namespace brevane::mcp

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "models/json_rpc.hpp"
+#include "utils/json_value.hpp"
 
 namespace brevane::mcp {
 namespace {
@@ -38,7 +39,7 @@ TEST(ToolList, GoldenText) {
       R"j("level":{"description":"Comma-separated log levels to filter","type":"string"},)j"
       R"j("limit":{"description":"Max logs to return (default 20, max 100)","type":"integer"}},)j"
       R"j("type":"object"},"name":"tail_logs"}])j";
-  EXPECT_EQ(models::dump_compact(tool_definitions()), expected);
+  EXPECT_EQ(utils::dump_compact(tool_definitions()), expected);
 }
 
 }  // namespace
