@@ -203,9 +203,13 @@ asio::awaitable<void> session(tcp::socket socket, std::shared_ptr<const Router> 
         req.path_param = std::move(d.match.param);
         if (wants_body) req.body = std::move(parser.get().body());
         req.headers = std::move(static_cast<bh::fields&>(parser.get().base()));
+        bool failed = false;
         try {
           answer = co_await d.match.route->handler(router->state, std::move(req));
         } catch (...) {
+          failed = true;
+        }
+        if (failed) {
           // A failing handler ends its own request only; guards it held have been released.
           co_await write_and_close(socket, build(Response::empty(500), version, true), body_unread);
           co_return;
@@ -317,11 +321,11 @@ asio::awaitable<Status> start_http_server(models::SharedAppState state, ServerOp
   co_return co_await serve(std::move(listener).value(), std::move(router));
 }
 
-void start_server_thread(models::SharedAppState state, std::uint16_t port) {
-  start_server_thread(std::move(state), ServerOptions{port, {}});
+Status start_server_thread(models::SharedAppState state, std::uint16_t port) {
+  return start_server_thread(std::move(state), ServerOptions{port, {}});
 }
 
-void start_server_thread(models::SharedAppState state, ServerOptions options) {
+Status start_server_thread(models::SharedAppState state, ServerOptions options) {
   auto body = [state = std::move(state), options = std::move(options)]() mutable {
     auto rt = runtime::IoRuntime::create();
     if (!rt.ok()) {
@@ -338,9 +342,7 @@ void start_server_thread(models::SharedAppState state, ServerOptions options) {
     runtime.run();
     // The runtime and with it the state are released here.
   };
-  if (auto started = runtime::spawn_detached(std::move(body)); !started.ok()) {
-    std::cerr << fmt::format("failed to spawn thread: {}\n", started.error().text);
-  }
+  return runtime::spawn_detached(std::move(body));
 }
 
 Result<std::unique_ptr<Service>> Service::start(models::SharedAppState state, ServerOptions options,

@@ -47,9 +47,10 @@ struct ServerOptions {
 [[nodiscard]] boost::asio::awaitable<Status> start_http_server(models::SharedAppState state,
                                                                ServerOptions options, std::ostream& out);
 
-// The HTTP server thread: its own runtime, the server, and the failure line on standard error.
-void start_server_thread(models::SharedAppState state, std::uint16_t port = kPort);
-void start_server_thread(models::SharedAppState state, ServerOptions options);
+// The HTTP server thread: its own runtime, the server, and the failure line on standard error. Fails only
+// when the thread cannot be started.
+Status start_server_thread(models::SharedAppState state, std::uint16_t port = kPort);
+Status start_server_thread(models::SharedAppState state, ServerOptions options);
 
 // The service on a runtime of its own that stops when this is destroyed: for tests and the test server.
 class Service {
