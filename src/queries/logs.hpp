@@ -65,8 +65,8 @@ inline constexpr std::int64_t kMaxPageSize = 200;
 [[nodiscard]] db::SqlBuilder query_tail(std::int64_t limit, const std::optional<std::string>& level);
 
 struct TimeBounds {
-  std::optional<std::int64_t> start;
-  std::optional<std::int64_t> end;
+  std::optional<std::int64_t> start{};
+  std::optional<std::int64_t> end{};
   friend bool operator==(const TimeBounds&, const TimeBounds&) = default;
 };
 
@@ -83,5 +83,9 @@ struct TimeBounds {
 
 // Deletes every log (and with them their tag-map rows); the outcome counts the deleted logs.
 [[nodiscard]] Result<db::Outcome> delete_all(db::Connection& conn);
+
+// Inserts one log row for the entry (its id is not used); gives the new row id of this connection.
+[[nodiscard]] Result<std::int64_t> insert(db::Connection& conn, const models::LogEntry& entry,
+                                          std::string_view bucket_id);
 
 }  // namespace brevane::queries::logs

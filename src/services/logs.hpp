@@ -14,7 +14,7 @@ namespace brevane::services::logs {
 
 // Logs newest first, and whether older matching logs exist beyond them.
 struct LogPage {
-  std::vector<models::LogEntry> logs;
+  std::vector<models::LogEntry> logs{};
   bool has_more = false;
 };
 
