@@ -58,4 +58,23 @@ wait_for_logs 3
 post_logs '{"projectId":"blog","logs":[{"bucket":"posts","level":"straße","message":"é","timestamp":-1,"appVersion":""}]}'
 wait_for_logs 4
 
+# The HTTP side of the endpoint, byte for byte: status, content type and body.
+expect_mcp() {
+  local name=$1 body=$2 status=$3 type=$4 answer=$5 got
+  shift 5
+  got=$(curl -sS "$@" -o "$work/body" -w '%{http_code} %{content_type}' --data-binary "$body" "$base/mcp")
+  if [ "$got" != "$status $type" ] || [ "$(cat "$work/body")" != "$answer" ]; then
+    echo "$name: expected '$status $type' '$answer', got '$got' '$(cat "$work/body")'" >&2
+    exit 1
+  fi
+}
+expect_mcp "parse error" '{"jsonrpc":"2.0","id":1,"method":"ping"} x' 200 application/json \
+  '{"jsonrpc":"2.0","id":null,"error":{"code":-32700,"message":"Parse error"}}'
+expect_mcp "notification" '{"jsonrpc":"2.0","method":"tools/call","params":{"name":"tail_logs"}}' 202 "" ""
+expect_mcp "unknown method" '{"jsonrpc":"2.0","id":"a","method":"Ping"}' 200 application/json \
+  '{"jsonrpc":"2.0","id":"a","error":{"code":-32601,"message":"Method not found"}}'
+expect_mcp "array form" '["2.0",7,"ping"]' 200 application/json '{"jsonrpc":"2.0","id":7,"result":{}}'
+# A web page on another origin must not reach the logs.
+expect_mcp "foreign origin" '{"jsonrpc":"2.0","id":1,"method":"ping"}' 403 "" "" -H 'Origin: https://example.com'
+
 node tests/mcp/client.mjs "$base"

@@ -5,6 +5,7 @@
 
 #include "controllers/mcp/tool_list.hpp"
 #include "controllers/mcp/tools.hpp"
+#include "db/pool.hpp"
 #include "models/json_rpc.hpp"
 
 namespace brevane::mcp {
@@ -65,6 +66,18 @@ boost::asio::awaitable<McpReply> answer_mcp_request(std::string body, PoolSource
     co_return McpReply{200, models::write_json_rpc_error(id, {-32601, kMethodNotFound})};
   }
   co_return McpReply{200, models::write_json_rpc_result(id, result)};
+}
+
+boost::asio::awaitable<http::Response> handle_mcp_post(models::SharedAppState state, http::Request request) {
+  PoolSource pool_source = [state]() -> boost::asio::awaitable<std::shared_ptr<db::Pool>> {
+    auto guard = co_await state->lock();
+    std::shared_ptr<db::Pool> pool = guard->pool;
+    guard.unlock();
+    co_return pool;
+  };
+  McpReply reply = co_await answer_mcp_request(std::move(request.body), std::move(pool_source));
+  if (reply.body.empty()) co_return http::Response::empty(reply.status);
+  co_return http::Response{reply.status, "application/json", std::move(reply.body)};
 }
 
 }  // namespace brevane::mcp

@@ -5,6 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "controllers/http/router.hpp"
+#include "models/app_state.hpp"
+
 namespace brevane::db {
 class Pool;
 }
@@ -28,5 +31,10 @@ using PoolSource = std::function<boost::asio::awaitable<std::shared_ptr<db::Pool
 
 // Answers one JSON-RPC request body. Unreadable bodies and notifications never call pool_source.
 [[nodiscard]] boost::asio::awaitable<McpReply> answer_mcp_request(std::string body, PoolSource pool_source);
+
+// POST /mcp: the route handler over the shared state. Only requests with an id lock the state, and only
+// to copy the pool handle.
+[[nodiscard]] boost::asio::awaitable<http::Response> handle_mcp_post(models::SharedAppState state,
+                                                                     http::Request request);
 
 }  // namespace brevane::mcp

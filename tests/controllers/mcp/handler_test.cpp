@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <optional>
+
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/use_future.hpp>
 #include <nlohmann/json.hpp>
 
 #include "controllers/mcp/tool_list.hpp"
+#include "models/app_state.hpp"
 #include "support/store.hpp"
 #include "utils/json_value.hpp"
 
@@ -140,6 +145,49 @@ TEST_F(McpHandler, ToolsCallWrapsTheOutcome) {
               std::string(R"({"jsonrpc":"2.0","id":3,"result":)") + result + "}")
         << params;
   }
+}
+
+// The route handler over the shared state: requests with an id wait for the state's lock (held by an
+// ingestion task storing a batch), notifications and unreadable bodies never do.
+TEST(HandleMcpPost, OnlyRequestsWithAnIdWaitForTheState) {
+  testing::TestStore store;
+  auto state = models::make_shared_app_state(models::AppState{store.pool, nullptr, {}});
+  boost::asio::io_context io;
+  auto post = [&](std::string body) {
+    http::Request request;
+    request.method = boost::beast::http::verb::post;
+    request.path = "/mcp";
+    request.body = std::move(body);
+    return boost::asio::co_spawn(io, handle_mcp_post(state, std::move(request)), boost::asio::use_future);
+  };
+  auto held = std::make_optional(state->lock(boost::asio::use_future).get());
+
+  auto ping = post(R"({"jsonrpc":"2.0","id":1,"method":"ping"})");
+  auto notification = post(R"({"jsonrpc":"2.0","method":"ping"})");
+  auto unreadable = post("{");
+  io.run_for(std::chrono::milliseconds(50));
+  io.restart();
+  ASSERT_EQ(notification.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+  ASSERT_EQ(unreadable.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+  EXPECT_EQ(ping.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+
+  const auto accepted = notification.get();
+  EXPECT_EQ(accepted.status, 202u);
+  EXPECT_EQ(accepted.content_type, "");
+  EXPECT_EQ(accepted.body, "");
+  const auto parse_error = unreadable.get();
+  EXPECT_EQ(parse_error.status, 200u);
+  EXPECT_EQ(parse_error.content_type, "application/json");
+  EXPECT_EQ(parse_error.body, kParseError);
+
+  held.reset();
+  io.run();
+  const auto pong = ping.get();
+  EXPECT_EQ(pong.status, 200u);
+  EXPECT_EQ(pong.content_type, "application/json");
+  EXPECT_EQ(pong.body, R"({"jsonrpc":"2.0","id":1,"result":{}})");
+  // The lock was released at once: the state can be taken again.
+  EXPECT_TRUE(state->lock(boost::asio::use_future).get().owns_lock());
 }
 
 }  // namespace
