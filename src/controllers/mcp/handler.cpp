@@ -38,7 +38,16 @@ boost::asio::awaitable<Json> call_tool(std::shared_ptr<db::Pool> pool, const std
     }
     if (auto found = params->find("arguments"); found != params->end()) arguments = *found;
   }
-  co_return tool_result(co_await call_mcp_tool(std::move(pool), std::move(name), std::move(arguments)));
+  auto outcome = co_await call_mcp_tool(std::move(pool), std::move(name), std::move(arguments));
+  co_return tool_result(std::move(outcome));
+}
+
+// The lock is held only while the handle is copied; the queries run outside it.
+boost::asio::awaitable<std::shared_ptr<db::Pool>> copy_pool(models::SharedAppState state) {
+  auto guard = co_await state->lock();
+  std::shared_ptr<db::Pool> pool = guard->pool;
+  guard.unlock();
+  co_return pool;
 }
 
 }  // namespace
@@ -69,12 +78,7 @@ boost::asio::awaitable<McpReply> answer_mcp_request(std::string body, PoolSource
 }
 
 boost::asio::awaitable<http::Response> handle_mcp_post(models::SharedAppState state, http::Request request) {
-  PoolSource pool_source = [state]() -> boost::asio::awaitable<std::shared_ptr<db::Pool>> {
-    auto guard = co_await state->lock();
-    std::shared_ptr<db::Pool> pool = guard->pool;
-    guard.unlock();
-    co_return pool;
-  };
+  PoolSource pool_source = [state] { return copy_pool(state); };
   McpReply reply = co_await answer_mcp_request(std::move(request.body), std::move(pool_source));
   if (reply.body.empty()) co_return http::Response::empty(reply.status);
   co_return http::Response{reply.status, "application/json", std::move(reply.body)};
