@@ -1,8 +1,10 @@
 #include "controllers/http/server.hpp"
 
 #include <chrono>
+#include <csignal>
 #include <iostream>
 
+#include <fmt/format.h>
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -14,7 +16,6 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/string.hpp>
 #include <boost/beast/http.hpp>
-#include <fmt/format.h>
 
 #include "controllers/http/api.hpp"
 #include "controllers/http/guard.hpp"
@@ -79,6 +80,9 @@ bh::response<bh::string_body> build(const Response& r, unsigned version, bool co
   return res;
 }
 
+// Coroutine calls below keep their non-trivial arguments out of the co_await expression itself (named
+// locals instead): GCC 12 can destroy such temporaries twice.
+
 // Answers on a connection whose request body was left unread: the client may still be sending it, so
 // we stop writing and read a little more before closing, or it could see a reset instead of the answer.
 asio::awaitable<void> linger_close(tcp::socket& socket) {
@@ -128,7 +132,10 @@ asio::awaitable<void> session(tcp::socket socket, std::shared_ptr<const Router> 
       if (ec) {
         if (is_connection_error(ec)) co_return;
         const unsigned status = ec == bh::error::header_limit ? 431 : 400;
-        co_await write_and_close(socket, build(Response::empty(status), 11, false), false);
+        {
+          auto reply = build(Response::empty(status), 11, false);
+          co_await write_and_close(socket, std::move(reply), false);
+        }
         co_return;
       }
     }
@@ -147,7 +154,10 @@ asio::awaitable<void> session(tcp::socket socket, std::shared_ptr<const Router> 
     bool body_unread = false;
 
     if (has_body && wants_body && announced && *announced > kBodyLimit) {
-      co_await write_and_close(socket, build(Response::text(413, kBodyLimitText), version, true), true);
+      {
+        auto reply = build(Response::text(413, kBodyLimitText), version, true);
+        co_await write_and_close(socket, std::move(reply), true);
+      }
       co_return;
     }
     if (has_body && !wants_body && (expects_continue(head) || (announced && *announced > kBodyLimit))) {
@@ -173,11 +183,17 @@ asio::awaitable<void> session(tcp::socket socket, std::shared_ptr<const Router> 
           close_after = true;
           body_unread = true;
         } else if (ec == bh::error::body_limit) {
-          co_await write_and_close(socket, build(Response::text(413, kBodyLimitText), version, true), true);
+          {
+            auto reply = build(Response::text(413, kBodyLimitText), version, true);
+            co_await write_and_close(socket, std::move(reply), true);
+          }
           co_return;
         } else {
           const auto text = fmt::format("Failed to buffer the request body: {}", ec.message());
-          co_await write_and_close(socket, build(Response::text(400, text), version, true), false);
+          {
+            auto reply = build(Response::text(400, text), version, true);
+            co_await write_and_close(socket, std::move(reply), false);
+          }
           co_return;
         }
       }
@@ -191,9 +207,15 @@ asio::awaitable<void> session(tcp::socket socket, std::shared_ptr<const Router> 
         answer = Response::empty(403);
         cors = false;
         break;
-      case Disposition::Kind::preflight: answer = Response::empty(200); break;
-      case Disposition::Kind::not_found: answer = Response::empty(404); break;
-      case Disposition::Kind::not_allowed: answer = Response::empty(405); break;
+      case Disposition::Kind::preflight:
+        answer = Response::empty(200);
+        break;
+      case Disposition::Kind::not_found:
+        answer = Response::empty(404);
+        break;
+      case Disposition::Kind::not_allowed:
+        answer = Response::empty(405);
+        break;
       case Disposition::Kind::handler: {
         Request req;
         req.method = parser.get().method();
@@ -204,13 +226,17 @@ asio::awaitable<void> session(tcp::socket socket, std::shared_ptr<const Router> 
         req.headers = std::move(static_cast<bh::fields&>(parser.get().base()));
         bool failed = false;
         try {
-          answer = co_await d.match.route->handler(router->state, std::move(req));
+          auto pending = d.match.route->handler(router->state, std::move(req));
+          answer = co_await std::move(pending);
         } catch (...) {
           failed = true;
         }
         if (failed) {
           // A failing handler ends its own request only; guards it held have been released.
-          co_await write_and_close(socket, build(Response::empty(500), version, true), body_unread);
+          {
+            auto reply = build(Response::empty(500), version, true);
+            co_await write_and_close(socket, std::move(reply), body_unread);
+          }
           co_return;
         }
         break;
@@ -238,8 +264,8 @@ asio::awaitable<void> session(tcp::socket socket, std::shared_ptr<const Router> 
 // Errors that concern only the connection being accepted.
 bool per_connection_accept_error(const boost::system::error_code& ec) {
   return ec == asio::error::connection_aborted || ec == asio::error::connection_reset ||
-         ec == asio::error::connection_refused || ec == asio::error::timed_out ||
-         ec.value() == EPROTO || ec.value() == EPERM || ec.value() == EHOSTUNREACH || ec.value() == ENETUNREACH;
+         ec == asio::error::connection_refused || ec == asio::error::timed_out || ec.value() == EPROTO ||
+         ec.value() == EPERM || ec.value() == EHOSTUNREACH || ec.value() == ENETUNREACH;
 }
 
 }  // namespace
@@ -249,7 +275,8 @@ Router make_router(models::SharedAppState state, Handler mcp) {
   router.state = std::move(state);
   router.port = kPort;
   auto logs = [](models::SharedAppState s, Request r) -> asio::awaitable<Response> {
-    co_return co_await handle_log_post(std::move(s), std::move(r.headers), std::move(r.body));
+    auto pending = handle_log_post(std::move(s), std::move(r.headers), std::move(r.body));
+    co_return co_await std::move(pending);
   };
   router.routes.push_back({bh::verb::post, "/logs", true, logs});
   router.routes.push_back({bh::verb::get, "/api/projects", false, handle_get_projects});
@@ -310,14 +337,16 @@ asio::awaitable<Status> serve(tcp::acceptor acceptor, std::shared_ptr<const Rout
   }
 }
 
-asio::awaitable<Status> start_http_server(models::SharedAppState state, ServerOptions options, std::ostream& out) {
+asio::awaitable<Status> start_http_server(models::SharedAppState state, ServerOptions options,
+                                          std::ostream& out) {
   auto router = std::make_shared<Router>(make_router(std::move(state), std::move(options.mcp)));
   const auto executor = co_await asio::this_coro::executor;
   auto listener = open_listener(executor, options.port);
   if (!listener.ok()) co_return std::move(listener).error();
   router->port = listener->local_endpoint().port();
   out << fmt::format(kListening, router->port) << std::flush;
-  co_return co_await serve(std::move(listener).value(), std::move(router));
+  auto serving = serve(std::move(listener).value(), std::move(router));
+  co_return co_await std::move(serving);
 }
 
 Status start_server_thread(models::SharedAppState state, std::uint16_t port) {
@@ -325,6 +354,8 @@ Status start_server_thread(models::SharedAppState state, std::uint16_t port) {
 }
 
 Status start_server_thread(models::SharedAppState state, ServerOptions options) {
+  // A client that goes away mid-answer must cost its connection only, never the process.
+  std::signal(SIGPIPE, SIG_IGN);
   auto body = [state = std::move(state), options = std::move(options)]() mutable {
     auto rt = runtime::IoRuntime::create();
     if (!rt.ok()) {
