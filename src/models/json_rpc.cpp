@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
-#include <vector>
+#include <string_view>
 
 #include "utils/json_value.hpp"
 
