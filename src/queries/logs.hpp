@@ -84,4 +84,8 @@ struct TimeBounds {
 // Deletes every log (and with them their tag-map rows); the outcome counts the deleted logs.
 [[nodiscard]] Result<db::Outcome> delete_all(db::Connection& conn);
 
+// Inserts one log row for the entry (its id is not used); gives the new row id of this connection.
+[[nodiscard]] Result<std::int64_t> insert(db::Connection& conn, const models::LogEntry& entry,
+                                          std::string_view bucket_id);
+
 }  // namespace brevane::queries::logs
