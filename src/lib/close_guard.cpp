@@ -2,13 +2,13 @@
 
 namespace brevane::app {
 
-void guard_main_window_close(shell::Desktop& desktop, shell::WindowEventInfo& event) {
-  if (event.event != shell::WindowEvent::close_requested || event.label != "main") return;
-  event.prevent_close = true;
+void guard_main_window_close(shell::Desktop& desktop, std::string_view label, shell::WindowEvent event) {
+  if (event != shell::WindowEvent::close_requested || label != "main") return;
+  desktop.prevent_close(label);
   if (desktop.tray_visible()) {
-    (void)desktop.hide_window(event.label);
+    (void)desktop.hide_window(label);
   } else {
-    (void)desktop.minimize_window(event.label);
+    (void)desktop.minimize_window(label);
   }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "shell/desktop.hpp"
 
 namespace brevane::app {
@@ -8,6 +10,6 @@ namespace brevane::app {
 // it back with its page as it was; when no tray host shows our icon it is minimised instead, since a
 // hidden window could then never come back. Every other window closes normally, and every other event
 // passes. A failure to hide or minimise is ignored.
-void guard_main_window_close(shell::Desktop& desktop, shell::WindowEventInfo& event);
+void guard_main_window_close(shell::Desktop& desktop, std::string_view label, shell::WindowEvent event);
 
 }  // namespace brevane::app

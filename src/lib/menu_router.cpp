@@ -20,12 +20,12 @@ MenuEvent menu_event_for(std::string_view id) {
   return {"menu-action", json_string(id)};
 }
 
-void route_menu_click(shell::AppHandle& handle, const shell::MenuClick& click) {
-  auto routed = menu_event_for(click.id);
-  if (click.window.empty()) {
+void route_menu_click(shell::AppHandle& handle, const shell::MenuPick& pick) {
+  auto routed = menu_event_for(pick.id);
+  if (pick.window.empty()) {
     (void)handle.emit(routed.event, std::move(routed.payload_json));
   } else {
-    (void)handle.emit_to(click.window, routed.event, std::move(routed.payload_json));
+    (void)handle.emit_to(pick.window, routed.event, std::move(routed.payload_json));
   }
 }
 

@@ -19,9 +19,9 @@ struct MenuEvent {
 // begins with "ctx-" -> "context-menu-action", any other -> "menu-action" (both with the id).
 [[nodiscard]] MenuEvent menu_event_for(std::string_view id);
 
-// Emits the click's event to the window whose menu bar was used or that opened the context menu, so a
-// pick acts in that window only; a tray click, which belongs to no window, goes to every window.
+// Emits the pick's event to the window whose menu bar was used or that opened the context menu, so a
+// pick acts in that window only; a tray pick, which belongs to no window, goes to every window.
 // A failed emission is dropped.
-void route_menu_click(shell::AppHandle& handle, const shell::MenuClick& click);
+void route_menu_click(shell::AppHandle& handle, const shell::MenuPick& pick);
 
 }  // namespace brevane::app

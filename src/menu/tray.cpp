@@ -21,8 +21,7 @@ shell::Menu tray_menu() {
 
 Status build_tray(shell::Desktop& desktop) {
   BREVANE_TRY(desktop.set_tray(tray_icon_png(), tray_menu()));
-  desktop.on_menu_click([&desktop](const shell::MenuClick& click) { handle_tray_click(desktop, click.id); });
-  desktop.on_tray_icon_event(handle_tray_icon_event);
+  desktop.on_menu_click([&desktop](std::string_view id) { handle_tray_click(desktop, id); });
   return {};
 }
 
@@ -37,7 +36,5 @@ void handle_tray_click(shell::Desktop& desktop, std::string_view id) {
     desktop.exit(0);
   }
 }
-
-void handle_tray_icon_event(shell::TrayIconEvent /*event*/) {}
 
 }  // namespace brevane::menu

@@ -15,14 +15,12 @@ namespace brevane::menu {
 // channel draws the glyph, so the tray can colour it to suit its theme.
 [[nodiscard]] std::string_view tray_icon_png();
 
-// Puts the icon with its menu into the tray, then registers the tray's menu-click handler (which the
-// shell calls after the menu router) and its icon-event handler.
+// Puts the icon with its menu into the tray, then registers the tray's menu-click handler, which the
+// shell calls after the menu router. The tray reports no events of the icon itself (the shell opens the
+// menu on a click), so there is nothing to handle there.
 [[nodiscard]] Status build_tray(shell::Desktop& desktop);
 
 // Acts on the three tray ids, from whichever menu the click came; every failure is ignored.
 void handle_tray_click(shell::Desktop& desktop, std::string_view id);
-
-// Events of the icon itself cause nothing: the shell opens the menu on a click by itself.
-void handle_tray_icon_event(shell::TrayIconEvent event);
 
 }  // namespace brevane::menu

@@ -12,23 +12,6 @@ namespace brevane::shell {
 
 enum class WindowEvent { close_requested, destroyed, focused, moved, resized, other };
 
-// One window event as the handlers see it. A handler that sets `prevent_close` during a close request
-// keeps the window open (it and its page stay alive); for other events the flag means nothing.
-struct WindowEventInfo {
-  std::string label;
-  WindowEvent event = WindowEvent::other;
-  bool prevent_close = false;
-};
-
-// One click on a menu item of the program's own. `window` is the label of the window whose menu bar was
-// used or that opened the popup menu; it is empty for the tray menu, which belongs to no window.
-struct MenuClick {
-  std::string id;
-  std::string window;
-};
-
-enum class TrayIconEvent { click, double_click, enter, move, leave, other };
-
 // The answer to one command call from a page: JSON text on success, the error text otherwise.
 using CommandReply = std::function<void(Result<std::string>)>;
 
@@ -41,30 +24,45 @@ struct CommandCall {
   CommandReply reply;
 };
 
+// Where a menu pick came from: the menu bar of a window, the tray, or a popup menu opened in a window.
+enum class MenuSource { menu_bar, tray, popup };
+
+// One pick of a menu item of the program's own. `window` is the label of the window whose menu bar was
+// used, or of the window that opened the popup; empty for the tray.
+struct MenuPick {
+  std::string_view id;
+  MenuSource source;
+  std::string_view window;
+};
+
 // The desktop shell as the application sees it: windows by label, app-wide menus, the tray, popup
 // menus, handlers for menu clicks, window events and commands, and the end of the application.
 // Every method except those inherited from AppHandle runs on the main thread.
 class Desktop : public AppHandle {
  public:
-  using MenuClickHandler = std::function<void(const MenuClick& click)>;
-  using WindowEventHandler = std::function<void(WindowEventInfo& event)>;
+  using MenuClickHandler = std::function<void(std::string_view id)>;
+  using MenuPickHandler = std::function<void(const MenuPick& pick)>;
+  using WindowEventHandler = std::function<void(std::string_view label, WindowEvent event)>;
   using CommandHandler = std::function<void(CommandCall call)>;
-  using TrayIconHandler = std::function<void(TrayIconEvent event)>;
 
-  // Handlers are called on the main thread in registration order; they may also be added while the
-  // application runs (the tray's menu-click handler comes with the tray, after the router). Predefined
-  // menu items never reach the menu-click handlers.
+  // Handlers are called on the main thread in registration order; click and pick handlers share one
+  // order (a pick handler sees where the item was picked, a click handler only its id).
   virtual void on_menu_click(MenuClickHandler handler) = 0;
+  virtual void on_menu_pick(MenuPickHandler handler) = 0;
   virtual void on_window_event(WindowEventHandler handler) = 0;
   virtual void on_command(CommandHandler handler) = 0;
-  // Events of the tray icon itself (not of its menu). A tray that reports none may ignore the handler.
-  virtual void on_tray_icon_event(TrayIconHandler handler) = 0;
 
   [[nodiscard]] virtual bool has_window(std::string_view label) const = 0;
   virtual Status show_window(std::string_view label) = 0;
   virtual Status hide_window(std::string_view label) = 0;
   virtual Status focus_window(std::string_view label) = 0;
   virtual Status minimize_window(std::string_view label) = 0;
+  // Called by a window-event handler while it handles `close_requested`: the window stays open.
+  virtual void prevent_close(std::string_view label) = 0;
+
+  // Whether the save dialog returned this path to the window with this label (the only paths a page may
+  // have written for it). Safe to call from any thread.
+  [[nodiscard]] virtual bool save_path_granted(std::string_view label, std::string_view path) const = 0;
 
   // Installs the menu bar in every main window, accelerators included.
   virtual Status set_menu_bar(const Menu& menu) = 0;
@@ -77,9 +75,7 @@ class Desktop : public AppHandle {
 
   // Runs fn on the main thread (at once when called there).
   virtual void post(std::function<void()> fn) = 0;
-  // Ends the application with this exit code (the tray's "Exit", the predefined Quit): standard output
-  // and error are flushed and the process ends without running destructors, since the background
-  // threads are still live (utils::end_process).
+  // Ends the application with this exit code: the main loop stops and the shell's run returns the code.
   virtual void exit(int code) = 0;
 };
 

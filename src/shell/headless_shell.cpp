@@ -38,7 +38,7 @@ Status HeadlessShell::emit_to(std::string_view label, std::string_view event, st
 
 void HeadlessShell::on_menu_click(MenuClickHandler handler) {
   std::lock_guard lock(mutex_);
-  menu_handlers_.push_back(std::move(handler));
+  menu_handlers_.emplace_back(std::move(handler));
 }
 
 void HeadlessShell::on_window_event(WindowEventHandler handler) {
@@ -51,9 +51,9 @@ void HeadlessShell::on_command(CommandHandler handler) {
   command_handlers_.push_back(std::move(handler));
 }
 
-void HeadlessShell::on_tray_icon_event(TrayIconHandler handler) {
+void HeadlessShell::on_menu_pick(MenuPickHandler handler) {
   std::lock_guard lock(mutex_);
-  tray_icon_handlers_.push_back(std::move(handler));
+  menu_handlers_.emplace_back(std::move(handler));
 }
 
 bool HeadlessShell::has_window(std::string_view label) const {
@@ -194,7 +194,9 @@ std::optional<int> HeadlessShell::exit_code() const {
   return exit_code_;
 }
 
-void HeadlessShell::add_window(std::string label) { add_window(std::move(label), WindowState{}); }
+void HeadlessShell::add_window(std::string label) {
+  add_window(std::move(label), WindowState{});
+}
 
 void HeadlessShell::add_window(std::string label, WindowState state) {
   std::lock_guard lock(mutex_);
@@ -206,20 +208,30 @@ void HeadlessShell::set_tray_visible(bool visible) {
   tray_visible_ = visible;
 }
 
+void HeadlessShell::grant_save_path(std::string label, std::string path) {
+  std::lock_guard lock(mutex_);
+  granted_paths_.emplace(std::move(label), std::move(path));
+}
+
 void HeadlessShell::fail(Op op, std::string text) {
   std::lock_guard lock(mutex_);
   failures_.insert_or_assign(op, std::move(text));
 }
 
-void HeadlessShell::click(std::string id, std::string window) {
-  std::vector<MenuClickHandler> handlers;
+void HeadlessShell::click(std::string id, MenuSource source, std::string window) {
+  std::vector<std::variant<MenuClickHandler, MenuPickHandler>> handlers;
   {
     std::lock_guard lock(mutex_);
     handlers = menu_handlers_;
   }
-  const MenuClick click{std::move(id), std::move(window)};
-  for (auto& handler : handlers)
-    handler(click);
+  const MenuPick pick{id, source, window};
+  for (auto& handler : handlers) {
+    if (auto* by_id = std::get_if<MenuClickHandler>(&handler)) {
+      (*by_id)(id);
+    } else {
+      std::get<MenuPickHandler>(handler)(pick);
+    }
+  }
 }
 
 bool HeadlessShell::window_event(std::string label, WindowEvent event) {
@@ -227,26 +239,20 @@ bool HeadlessShell::window_event(std::string label, WindowEvent event) {
   {
     std::lock_guard lock(mutex_);
     handlers = window_handlers_;
-  }
-  WindowEventInfo info{std::move(label), event, false};
-  for (auto& handler : handlers)
-    handler(info);
-  if (event == WindowEvent::close_requested && !info.prevent_close) {
-    std::lock_guard lock(mutex_);
-    windows_.erase(info.label);
-    if (focused_ == info.label) focused_.reset();
-  }
-  return info.prevent_close;
-}
-
-void HeadlessShell::tray_icon_event(TrayIconEvent event) {
-  std::vector<TrayIconHandler> handlers;
-  {
-    std::lock_guard lock(mutex_);
-    handlers = tray_icon_handlers_;
+    if (event == WindowEvent::close_requested) {
+      closing_ = label;
+      close_prevented_ = false;
+    }
   }
   for (auto& handler : handlers)
-    handler(event);
+    handler(label, event);
+  if (event != WindowEvent::close_requested) return false;
+  std::lock_guard lock(mutex_);
+  closing_.reset();
+  if (close_prevented_) return true;
+  windows_.erase(label);
+  if (focused_ == label) focused_.reset();
+  return false;
 }
 
 Result<std::string> HeadlessShell::invoke(std::string label, std::string name, std::string args_json,

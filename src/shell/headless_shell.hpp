@@ -6,8 +6,11 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "shell/desktop.hpp"
@@ -63,14 +66,16 @@ class HeadlessShell : public Desktop {
 
   // Desktop
   void on_menu_click(MenuClickHandler handler) override;
+  void on_menu_pick(MenuPickHandler handler) override;
   void on_window_event(WindowEventHandler handler) override;
   void on_command(CommandHandler handler) override;
-  void on_tray_icon_event(TrayIconHandler handler) override;
   [[nodiscard]] bool has_window(std::string_view label) const override;
   Status show_window(std::string_view label) override;
   Status hide_window(std::string_view label) override;
   Status focus_window(std::string_view label) override;
   Status minimize_window(std::string_view label) override;
+  void prevent_close(std::string_view label) override;
+  [[nodiscard]] bool save_path_granted(std::string_view label, std::string_view path) const override;
   Status set_menu_bar(const Menu& menu) override;
   Status set_tray(std::string_view png, const Menu& menu) override;
   [[nodiscard]] bool tray_visible() const override;
@@ -93,14 +98,16 @@ class HeadlessShell : public Desktop {
   void add_window(std::string label);  // visible, not minimised
   void add_window(std::string label, WindowState state);
   void set_tray_visible(bool visible);
+  // As if the save dialog had returned this path to the window.
+  void grant_save_path(std::string label, std::string path);
   void fail(Op op, std::string text);
 
   // Firing events as the real shell would, on the calling (main) thread.
-  void click(std::string id, std::string window = "");
+  // A pick on the menu bar or a popup of the window, or (without a window) on the tray menu.
+  void click(std::string id, MenuSource source = MenuSource::tray, std::string window = "");
   // Delivers the event to the handlers; an unprevented close request closes the window. Returns
   // whether a handler prevented the close.
   bool window_event(std::string label, WindowEvent event);
-  void tray_icon_event(TrayIconEvent event);
   // Calls the command handlers as a page of the window would, and waits (running posted work
   // meanwhile) for the reply; an unanswered call ends with an error after the time limit.
   Result<std::string> invoke(std::string label, std::string name, std::string args_json = "{}",
@@ -126,10 +133,12 @@ class HeadlessShell : public Desktop {
   std::optional<int> exit_code_;
   std::map<Op, std::string> failures_;
   std::deque<std::function<void()>> posted_;
-  std::vector<MenuClickHandler> menu_handlers_;
+  std::set<std::pair<std::string, std::string>, std::less<>> granted_paths_;
+  std::optional<std::string> closing_;  // the window whose close request is being handled
+  bool close_prevented_ = false;
+  std::vector<std::variant<MenuClickHandler, MenuPickHandler>> menu_handlers_;  // one shared order
   std::vector<WindowEventHandler> window_handlers_;
   std::vector<CommandHandler> command_handlers_;
-  std::vector<TrayIconHandler> tray_icon_handlers_;
 };
 
 }  // namespace brevane::shell

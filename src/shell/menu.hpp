@@ -17,20 +17,19 @@ struct MenuItem {
 
 struct Separator {};
 
-// Platform items carried out by the shell itself, with the platform's labels and shortcuts (quit is
-// Ctrl+Q); they never reach the menu-click handlers.
+// Platform items carried out by the shell itself; they never reach the menu-click handlers.
 enum class Predefined {
   quit,
   close_window,
   full_screen,
   minimize,
-  maximize,
   undo,
   redo,
   cut,
   copy,
   paste,
-  select_all
+  select_all,
+  maximize,  // toggles between maximised and restored
 };
 
 struct Submenu;
