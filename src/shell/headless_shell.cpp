@@ -107,6 +107,16 @@ Status HeadlessShell::minimize_window(std::string_view label) {
   return window_op(Op::minimize, label);
 }
 
+void HeadlessShell::prevent_close(std::string_view label) {
+  std::lock_guard lock(mutex_);
+  if (closing_ == label) close_prevented_ = true;
+}
+
+bool HeadlessShell::save_path_granted(std::string_view label, std::string_view path) const {
+  std::lock_guard lock(mutex_);
+  return granted_paths_.contains(std::pair{std::string(label), std::string(path)});
+}
+
 Status HeadlessShell::set_menu_bar(const Menu& menu) {
   std::lock_guard lock(mutex_);
   BREVANE_TRY(failure_for(Op::set_menu_bar));
