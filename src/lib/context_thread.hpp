@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+#include "utils/result.hpp"
+
+namespace brevane::app {
+
+// Building the compiled-in application context needs a deep stack.
+constexpr std::size_t kContextStackSize = 8 * 1024 * 1024;
+constexpr const char* kContextThreadName = "create-context";
+
+// Runs `body` on a thread of its own with the given stack and waits for it. An error means the thread
+// could not be started (the operating system's text); the value is false when `body` failed (threw)
+// instead of returning.
+[[nodiscard]] Result<bool> run_on_own_thread(const std::function<void()>& body,
+                                             std::size_t stack_size = kContextStackSize,
+                                             const char* name = kContextThreadName);
+
+}  // namespace brevane::app

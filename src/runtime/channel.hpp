@@ -1,0 +1,227 @@
+#pragma once
+
+#include <boost/asio/any_completion_handler.hpp>
+#include <boost/asio/associated_executor.hpp>
+#include <boost/asio/async_result.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/use_awaitable.hpp>
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+namespace brevane::runtime {
+
+namespace detail {
+
+template <class Handler, class... Args>
+void post_completion(Handler handler, Args... args) {
+  auto executor = boost::asio::get_associated_executor(handler);
+  boost::asio::post(executor, [handler = std::move(handler), ... args = std::move(args)]() mutable {
+    std::move(handler)(std::move(args)...);
+  });
+}
+
+template <class T>
+struct ChannelState {
+  using SendDone = boost::asio::any_completion_handler<void(bool)>;
+  using ReceiveDone = boost::asio::any_completion_handler<void(std::optional<T>)>;
+  struct BlockedSend {
+    T item;
+    SendDone done;
+  };
+
+  explicit ChannelState(std::size_t cap) : capacity(cap) {}
+
+  std::mutex mutex;
+  const std::size_t capacity;
+  std::deque<T> items;
+  std::deque<BlockedSend> blocked;  // senders waiting for room, in arrival order
+  std::optional<ReceiveDone> receiver_waiting;
+  std::size_t senders = 0;
+  bool receiver_alive = true;
+};
+
+}  // namespace detail
+
+template <class T>
+class Receiver;
+
+// The sending end of a bounded channel. Copies are further senders; the channel reads as closed to
+// the receiver once every sender is gone.
+template <class T>
+class Sender {
+ public:
+  Sender() = default;
+  Sender(const Sender& other) : state_(other.state_) { add_sender(); }
+  Sender(Sender&& other) noexcept = default;
+  Sender& operator=(const Sender& other) {
+    if (this != &other) {
+      drop();
+      state_ = other.state_;
+      add_sender();
+    }
+    return *this;
+  }
+  Sender& operator=(Sender&& other) noexcept {
+    if (this != &other) {
+      drop();
+      state_ = std::move(other.state_);
+    }
+    return *this;
+  }
+  ~Sender() { drop(); }
+
+  // Completes with true once the item is in the channel, waiting while it is full; with false at
+  // once when the receiver is gone (the item is then dropped).
+  template <class Token = boost::asio::use_awaitable_t<>>
+  auto send(T item, Token&& token = {}) {
+    return boost::asio::async_initiate<Token, void(bool)>(
+        [state = state_](auto handler, T value) {
+          if (!state) return detail::post_completion(std::move(handler), false);
+          std::unique_lock lock(state->mutex);
+          if (!state->receiver_alive) {
+            lock.unlock();
+            return detail::post_completion(std::move(handler), false);
+          }
+          if (state->receiver_waiting) {
+            auto receiver = std::move(*state->receiver_waiting);
+            state->receiver_waiting.reset();
+            lock.unlock();
+            detail::post_completion(std::move(receiver), std::optional<T>(std::move(value)));
+            return detail::post_completion(std::move(handler), true);
+          }
+          if (state->items.size() < state->capacity && state->blocked.empty()) {
+            state->items.push_back(std::move(value));
+            lock.unlock();
+            return detail::post_completion(std::move(handler), true);
+          }
+          state->blocked.push_back({std::move(value), std::move(handler)});
+        },
+        token, std::move(item));
+  }
+
+ private:
+  template <class U>
+  friend std::pair<Sender<U>, Receiver<U>> make_channel(std::size_t capacity);
+  explicit Sender(std::shared_ptr<detail::ChannelState<T>> state) : state_(std::move(state)) { add_sender(); }
+
+  void add_sender() {
+    if (!state_) return;
+    std::lock_guard lock(state_->mutex);
+    ++state_->senders;
+  }
+  void drop() {
+    if (!state_) return;
+    auto state = std::move(state_);
+    std::unique_lock lock(state->mutex);
+    if (--state->senders > 0 || !state->receiver_waiting) return;
+    auto receiver = std::move(*state->receiver_waiting);
+    state->receiver_waiting.reset();
+    lock.unlock();
+    detail::post_completion(std::move(receiver), std::optional<T>());
+  }
+
+  std::shared_ptr<detail::ChannelState<T>> state_;
+};
+
+// The one receiving end. When it is destroyed, every waiting and later send fails at once.
+template <class T>
+class Receiver {
+ public:
+  Receiver() = default;
+  Receiver(Receiver&&) noexcept = default;
+  Receiver& operator=(Receiver&& other) noexcept {
+    if (this != &other) {
+      close();
+      state_ = std::move(other.state_);
+    }
+    return *this;
+  }
+  Receiver(const Receiver&) = delete;
+  Receiver& operator=(const Receiver&) = delete;
+  ~Receiver() { close(); }
+
+  // Completes with the next item in send order, or with nothing once the channel is empty and every
+  // sender is gone. One receive at a time.
+  template <class Token = boost::asio::use_awaitable_t<>>
+  auto receive(Token&& token = {}) {
+    return boost::asio::async_initiate<Token, void(std::optional<T>)>(
+        [this](auto handler) {
+          std::unique_lock lock(state_->mutex);
+          if (auto item = take_locked(lock)) return detail::post_completion(std::move(handler), std::move(item));
+          if (state_->senders == 0) {
+            lock.unlock();
+            return detail::post_completion(std::move(handler), std::optional<T>());
+          }
+          state_->receiver_waiting.emplace(std::move(handler));
+        },
+        token);
+  }
+
+  // The next item if one is ready.
+  std::optional<T> try_receive() {
+    std::unique_lock lock(state_->mutex);
+    return take_locked(lock);
+  }
+
+  // Items in the channel now, not counting senders that wait for room.
+  [[nodiscard]] std::size_t size() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->items.size();
+  }
+
+ private:
+  template <class U>
+  friend std::pair<Sender<U>, Receiver<U>> make_channel(std::size_t capacity);
+  explicit Receiver(std::shared_ptr<detail::ChannelState<T>> state) : state_(std::move(state)) {}
+
+  // Takes the front item and lets the first blocked sender in; unlocks `lock` when it returns an item.
+  std::optional<T> take_locked(std::unique_lock<std::mutex>& lock) {
+    if (state_->items.empty() && state_->blocked.empty()) return std::nullopt;
+    std::optional<typename detail::ChannelState<T>::SendDone> admitted;
+    std::optional<T> item;
+    if (state_->items.empty()) {
+      // Capacity zero would leave the item with its sender; hand it over directly.
+      item.emplace(std::move(state_->blocked.front().item));
+      admitted.emplace(std::move(state_->blocked.front().done));
+      state_->blocked.pop_front();
+    } else {
+      item.emplace(std::move(state_->items.front()));
+      state_->items.pop_front();
+      if (!state_->blocked.empty()) {
+        state_->items.push_back(std::move(state_->blocked.front().item));
+        admitted.emplace(std::move(state_->blocked.front().done));
+        state_->blocked.pop_front();
+      }
+    }
+    lock.unlock();
+    if (admitted) detail::post_completion(std::move(*admitted), true);
+    return item;
+  }
+
+  void close() {
+    if (!state_) return;
+    auto state = std::move(state_);
+    std::unique_lock lock(state->mutex);
+    state->receiver_alive = false;
+    state->items.clear();
+    auto blocked = std::move(state->blocked);
+    state->blocked.clear();
+    lock.unlock();
+    for (auto& b : blocked) detail::post_completion(std::move(b.done), false);
+  }
+
+  std::shared_ptr<detail::ChannelState<T>> state_;
+};
+
+// A bounded multi-producer, single-consumer channel: sends wait while `capacity` items are queued.
+template <class T>
+std::pair<Sender<T>, Receiver<T>> make_channel(std::size_t capacity) {
+  auto state = std::make_shared<detail::ChannelState<T>>(capacity);
+  return {Sender<T>(state), Receiver<T>(state)};
+}
+
+}  // namespace brevane::runtime

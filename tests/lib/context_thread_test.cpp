@@ -1,0 +1,48 @@
+#include "lib/context_thread.hpp"
+
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace brevane {
+namespace {
+
+TEST(ContextThread, RunsOnItsOwnNamedThreadWithTheStackAndJoins) {
+  std::thread::id ran_on;
+  std::size_t stack = 0;
+  std::string name;
+  const auto ran = app::run_on_own_thread([&] {
+    ran_on = std::this_thread::get_id();
+    pthread_attr_t attr;
+    ASSERT_EQ(pthread_getattr_np(pthread_self(), &attr), 0);
+    ASSERT_EQ(pthread_attr_getstacksize(&attr, &stack), 0);
+    pthread_attr_destroy(&attr);
+    char buffer[16] = {};
+    ASSERT_EQ(pthread_getname_np(pthread_self(), buffer, sizeof buffer), 0);
+    name = buffer;
+  });
+  ASSERT_TRUE(ran.ok());
+  EXPECT_TRUE(*ran);
+  EXPECT_NE(ran_on, std::this_thread::get_id());
+  EXPECT_GE(stack, app::kContextStackSize);
+  EXPECT_EQ(name, "create-context");
+}
+
+TEST(ContextThread, AFailureInsideIsReportedNotThrown) {
+  const auto ran = app::run_on_own_thread([] { throw std::runtime_error("broken context"); });
+  ASSERT_TRUE(ran.ok());
+  EXPECT_FALSE(*ran);
+}
+
+TEST(ContextThread, AThreadThatCannotStartIsAnError) {
+  // A stack size below the minimum is refused by the system.
+  const auto ran = app::run_on_own_thread([] {}, 1);
+  ASSERT_FALSE(ran.ok());
+  EXPECT_EQ(ran.error().text, "Invalid argument (os error 22)");
+}
+
+}  // namespace
+}  // namespace brevane
