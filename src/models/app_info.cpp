@@ -1,9 +1,9 @@
 #include "models/app_info.hpp"
 
+#include "config/app_config.hpp"
+
 namespace brevane::models {
 namespace {
-
-constexpr auto kVersion = "0.2.0";
 
 #if defined(__linux__)
 constexpr auto kOsType = "linux";
@@ -30,7 +30,7 @@ constexpr auto kArch = "unknown";
 }  // namespace
 
 AppInfo build_app_info() {
-  return AppInfo{kVersion, kOsType, kArch};
+  return AppInfo{std::string(config::kVersion), kOsType, kArch};
 }
 
 void write_json(utils::JsonWriter& w, const AppInfo& v) {

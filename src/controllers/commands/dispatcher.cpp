@@ -114,22 +114,27 @@ std::size_t worker_count(std::size_t asked) {
 }  // namespace
 
 struct Dispatcher::Impl {
-  std::shared_ptr<db::Pool> pool;
+  PoolSource pool;
   shell::Desktop* desktop;
   ClaudeOptions claude;
   boost::asio::thread_pool workers;
 
-  Impl(std::shared_ptr<db::Pool> p, shell::Desktop& d, DispatcherOptions options)
+  Impl(PoolSource p, shell::Desktop& d, DispatcherOptions options)
       : pool(std::move(p)),
         desktop(&d),
         claude(std::move(options.claude)),
         workers(worker_count(options.workers)) {}
 
-  Context context_for(std::string label) const { return Context{pool, desktop, std::move(label), claude}; }
+  Context context_for(std::string label) const {
+    return Context{pool ? pool() : nullptr, desktop, std::move(label), claude};
+  }
 };
 
-Dispatcher::Dispatcher(std::shared_ptr<db::Pool> pool, shell::Desktop& desktop, DispatcherOptions options)
+Dispatcher::Dispatcher(PoolSource pool, shell::Desktop& desktop, DispatcherOptions options)
     : impl_(std::make_unique<Impl>(std::move(pool), desktop, std::move(options))) {}
+
+Dispatcher::Dispatcher(std::shared_ptr<db::Pool> pool, shell::Desktop& desktop, DispatcherOptions options)
+    : Dispatcher([pool = std::move(pool)] { return pool; }, desktop, std::move(options)) {}
 
 Dispatcher::~Dispatcher() {
   impl_->workers.stop();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 
 #include "controllers/commands/claude.hpp"
@@ -19,10 +20,15 @@ struct DispatcherOptions {
 // worker thread of its own pool, so that the main loop never waits on the database or a child process.
 //
 // Install it on the shell with
-//   auto commands = std::make_shared<commands::Dispatcher>(pool, desktop);
+//   auto commands = std::make_shared<commands::Dispatcher>(pool_source, desktop);
 //   desktop.on_command([commands](shell::CommandCall call) { commands->handle(std::move(call)); });
 class Dispatcher {
  public:
+  // Where the pool comes from when a call arrives: the handler is installed before the set-up hook
+  // opens the database.
+  using PoolSource = std::function<std::shared_ptr<db::Pool>()>;
+
+  Dispatcher(PoolSource pool, shell::Desktop& desktop, DispatcherOptions options = {});
   Dispatcher(std::shared_ptr<db::Pool> pool, shell::Desktop& desktop, DispatcherOptions options = {});
   // Waits for running commands; calls still queued are answered with an error.
   ~Dispatcher();

@@ -9,6 +9,11 @@
 #include "utils/file_write.hpp"
 
 namespace brevane::commands::system {
+namespace {
+
+constexpr auto kPathNotGranted = "write_file refused: the path was not chosen in a save dialog of this window";
+
+}  // namespace
 
 Result<std::string> get_app_preference(const Context& context, const Args& args) {
   BREVANE_TRY_ASSIGN(const auto key, args.text("key"));
@@ -25,9 +30,13 @@ Result<std::string> set_app_preference(const Context& context, const Args& args)
       context.pool->run([&](db::Connection& conn) { return services::preferences::set(conn, key, value); }));
 }
 
-Result<std::string> write_file(const Context& /*context*/, const Args& args) {
+Result<std::string> write_file(const Context& context, const Args& args) {
   BREVANE_TRY_ASSIGN(const auto path, args.text("path"));
   BREVANE_TRY_ASSIGN(const auto content, args.text("content"));
+  // A page writes only where its user pointed the save dialog, never wherever its script says.
+  if (!context.desktop->save_path_granted(context.label, path)) {
+    return make_error(ErrorKind::invalid, kPathNotGranted);
+  }
   return null_or(utils::write_whole_file(path, content));
 }
 
