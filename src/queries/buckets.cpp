@@ -43,7 +43,7 @@ Status update_settings(db::Connection& conn, const std::string& bucket_id,
 }
 
 Result<std::vector<std::pair<std::string, std::int64_t>>> log_counts(db::Connection& conn,
-                                                                   const std::string& project_id) {
+                                                                     const std::string& project_id) {
   using Count = std::pair<std::string, std::int64_t>;
   const std::array<db::Value, 1> binds{project_id};
   return conn.fetch_all<Count>("SELECT bucket_id, COUNT(*) FROM logs WHERE project_id = ? GROUP BY bucket_id",

@@ -28,8 +28,8 @@ namespace brevane::queries::buckets {
 [[nodiscard]] Status update_settings(db::Connection& conn, const std::string& bucket_id,
                                      const std::optional<std::int32_t>& log_retention_days);
 // (bucket id, number of logs) for every bucket of the project that has logs.
-[[nodiscard]] Result<std::vector<std::pair<std::string, std::int64_t>>> log_counts(db::Connection& conn,
-                                                                                 const std::string& project_id);
+[[nodiscard]] Result<std::vector<std::pair<std::string, std::int64_t>>> log_counts(
+    db::Connection& conn, const std::string& project_id);
 // The bucket's logs and their tag-map rows go with it (ON DELETE CASCADE); tag rows stay.
 [[nodiscard]] Status delete_by_id(db::Connection& conn, const std::string& bucket_id);
 

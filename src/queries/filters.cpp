@@ -34,13 +34,20 @@ Result<std::int32_t> max_position(db::Connection& conn, const std::string& proje
 }
 
 Status insert(db::Connection& conn, const NewFilter& f) {
-  const auto text_or_null = [](const std::optional<std::string>& v) { return v ? db::Value(*v) : db::Value(db::Null{}); };
-  const std::array<db::Value, 7> binds{f.id,   f.project_id, text_or_null(f.parent_id), f.type,
-                                       f.name, text_or_null(f.filter_config), std::int64_t{f.position}};
-  BREVANE_TRY(conn.execute(
-      "INSERT INTO filters (id, project_id, parent_id, type, name, filter_config, position) VALUES (?, ?, ?, ?, ?, "
-      "?, ?)",
-      binds));
+  const auto text_or_null = [](const std::optional<std::string>& v) {
+    return v ? db::Value(*v) : db::Value(db::Null{});
+  };
+  const std::array<db::Value, 7> binds{f.id,
+                                       f.project_id,
+                                       text_or_null(f.parent_id),
+                                       f.type,
+                                       f.name,
+                                       text_or_null(f.filter_config),
+                                       std::int64_t{f.position}};
+  constexpr auto kInsert =
+      "INSERT INTO filters (id, project_id, parent_id, type, name, filter_config, position) "
+      "VALUES (?, ?, ?, ?, ?, ?, ?)";
+  BREVANE_TRY(conn.execute(kInsert, binds));
   return {};
 }
 

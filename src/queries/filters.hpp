@@ -30,12 +30,14 @@ struct NewFilter {
 };
 
 // A project's filters and folders, in ascending position.
-[[nodiscard]] Result<std::vector<models::Filter>> get_by_project(db::Connection& conn, const std::string& project_id);
+[[nodiscard]] Result<std::vector<models::Filter>> get_by_project(db::Connection& conn,
+                                                                 const std::string& project_id);
 // The largest position among every filter and folder of the project, 0 when it has none.
 [[nodiscard]] Result<std::int32_t> max_position(db::Connection& conn, const std::string& project_id);
 [[nodiscard]] Status insert(db::Connection& conn, const NewFilter& filter);
 [[nodiscard]] Status update_name(db::Connection& conn, const std::string& id, const std::string& name);
-[[nodiscard]] Status update_config(db::Connection& conn, const std::string& id, const std::string& filter_config);
+[[nodiscard]] Status update_config(db::Connection& conn, const std::string& id,
+                                   const std::string& filter_config);
 // Every filter and folder beneath it goes too (ON DELETE CASCADE of parent_id).
 [[nodiscard]] Status delete_by_id(db::Connection& conn, const std::string& id);
 

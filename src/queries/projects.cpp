@@ -41,7 +41,9 @@ Status delete_by_id(db::Connection& conn, const std::string& id) {
   return {};
 }
 
-Result<db::Outcome> delete_all(db::Connection& conn) { return conn.execute("DELETE FROM projects"); }
+Result<db::Outcome> delete_all(db::Connection& conn) {
+  return conn.execute("DELETE FROM projects");
+}
 
 Result<std::optional<SettingsRow>> get_settings(db::Connection& conn, const std::string& id) {
   const std::array<db::Value, 1> binds{id};
@@ -61,8 +63,8 @@ Status update_settings(db::Connection& conn, const std::string& id,
   const std::array<db::Value, 3> binds{
       log_retention_days ? db::Value(std::int64_t{*log_retention_days}) : db::Value(db::Null{}),
       std::int64_t{auto_delete_old_logs ? 1 : 0}, id};
-  BREVANE_TRY(conn.execute(
-      "UPDATE projects SET log_retention_days = ?, auto_delete_old_logs = ? WHERE id = ?", binds));
+  BREVANE_TRY(
+      conn.execute("UPDATE projects SET log_retention_days = ?, auto_delete_old_logs = ? WHERE id = ?", binds));
   return {};
 }
 

@@ -26,7 +26,8 @@ struct SettingsRow {
 
 [[nodiscard]] Status rename(db::Connection& conn, const std::string& id, const std::string& name);
 // Refused by the foreign key (code 787) when the workspace does not exist.
-[[nodiscard]] Status set_workspace(db::Connection& conn, const std::string& id, const std::string& workspace_id);
+[[nodiscard]] Status set_workspace(db::Connection& conn, const std::string& id,
+                                   const std::string& workspace_id);
 // The project's buckets, filters, logs and tags go with it (ON DELETE CASCADE).
 [[nodiscard]] Status delete_by_id(db::Connection& conn, const std::string& id);
 // Every project; with the tables that refer to it already empty, no cascade has work left.

@@ -25,6 +25,7 @@ struct ValueCount {
 // The project's pairs that no log carries any more.
 [[nodiscard]] Result<db::Outcome> delete_unused_of_project(db::Connection& conn, const std::string& project_id);
 // The same, for the project that owns the bucket.
-[[nodiscard]] Result<db::Outcome> delete_unused_of_bucket_project(db::Connection& conn, const std::string& bucket_id);
+[[nodiscard]] Result<db::Outcome> delete_unused_of_bucket_project(db::Connection& conn,
+                                                                  const std::string& bucket_id);
 
 }  // namespace brevane::queries::tags

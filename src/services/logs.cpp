@@ -68,10 +68,10 @@ Status clear_all_data(db::Connection& conn) {
   BREVANE_TRY(conn.execute("DELETE FROM buckets"));
   BREVANE_TRY(queries::projects::delete_all(conn));
   BREVANE_TRY(conn.execute("DELETE FROM workspaces"));
-  const std::array<db::Value, 5> binds{std::string("default"), std::string("Unsorted"), db::Null{}, std::int64_t{0},
-                                       std::int64_t{1}};
-  BREVANE_TRY(conn.execute("INSERT INTO workspaces (id, name, icon, position, is_default) VALUES (?, ?, ?, ?, ?)",
-                           binds));
+  const std::array<db::Value, 5> binds{std::string("default"), std::string("Unsorted"), db::Null{},
+                                       std::int64_t{0}, std::int64_t{1}};
+  BREVANE_TRY(conn.execute(
+      "INSERT INTO workspaces (id, name, icon, position, is_default) VALUES (?, ?, ?, ?, ?)", binds));
   return {};
 }
 

@@ -14,9 +14,10 @@ struct State {
 };
 
 State state_of(CommandFixture& f) {
-  return {f.scalar("SELECT ifnull(group_concat(id), '') FROM (SELECT id FROM logs ORDER BY id)"),
-          f.scalar("SELECT ifnull(group_concat(t), '') FROM (SELECT project_id || ':' || key || '=' || value AS t "
-                   "FROM tags ORDER BY project_id, key, value)")};
+  return {
+      f.scalar("SELECT ifnull(group_concat(id), '') FROM (SELECT id FROM logs ORDER BY id)"),
+      f.scalar("SELECT ifnull(group_concat(t), '') FROM (SELECT project_id || ':' || key || '=' || value AS t "
+               "FROM tags ORDER BY project_id, key, value)")};
 }
 
 constexpr auto kAllTags =
@@ -33,25 +34,40 @@ TEST(ClearingCommands, ClearLogsDeletesItsScopeAndTheTagsThatNoLongerApply) {
   for (const auto& c : {
            Case{"nothing given", "{}", "6", {"", ""}},
            Case{"nulls", R"({"projectId":null,"bucketId":null})", "6", {"", ""}},
-           Case{"project", R"({"projectId":"web"})", "4",
+           Case{"project",
+                R"({"projectId":"web"})",
+                "4",
                 {"4,6", "api:log_level=error,api:log_level=info,api:region=eu"}},
            // The frontend logs alone carried browser=firefox, info and warn.
-           Case{"bucket alone", R"({"bucketId":"web:frontend"})", "2",
-                {"2,4,5,6", "api:log_level=error,api:log_level=info,api:region=eu,web:log_level=error,"
-                            "web:region=EU,web:region=us"}},
-           Case{"bucket and its project", R"({"bucketId":"web:backend","projectId":"web"})", "2",
-                {"1,3,4,6", "api:log_level=error,api:log_level=info,api:region=eu,web:browser=firefox,"
-                            "web:log_level=info,web:log_level=warn,web:region=eu"}},
+           Case{"bucket alone",
+                R"({"bucketId":"web:frontend"})",
+                "2",
+                {"2,4,5,6",
+                 "api:log_level=error,api:log_level=info,api:region=eu,web:log_level=error,"
+                 "web:region=EU,web:region=us"}},
+           Case{"bucket and its project",
+                R"({"bucketId":"web:backend","projectId":"web"})",
+                "2",
+                {"1,3,4,6",
+                 "api:log_level=error,api:log_level=info,api:region=eu,web:browser=firefox,"
+                 "web:log_level=info,web:log_level=warn,web:region=eu"}},
            // The bucket's logs go; the clean-up looks at the project named.
-           Case{"bucket of another project", R"({"bucketId":"api:main","projectId":"web"})", "2",
-                {"1,2,3,5", "api:log_level=error,api:log_level=info,api:region=eu,web:browser=firefox,"
-                            "web:log_level=error,web:log_level=info,web:log_level=warn,web:region=EU,"
-                            "web:region=eu,web:region=us"}},
+           Case{"bucket of another project",
+                R"({"bucketId":"api:main","projectId":"web"})",
+                "2",
+                {"1,2,3,5",
+                 "api:log_level=error,api:log_level=info,api:region=eu,web:browser=firefox,"
+                 "web:log_level=error,web:log_level=info,web:log_level=warn,web:region=EU,"
+                 "web:region=eu,web:region=us"}},
            Case{"empty scope", R"({"bucketId":"web:none"})", "0", {"1,2,3,4,5,6", kAllTags}},
-           Case{"empty project scope still drops its tags", R"({"projectId":"nobody"})", "0",
+           Case{"empty project scope still drops its tags",
+                R"({"projectId":"nobody"})",
+                "0",
                 {"1,2,3,4,5,6", kAllTags}},
-           Case{"bad argument", R"({"projectId":7})",
-                "error: invalid args `projectId` for command `clear_logs`: invalid type: integer `7`, expected a "
+           Case{"bad argument",
+                R"({"projectId":7})",
+                "error: invalid args `projectId` for command `clear_logs`: invalid type: integer `7`, expected "
+                "a "
                 "string",
                 {"1,2,3,4,5,6", kAllTags}},
        }) {
@@ -85,12 +101,14 @@ TEST(ClearingCommands, ClearAllDataLeavesOneFreshDefaultWorkspaceAndThePreferenc
     for (const char* table : {"log_tag_map", "tags", "logs", "filters", "buckets", "projects"}) {
       EXPECT_EQ(f.scalar(std::string("SELECT count(*) FROM ") + table), "0") << table;
     }
-    EXPECT_EQ(f.scalar("SELECT group_concat(id || '|' || name || '|' || ifnull(icon, 'NULL') || '|' || position || "
-                       "'|' || is_default) FROM workspaces"),
-              "default|Unsorted|NULL|0|1");
+    EXPECT_EQ(
+        f.scalar("SELECT group_concat(id || '|' || name || '|' || ifnull(icon, 'NULL') || '|' || position || "
+                 "'|' || is_default) FROM workspaces"),
+        "default|Unsorted|NULL|0|1");
     EXPECT_EQ(answer_text(f.call("get_projects")), "[]");
   }
-  EXPECT_EQ(f.scalar("SELECT group_concat(key || '=' || value) FROM app_preferences"), "theme=auto,zoom_level=1.2");
+  EXPECT_EQ(f.scalar("SELECT group_concat(key || '=' || value) FROM app_preferences"),
+            "theme=auto,zoom_level=1.2");
 }
 
 TEST(ClearingCommands, ClearAllDataStopsAtTheFirstFailingStatement) {

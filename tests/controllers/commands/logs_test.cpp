@@ -19,7 +19,8 @@ std::vector<std::int64_t> page_ids(CommandFixture& f, const std::string& params)
   EXPECT_TRUE(answer.ok()) << params << ": " << answer_text(answer);
   std::vector<std::int64_t> ids;
   if (!answer.ok()) return ids;
-  for (const auto& entry : json::parse(*answer)) ids.push_back(entry["id"]);
+  for (const auto& entry : json::parse(*answer))
+    ids.push_back(entry["id"]);
   return ids;
 }
 
@@ -40,37 +41,38 @@ TEST(LogPageCommands, PagesAndCountsFollowTheFilter) {
   };
   const Ids all{future, 5, 3, 2, 1};
   const Ids up_to_now{5, 3, 2, 1};
-  for (const auto& c : std::vector<Case>{
-           {"", all},
-           {"null", all},
-           {"{}", all},
-           {"[]", all},
-           {R"({"bucketIds":["web:frontend"]})", {future, 3, 1}},
-           {R"({"bucketIds":[]})", all},
-           {R"({"bucketIds":["api:main"]})", {}},
-           {R"({"bucketIds":["frontend"]})", {}},
-           {R"({"levels":["error"]})", {5, 2}},
-           {R"({"levels":["ERROR",""]})", {}},
-           {R"({"messageSearch":"FAILED"})", {2}},
-           {R"({"messageSearch":"50%"})", {3}},
-           {R"({"messageSearch":"slow_"})", {3}},
-           {R"({"messageSearch":"w_r"})", {3}},
-           {R"({"messageSearch":""})", all},
-           {R"({"tags":{"log_level":["error","warn"]}})", {5, 3, 2}},
-           {R"({"tags":{"region":["eu"]}})", {3, 1}},
-           {R"({"tags":{"region":["eu"],"browser":["firefox"]}})", {3}},
-           {R"({"tags":{"region":[],"browser":["firefox"]}})", {3}},
-           {R"({"tags":{"region":["nowhere"]}})", {}},
-           {R"({"timeRange":{"from":2000,"to":3000}})", {3, 2}},
-           {R"({"timeRange":{}})", up_to_now},
-           {R"({"timeRange":null})", all},
-           {R"({"timeRange":{"preset":"1h"}})", {}},
-           {R"({"timeRange":{"preset":"1h","from":0,"to":4102444800000}})", {future}},
-           {R"({"timeRange":{"preset":"2d","from":3000}})", {future, 5, 3}},
-           {R"({"timeRange":["2d",1000,2000]})", {2, 1}},
-           {R"({"levels":["error","info"],"bucketIds":["web:backend"],"messageSearch":"A","tags":{"region":["EU","us"]},"timeRange":{"to":4000}})",
-            {2}},
-       }) {
+  for (
+      const auto& c : std::vector<Case>{
+          {"", all},
+          {"null", all},
+          {"{}", all},
+          {"[]", all},
+          {R"({"bucketIds":["web:frontend"]})", {future, 3, 1}},
+          {R"({"bucketIds":[]})", all},
+          {R"({"bucketIds":["api:main"]})", {}},
+          {R"({"bucketIds":["frontend"]})", {}},
+          {R"({"levels":["error"]})", {5, 2}},
+          {R"({"levels":["ERROR",""]})", {}},
+          {R"({"messageSearch":"FAILED"})", {2}},
+          {R"({"messageSearch":"50%"})", {3}},
+          {R"({"messageSearch":"slow_"})", {3}},
+          {R"({"messageSearch":"w_r"})", {3}},
+          {R"({"messageSearch":""})", all},
+          {R"({"tags":{"log_level":["error","warn"]}})", {5, 3, 2}},
+          {R"({"tags":{"region":["eu"]}})", {3, 1}},
+          {R"({"tags":{"region":["eu"],"browser":["firefox"]}})", {3}},
+          {R"({"tags":{"region":[],"browser":["firefox"]}})", {3}},
+          {R"({"tags":{"region":["nowhere"]}})", {}},
+          {R"({"timeRange":{"from":2000,"to":3000}})", {3, 2}},
+          {R"({"timeRange":{}})", up_to_now},
+          {R"({"timeRange":null})", all},
+          {R"({"timeRange":{"preset":"1h"}})", {}},
+          {R"({"timeRange":{"preset":"1h","from":0,"to":4102444800000}})", {future}},
+          {R"({"timeRange":{"preset":"2d","from":3000}})", {future, 5, 3}},
+          {R"({"timeRange":["2d",1000,2000]})", {2, 1}},
+          {R"({"levels":["error","info"],"bucketIds":["web:backend"],"messageSearch":"A","tags":{"region":["EU","us"]},"timeRange":{"to":4000}})",
+           {2}},
+      }) {
     const std::string with_filter = c.filter.empty() ? "" : R"(,"filterConfig":)" + c.filter;
     EXPECT_EQ(page_ids(f, R"({"projectId":"web")" + with_filter + "}"), c.ids) << c.filter;
     EXPECT_EQ(count_of(f, R"({"projectId":"web")" + with_filter + "}"), static_cast<std::int64_t>(c.ids.size()))
@@ -106,7 +108,8 @@ TEST(LogPageCommands, DefaultPageHoldsTheNewestThousand) {
   f.add_log("p", "b", "info", "first", {}, 1);
   f.store.exec(
       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-      "INSERT INTO logs (project_id, bucket_id, level, message, timestamp) SELECT 'p', 'p:b', 'info', 'm', i FROM n");
+      "INSERT INTO logs (project_id, bucket_id, level, message, timestamp) SELECT 'p', 'p:b', 'info', 'm', i "
+      "FROM n");
   const auto page = page_ids(f, R"({"projectId":"p"})");
   ASSERT_EQ(page.size(), 1000u);
   EXPECT_EQ(page.front(), 1001);
@@ -127,16 +130,19 @@ TEST(LogPageCommands, StatementBindsEveryValueInFragmentOrder) {
   filter.time_range = models::TimeRange{std::nullopt, 10, 20};
   p.filter_config = filter;
   const auto sql = queries::logs::get_filtered(p);
-  EXPECT_EQ(sql.sql(),
-            "SELECT id, project_id, bucket_id, level, message, context, tags, timestamp, trace_id, user_id, "
-            "session_id, env, app_name, app_version FROM logs WHERE project_id = ? AND id < ? AND bucket_id IN (?) "
-            "AND level IN (?,?) AND message LIKE ? AND id IN (SELECT ltm.log_id FROM log_tag_map ltm JOIN tags t ON "
-            "t.id = ltm.tag_id WHERE t.project_id = ? AND t.key = ? AND t.value IN (?,?)) AND timestamp >= ? AND "
-            "timestamp <= ? ORDER BY id DESC LIMIT ?");
-  const std::vector<db::Value> binds{std::string("web"), std::int64_t{9}, std::string("web:a"), std::string("error"),
-                                     std::string("warn"), std::string("%x'; DROP TABLE logs; --%"),
-                                     std::string("web"), std::string("region"), std::string("eu"),
-                                     std::string("us"), std::int64_t{10}, std::int64_t{20}, std::int64_t{25}};
+  EXPECT_EQ(
+      sql.sql(),
+      "SELECT id, project_id, bucket_id, level, message, context, tags, timestamp, trace_id, user_id, "
+      "session_id, env, app_name, app_version FROM logs WHERE project_id = ? AND id < ? AND bucket_id IN (?) "
+      "AND level IN (?,?) AND message LIKE ? AND id IN (SELECT ltm.log_id FROM log_tag_map ltm JOIN tags t ON "
+      "t.id = ltm.tag_id WHERE t.project_id = ? AND t.key = ? AND t.value IN (?,?)) AND timestamp >= ? AND "
+      "timestamp <= ? ORDER BY id DESC LIMIT ?");
+  const std::vector<db::Value> binds{
+      std::string("web"),   std::int64_t{9},       std::string("web:a"),
+      std::string("error"), std::string("warn"),   std::string("%x'; DROP TABLE logs; --%"),
+      std::string("web"),   std::string("region"), std::string("eu"),
+      std::string("us"),    std::int64_t{10},      std::int64_t{20},
+      std::int64_t{25}};
   EXPECT_EQ(sql.binds(), binds);
 }
 
@@ -146,10 +152,11 @@ TEST(SingleLogCommands, GetByIdAnswersTheEntryOrNull) {
             R"({"id":1,"projectId":"web","bucket":"frontend","level":"info","message":"page loaded",)"
             R"("context":{"a":[2],"b":1},"tags":{"region":"eu"},"timestamp":1000,"traceId":null,"userId":null,)"
             R"("sessionId":null,"env":null,"appName":null,"appVersion":null})");
-  EXPECT_EQ(answer_text(f.call("get_log_by_id", R"({"logId":4})")),
-            R"({"id":4,"projectId":"api","bucket":"main","level":"info","message":"request ok","context":null,)"
-            R"("tags":null,"timestamp":4000,"traceId":null,"userId":null,"sessionId":null,"env":null,"appName":null,)"
-            R"("appVersion":null})");
+  EXPECT_EQ(
+      answer_text(f.call("get_log_by_id", R"({"logId":4})")),
+      R"({"id":4,"projectId":"api","bucket":"main","level":"info","message":"request ok","context":null,)"
+      R"("tags":null,"timestamp":4000,"traceId":null,"userId":null,"sessionId":null,"env":null,"appName":null,)"
+      R"("appVersion":null})");
   EXPECT_EQ(answer_text(f.call("get_log_by_id", R"({"logId":0})")), "null");
   EXPECT_EQ(answer_text(f.call("delete_logs", R"({"ids":[1]})")), "null");
   EXPECT_EQ(answer_text(f.call("get_log_by_id", R"({"logId":1})")), "null");
@@ -165,8 +172,9 @@ TEST(SingleLogCommands, DeleteRemovesTheListedLogsOnly) {
   };
   for (const auto& c : {
            Case{"[]", "null", "1,2,3,4,5,6"},
-           Case{"[1, 1.5]", "error: invalid args `ids` for command `delete_logs`: invalid type: floating point `1.5`, "
-                            "expected i64",
+           Case{"[1, 1.5]",
+                "error: invalid args `ids` for command `delete_logs`: invalid type: floating point `1.5`, "
+                "expected i64",
                 "1,2,3,4,5,6"},
            Case{"[999, 5, 5]", "null", "1,2,3,4,6"},
            Case{"[3, 4]", "null", "1,2,6"},
@@ -187,7 +195,8 @@ TEST(SingleLogCommands, MoreIdsThanSqliteAcceptsDeleteNothing) {
   CommandFixture f;
   const auto ids = [](std::size_t n) {
     std::string out = "[";
-    for (std::size_t i = 1; i <= n; ++i) out += (i > 1 ? "," : "") + std::to_string(i);
+    for (std::size_t i = 1; i <= n; ++i)
+      out += (i > 1 ? "," : "") + std::to_string(i);
     return R"({"ids":)" + out + "]}";
   };
   EXPECT_EQ(answer_text(f.call("delete_logs", ids(32767))),

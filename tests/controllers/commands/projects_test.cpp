@@ -29,7 +29,8 @@ TEST(ProjectCommands, ListsOldestFirstAndByWorkspace) {
        }) {
     EXPECT_EQ(answer_text(f.call("get_projects", c.args)), c.answer) << c.args;
   }
-  EXPECT_EQ(answer_text(f.call("move_project_to_workspace", R"({"projectId":"web","workspaceId":"w2"})")), "null");
+  EXPECT_EQ(answer_text(f.call("move_project_to_workspace", R"({"projectId":"web","workspaceId":"w2"})")),
+            "null");
   EXPECT_EQ(answer_text(f.call("get_projects", R"({"workspaceId":"w2"})")),
             R"([{"id":"web","workspaceId":"w2","name":"web","createdAt":"2026-01-02 00:00:00"}])");
 }
@@ -48,10 +49,12 @@ TEST(ProjectCommands, RenameAndMoveChangeOneRow) {
            Case{"rename_project", R"({"projectId":"ghost","name":"x"})", "null", "|default"},
            Case{"move_project_to_workspace", R"({"projectId":"web","workspaceId":"nowhere"})",
                 "error: error returned from database: (code: 787) FOREIGN KEY constraint failed", "|default"},
-           Case{"move_project_to_workspace", R"({"projectId":"ghost","workspaceId":"default"})", "null", "|default"},
+           Case{"move_project_to_workspace", R"({"projectId":"ghost","workspaceId":"default"})", "null",
+                "|default"},
        }) {
     EXPECT_EQ(answer_text(f.call(c.command, c.args)), c.answer) << c.command << " " << c.args;
-    EXPECT_EQ(f.scalar("SELECT name || '|' || workspace_id FROM projects WHERE id = 'web'"), c.web_after) << c.args;
+    EXPECT_EQ(f.scalar("SELECT name || '|' || workspace_id FROM projects WHERE id = 'web'"), c.web_after)
+        << c.args;
   }
   EXPECT_EQ(f.scalar("SELECT count(*) FROM projects"), "2");
 }
@@ -63,8 +66,10 @@ TEST(ProjectCommands, DeleteCascadesToEverythingOfTheProject) {
       "('folder-1', 'web', NULL, 'folder', 'F', 1), ('filter-2', 'web', 'folder-1', 'filter', 'G', 2)");
   EXPECT_EQ(answer_text(f.call("delete_project", R"({"projectId":"web"})")), "null");
   for (const char* table : {"buckets", "filters", "logs", "tags"}) {
-    EXPECT_EQ(f.scalar(std::string("SELECT count(*) FROM ") + table + " WHERE project_id = 'web'"), "0") << table;
-    EXPECT_NE(f.scalar(std::string("SELECT count(*) FROM ") + table + " WHERE project_id = 'api'"), "0") << table;
+    EXPECT_EQ(f.scalar(std::string("SELECT count(*) FROM ") + table + " WHERE project_id = 'web'"), "0")
+        << table;
+    EXPECT_NE(f.scalar(std::string("SELECT count(*) FROM ") + table + " WHERE project_id = 'api'"), "0")
+        << table;
   }
   EXPECT_EQ(f.scalar("SELECT count(*) FROM log_tag_map WHERE log_id NOT IN (SELECT id FROM logs)"), "0");
   EXPECT_EQ(f.scalar("SELECT count(*) FROM workspaces"), "1");
@@ -82,8 +87,8 @@ TEST(ProjectCommands, SettingsAreStoredAndAnswered) {
   for (const auto& c : {
            Case{"get_project_settings", R"({"projectId":"web"})",
                 R"({"projectId":"web","logRetentionDays":null,"autoDeleteOldLogs":false})"},
-           Case{"update_project_settings", R"({"projectId":"web","logRetentionDays":30,"autoDeleteOldLogs":true})",
-                "null"},
+           Case{"update_project_settings",
+                R"({"projectId":"web","logRetentionDays":30,"autoDeleteOldLogs":true})", "null"},
            Case{"get_project_settings", R"({"projectId":"web"})",
                 R"({"projectId":"web","logRetentionDays":30,"autoDeleteOldLogs":true})"},
            Case{"update_project_settings", R"({"projectId":"web","autoDeleteOldLogs":true})", "null"},
@@ -93,8 +98,8 @@ TEST(ProjectCommands, SettingsAreStoredAndAnswered) {
                 R"({"projectId":"web","logRetentionDays":-2,"autoDeleteOldLogs":false})", "null"},
            Case{"get_project_settings", R"({"projectId":"web"})",
                 R"({"projectId":"web","logRetentionDays":-2,"autoDeleteOldLogs":false})"},
-           Case{"update_project_settings", R"({"projectId":"ghost","logRetentionDays":1,"autoDeleteOldLogs":true})",
-                "null"},
+           Case{"update_project_settings",
+                R"({"projectId":"ghost","logRetentionDays":1,"autoDeleteOldLogs":true})", "null"},
            Case{"get_project_settings", R"({"projectId":"ghost"})", "error: Project not found"},
            Case{"get_project_settings", R"({"projectId":"WEB"})", "error: Project not found"},
        }) {

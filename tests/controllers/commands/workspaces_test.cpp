@@ -34,8 +34,9 @@ TEST(WorkspaceCommands, CreateTakesTheNextPositionAndAnswersTheRecordBuiltInMemo
   CommandFixture f(/*seeded=*/false);
   const auto created = call_json(f, "create_workspace", R"({"name":"Clients"})");
   const std::string id = created["id"];
-  EXPECT_TRUE(std::regex_match(id, std::regex("workspace-[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-"
-                                              "[0-9a-f]{12}")))
+  EXPECT_TRUE(
+      std::regex_match(id, std::regex("workspace-[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-"
+                                      "[0-9a-f]{12}")))
       << id;
   EXPECT_EQ(created["name"], "Clients");
   EXPECT_TRUE(created["icon"].is_null());
@@ -55,7 +56,7 @@ TEST(WorkspaceCommands, CreateTakesTheNextPositionAndAnswersTheRecordBuiltInMemo
   EXPECT_EQ(second["name"], "");
 
   EXPECT_EQ(answer_text(f.call("reorder_workspaces", R"({"updates":[{"id":")" + id +
-                                                        R"(","position":5},{"id":"default","position":2}]})")),
+                                                         R"(","position":5},{"id":"default","position":2}]})")),
             "null");
   EXPECT_EQ(call_json(f, "create_workspace", R"({"name":"Next"})")["position"], 6);
 }
@@ -89,14 +90,16 @@ TEST(WorkspaceCommands, DeleteProtectsTheDefaultAndMovesProjectsBack) {
   CommandFixture f;
   const std::string id = call_json(f, "create_workspace", R"({"name":"Team"})")["id"];
   for (const char* project : {"web", "api"}) {
-    EXPECT_EQ(answer_text(f.call("move_project_to_workspace",
-                                 std::string(R"({"projectId":")") + project + R"(","workspaceId":")" + id + "\"}")),
+    EXPECT_EQ(answer_text(f.call("move_project_to_workspace", std::string(R"({"projectId":")") + project +
+                                                                  R"(","workspaceId":")" + id + "\"}")),
               "null");
   }
-  EXPECT_EQ(answer_text(f.call("delete_workspace", R"({"id":"default"})")), "error: Cannot delete default workspace");
+  EXPECT_EQ(answer_text(f.call("delete_workspace", R"({"id":"default"})")),
+            "error: Cannot delete default workspace");
   EXPECT_EQ(answer_text(f.call("delete_workspace", R"({"id":"nothing"})")), "null");
   EXPECT_EQ(answer_text(f.call("delete_workspace", "{\"id\":\"" + id + "\"}")), "null");
-  EXPECT_EQ(f.scalar("SELECT group_concat(id || '@' || workspace_id) FROM projects"), "web@default,api@default");
+  EXPECT_EQ(f.scalar("SELECT group_concat(id || '@' || workspace_id) FROM projects"),
+            "web@default,api@default");
   EXPECT_EQ(f.scalar("SELECT count(*) FROM logs"), "6");
   EXPECT_EQ(f.scalar("SELECT count(*) FROM workspaces"), "1");
 }
@@ -105,13 +108,15 @@ TEST(WorkspaceCommands, ReorderIsOneTransaction) {
   CommandFixture f(/*seeded=*/false);
   const std::string a = call_json(f, "create_workspace", R"({"name":"A"})")["id"];
   const std::string b = call_json(f, "create_workspace", R"({"name":"B"})")["id"];
-  const auto positions = [&] { return f.scalar("SELECT group_concat(name || '=' || position) FROM workspaces"); };
+  const auto positions = [&] {
+    return f.scalar("SELECT group_concat(name || '=' || position) FROM workspaces");
+  };
   ASSERT_EQ(positions(), "Unsorted=0,A=1,B=2");
 
   EXPECT_EQ(answer_text(f.call("reorder_workspaces", R"({"updates":[]})")), "null");
   EXPECT_EQ(answer_text(f.call("reorder_workspaces", R"({"updates":[{"id":")" + a +
-                                                        R"(","position":7},{"id":"ghost","position":1},[")" + b +
-                                                        R"(",-3],{"id":")" + a + R"(","position":4}]})")),
+                                                         R"(","position":7},{"id":"ghost","position":1},[")" +
+                                                         b + R"(",-3],{"id":")" + a + R"(","position":4}]})")),
             "null");
   EXPECT_EQ(positions(), "Unsorted=0,A=4,B=-3");
 
@@ -119,12 +124,14 @@ TEST(WorkspaceCommands, ReorderIsOneTransaction) {
   f.store.exec(
       "CREATE TRIGGER refuse_666 BEFORE UPDATE OF position ON workspaces WHEN NEW.position = 666 "
       "BEGIN SELECT RAISE(ABORT, 'position refused'); END");
-  EXPECT_EQ(answer_text(f.call("reorder_workspaces", R"({"updates":[{"id":")" + a + R"(","position":1},{"id":")" +
-                                                        b + R"(","position":666}]})")),
-            "error: error returned from database: (code: 1811) position refused");
+  EXPECT_EQ(
+      answer_text(f.call("reorder_workspaces", R"({"updates":[{"id":")" + a + R"(","position":1},{"id":")" + b +
+                                                   R"(","position":666}]})")),
+      "error: error returned from database: (code: 1811) position refused");
   EXPECT_EQ(positions(), "Unsorted=0,A=4,B=-3");
   // The connection is usable again: no transaction was left open.
-  EXPECT_EQ(answer_text(f.call("reorder_workspaces", R"({"updates":[{"id":")" + b + R"(","position":9}]})")), "null");
+  EXPECT_EQ(answer_text(f.call("reorder_workspaces", R"({"updates":[{"id":")" + b + R"(","position":9}]})")),
+            "null");
   EXPECT_EQ(positions(), "Unsorted=0,A=4,B=9");
 }
 
