@@ -18,6 +18,7 @@ namespace brevane::commands {
 namespace {
 
 constexpr auto kNotFound = "Command {} not found";
+constexpr auto kNotJson = "invalid args for command `{}`: the arguments are not valid JSON";
 constexpr auto kNotAnObject = "invalid args for command `{}`: the arguments are not a JSON object";
 constexpr auto kTooDeep = "invalid args for command `{}`: recursion limit exceeded";
 constexpr auto kNoPool = "state not managed for field `pool` on command `{}`";
@@ -57,6 +58,7 @@ Result<nlohmann::json> parse_arguments(std::string_view command, std::string_vie
   if (nested_deeper_than(text, kMaxDepth))
     return make_error(ErrorKind::invalid, fmt::format(kTooDeep, command));
   auto parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded()) return make_error(ErrorKind::invalid, fmt::format(kNotJson, command));
   if (!parsed.is_object()) return make_error(ErrorKind::invalid, fmt::format(kNotAnObject, command));
   return parsed;
 }

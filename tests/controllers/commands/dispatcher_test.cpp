@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "controllers/commands/table.hpp"
@@ -154,16 +155,17 @@ TEST(Dispatcher, UnreadableArgumentTextIsRefused) {
   CommandFixture f;
   std::string deep(200, '[');
   deep += std::string(200, ']');
-  expect_answers(f,
-                 {
-                     {"get_workspaces", "[1]",
-                      "error: invalid args for command `get_workspaces`: the arguments are not a JSON object"},
-                     {"get_workspaces", "{\"a\":",
-                      "error: invalid args for command `get_workspaces`: the "
-                      "arguments are not a JSON object"},
-                     {"get_app_info", "nope",
-                      "error: invalid args for command `get_app_info`: the arguments are not a JSON object"},
-                 });
+  expect_answers(
+      f, {
+             {"get_workspaces", "[1]",
+              "error: invalid args for command `get_workspaces`: the arguments are not a JSON object"},
+             {"get_workspaces",
+              "{\"a\":", "error: invalid args for command `get_workspaces`: the arguments are not valid JSON"},
+             {"get_app_info", "nope",
+              "error: invalid args for command `get_app_info`: the arguments are not valid JSON"},
+             {"set_app_preference", "{\"key\":\"k\",\"value\":\"\xFF\"}",
+              "error: invalid args for command `set_app_preference`: the arguments are not valid JSON"},
+         });
   EXPECT_EQ(answer_text(f.call("create_filter", R"({"projectId":"web","filterType":"filter","name":"x",)"
                                                 R"("filterConfig":)" +
                                                     deep + "}")),
@@ -234,6 +236,38 @@ TEST(Dispatcher, CallsStillQueuedWhenItStopsAreAnsweredOnce) {
   EXPECT_EQ(texts[0], "\"registered\"");
   EXPECT_EQ(texts[1], "error: command `get_workspaces` was stopped before it could answer");
   EXPECT_EQ(texts[2], "error: command `get_workspaces` was stopped before it could answer");
+}
+
+// A shell whose calls throw, as a faulty platform layer might.
+class ThrowingShell : public shell::HeadlessShell {
+ public:
+  Status popup_menu(std::string_view, const shell::Menu&, double, double) override {
+    throw std::runtime_error("popup exploded");
+  }
+  [[nodiscard]] bool save_path_granted(std::string_view, std::string_view) const override {
+    throw std::runtime_error("grant table exploded");
+  }
+};
+
+TEST(Dispatcher, ABodyThatThrowsStillGetsExactlyOneAnswer) {
+  testing::TestStore store;
+  ThrowingShell shell;
+  shell.add_window("main");
+  auto dispatcher = std::make_shared<Dispatcher>(store.pool, shell);
+  std::atomic<int> answers{0};
+  shell.on_command([dispatcher, &answers](shell::CommandCall call) {
+    auto reply = std::move(call.reply);
+    call.reply = [reply, &answers](Result<std::string> answer) {
+      ++answers;
+      reply(std::move(answer));
+    };
+    dispatcher->handle(std::move(call));
+  });
+  EXPECT_EQ(answer_text(shell.invoke("main", "show_context_menu", R"({"items":[],"x":1,"y":2})")),
+            "error: command `show_context_menu` failed: popup exploded");
+  EXPECT_EQ(answer_text(shell.invoke("main", "write_file", R"({"path":"/tmp/x","content":""})")),
+            "error: command `write_file` failed: grant table exploded");
+  EXPECT_EQ(answers.load(), 2);
 }
 
 TEST(Dispatcher, CommandsNeedingThePoolWaitForIt) {
