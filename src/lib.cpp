@@ -1,18 +1,57 @@
 #include "lib.hpp"
 
-#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
 
-#include "queries/init.hpp"
+#include "lib/close_guard.hpp"
+#include "lib/command_state.hpp"
+#include "lib/context_thread.hpp"
+#include "lib/menu_router.hpp"
+#include "lib/setup.hpp"
+#include "lib/stop.hpp"
+#include "shell/app_config.hpp"
+#include "shell/gtk_app.hpp"
+#include "shell/process_exit.hpp"
 
 namespace brevane {
 
-int run() {
-  auto pool = queries::init::init_database();
-  if (!pool.ok()) {
-    std::cerr << "Failed to initialize database: " << pool.error().text << '\n';
-    return 1;
+namespace {
+
+constexpr std::string_view kContextThreadFailed = "unable to create thread with 8MiB stack: ";
+constexpr std::string_view kContextFailed = "the generated application context failed during creation";
+
+// The handlers in their order: menu router, set-up hook, close guard, command dispatcher. The shell
+// delivers nothing before the hook has returned, so registering them here, just ahead of the hook's
+// own steps, keeps that order for every event.
+Status set_up(shell::Desktop& desktop, app::CommandState& commands) {
+  desktop.on_menu_pick([&desktop](const shell::MenuPick& pick) { app::route_menu_click(desktop, pick); });
+  desktop.on_window_event([&desktop](std::string_view label, shell::WindowEvent event) {
+    app::guard_main_window_close(desktop, label, event);
+  });
+  // PENDING(commands): desktop.on_command(<the command dispatcher over commands.pool()>);
+
+  // A failing step stops the process at once with its line, before anything further runs.
+  if (auto done = app::setup_app(desktop, commands, app::real_setup_parts()); !done.ok()) {
+    app::stop_process(done.error().text);
   }
-  return 0;
+  return {};
+}
+
+}  // namespace
+
+void run() {
+  std::optional<shell::AppConfig> context;
+  const auto built = app::run_on_own_thread([&context] { context.emplace(shell::default_app_config()); });
+  if (!built.ok()) app::stop_process(std::string(kContextThreadFailed) + built.error().text);
+  if (!*built) app::stop_process(kContextFailed, app::kContextFailedExitCode);
+
+  // Lives until the process ends: the command handler reads it from worker threads.
+  auto* commands = new app::CommandState();
+  const int code =
+      shell::run_gtk(*context, [commands](shell::Desktop& desktop) { return set_up(desktop, *commands); });
+  // The background threads are still running: end without tearing anything down under them.
+  shell::end_process(code);
 }
 
 }  // namespace brevane

@@ -100,9 +100,10 @@ class AsyncMutex {
 
   template <class Handler>
   void complete(Handler handler) {
-    auto executor = boost::asio::get_associated_executor(handler);
+    auto executor = boost::asio::prefer(boost::asio::get_associated_executor(handler),
+                                        boost::asio::execution::blocking.never);
     // The guard travels with the completion, so a completion that is dropped unrun still unlocks.
-    boost::asio::post(executor, [guard = Guard(this), handler = std::move(handler)]() mutable {
+    executor.execute([guard = Guard(this), handler = std::move(handler)]() mutable {
       std::move(handler)(std::move(guard));
     });
   }

@@ -18,8 +18,9 @@ namespace detail {
 
 template <class Handler, class... Args>
 void post_completion(Handler handler, Args... args) {
-  auto executor = boost::asio::get_associated_executor(handler);
-  boost::asio::post(executor, [handler = std::move(handler), ... args = std::move(args)]() mutable {
+  auto executor = boost::asio::prefer(boost::asio::get_associated_executor(handler),
+                                      boost::asio::execution::blocking.never);
+  executor.execute([handler = std::move(handler), ... args = std::move(args)]() mutable {
     std::move(handler)(std::move(args)...);
   });
 }
