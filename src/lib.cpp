@@ -18,9 +18,6 @@ namespace brevane {
 
 namespace {
 
-constexpr std::string_view kContextThreadFailed = "unable to create thread with 8MiB stack: ";
-constexpr std::string_view kContextFailed = "the generated application context failed during creation";
-
 // The handlers in their order: menu router, set-up hook, close guard, command dispatcher. The shell
 // delivers nothing before the hook has returned, so registering them here, just ahead of the hook's
 // own steps, keeps that order for every event.
@@ -42,9 +39,7 @@ Status set_up(shell::Desktop& desktop, app::CommandState& commands) {
 
 void run() {
   std::optional<shell::AppConfig> context;
-  const auto built = app::run_on_own_thread([&context] { context.emplace(shell::default_app_config()); });
-  if (!built.ok()) app::stop_process(std::string(kContextThreadFailed) + built.error().text);
-  if (!*built) app::stop_process(kContextFailed, app::kContextFailedExitCode);
+  app::build_on_context_thread_or_stop([&context] { context.emplace(shell::default_app_config()); });
 
   // Lives until the process ends: the command handler reads it from worker threads.
   auto* commands = new app::CommandState();
