@@ -11,10 +11,10 @@ namespace brevane::models {
 
 // A bucket of a project; its id is the project id, ":" and the name.
 struct Bucket {
-  std::string id;
-  std::string project_id;
-  std::string name;
-  std::string created_at;
+  std::string id{};
+  std::string project_id{};
+  std::string name{};
+  std::string created_at{};
 
   friend bool operator==(const Bucket&, const Bucket&) = default;
 };

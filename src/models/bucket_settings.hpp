@@ -11,9 +11,9 @@ namespace brevane::models {
 
 // The retention setting of one bucket.
 struct BucketSettings {
-  std::string bucket_id;
-  std::string name;
-  std::optional<std::int32_t> log_retention_days;
+  std::string bucket_id{};
+  std::string name{};
+  std::optional<std::int32_t> log_retention_days{};
 
   friend bool operator==(const BucketSettings&, const BucketSettings&) = default;
 };

@@ -12,13 +12,13 @@ namespace brevane::models {
 
 // A saved filter or a folder of filters of a project.
 struct Filter {
-  std::string id;
-  std::string project_id;
-  std::optional<std::string> parent_id;
-  std::string type;  // "filter" or "folder"
-  std::string name;
+  std::string id{};
+  std::string project_id{};
+  std::optional<std::string> parent_id{};
+  std::string type{};  // "filter" or "folder"
+  std::string name{};
   // The stored criteria as the interface wrote them, kept as a generic value (not read as FilterConfig).
-  std::optional<utils::JsonValue> filter_config;
+  std::optional<utils::JsonValue> filter_config{};
   std::int32_t position = 0;
 
   friend bool operator==(const Filter&, const Filter&) = default;

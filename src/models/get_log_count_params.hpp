@@ -12,8 +12,8 @@ namespace brevane::models {
 
 // The argument `params` of the command get_log_count.
 struct GetLogCountParams {
-  std::string project_id;
-  std::optional<FilterConfig> filter_config;
+  std::string project_id{};
+  std::optional<FilterConfig> filter_config{};
 
   friend bool operator==(const GetLogCountParams&, const GetLogCountParams&) = default;
 };

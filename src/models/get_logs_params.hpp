@@ -13,10 +13,10 @@ namespace brevane::models {
 
 // The argument `params` of the command get_logs.
 struct GetLogsParams {
-  std::string project_id;
-  std::optional<FilterConfig> filter_config;
-  std::optional<std::int64_t> limit;
-  std::optional<std::int64_t> before_id;
+  std::string project_id{};
+  std::optional<FilterConfig> filter_config{};
+  std::optional<std::int64_t> limit{};
+  std::optional<std::int64_t> before_id{};
 
   friend bool operator==(const GetLogsParams&, const GetLogsParams&) = default;
 };

@@ -11,10 +11,10 @@ namespace brevane::models {
 
 // A project (the SDK's project id is its id).
 struct Project {
-  std::string id;
-  std::string workspace_id;
-  std::string name;
-  std::string created_at;
+  std::string id{};
+  std::string workspace_id{};
+  std::string name{};
+  std::string created_at{};
 
   friend bool operator==(const Project&, const Project&) = default;
 };

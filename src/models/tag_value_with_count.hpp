@@ -11,7 +11,7 @@ namespace brevane::models {
 
 // One value of a tag key with the number of logs that carry it.
 struct TagValueWithCount {
-  std::string value;
+  std::string value{};
   std::int64_t count = 0;
 
   friend bool operator==(const TagValueWithCount&, const TagValueWithCount&) = default;

@@ -11,12 +11,12 @@ namespace brevane::models {
 
 // A group of projects.
 struct Workspace {
-  std::string id;
-  std::string name;
-  std::optional<std::string> icon;
+  std::string id{};
+  std::string name{};
+  std::optional<std::string> icon{};
   std::int32_t position = 0;
   bool is_default = false;
-  std::string created_at;
+  std::string created_at{};
 
   friend bool operator==(const Workspace&, const Workspace&) = default;
 };

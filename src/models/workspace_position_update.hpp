@@ -11,7 +11,7 @@ namespace brevane::models {
 
 // One element of the argument `updates` of reorder_workspaces.
 struct WorkspacePositionUpdate {
-  std::string id;
+  std::string id{};
   std::int32_t position = 0;
 
   friend bool operator==(const WorkspacePositionUpdate&, const WorkspacePositionUpdate&) = default;
