@@ -1,11 +1,9 @@
 #include "lib.hpp"
 
 #include <optional>
-#include <string>
 #include <string_view>
 
 #include "lib/close_guard.hpp"
-#include "lib/command_state.hpp"
 #include "lib/context_thread.hpp"
 #include "lib/menu_router.hpp"
 #include "lib/setup.hpp"
@@ -18,18 +16,16 @@ namespace brevane {
 
 namespace {
 
-// The handlers in their order: menu router, set-up hook, close guard, command dispatcher. The shell
-// delivers nothing before the hook has returned, so registering them here, just ahead of the hook's
-// own steps, keeps that order for every event.
-Status set_up(shell::Desktop& desktop, app::CommandState& commands) {
+// The handlers in their order: menu router, set-up hook, close guard, command dispatcher (installed by
+// the hook once it has the pool). The shell delivers nothing before the hook has returned, so
+// registering them here, just ahead of the hook's own steps, keeps that order for every event.
+Status set_up(shell::Desktop& desktop) {
   desktop.on_menu_pick([&desktop](const shell::MenuPick& pick) { app::route_menu_click(desktop, pick); });
   desktop.on_window_event([&desktop](std::string_view label, shell::WindowEvent event) {
     app::guard_main_window_close(desktop, label, event);
   });
-  // PENDING(commands): desktop.on_command(<the command dispatcher over commands.pool()>);
-
   // A failing step stops the process at once with its line, before anything further runs.
-  if (auto done = app::setup_app(desktop, commands, app::real_setup_parts()); !done.ok()) {
+  if (auto done = app::setup_app(desktop, app::real_setup_parts()); !done.ok()) {
     app::stop_process(done.error().text);
   }
   return {};
@@ -40,11 +36,7 @@ Status set_up(shell::Desktop& desktop, app::CommandState& commands) {
 void run() {
   std::optional<shell::AppConfig> context;
   app::build_on_context_thread_or_stop([&context] { context.emplace(shell::default_app_config()); });
-
-  // Lives until the process ends: the command handler reads it from worker threads.
-  auto* commands = new app::CommandState();
-  const int code =
-      shell::run_gtk(*context, [commands](shell::Desktop& desktop) { return set_up(desktop, *commands); });
+  const int code = shell::run_gtk(*context, set_up);
   // The background threads are still running: end without tearing anything down under them.
   shell::end_process(code);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "lib/commands.hpp"
 #include "lib/registration.hpp"
 #include "lib/service_threads.hpp"
 #include "menu/app_menu.hpp"
@@ -46,13 +47,14 @@ Result<std::shared_ptr<db::Pool>> open_on(runtime::IoRuntime& rt, const SetupPar
 SetupParts real_setup_parts() {
   return SetupParts{
       .init_database = [] { return queries::init::init_database(); },
+      .hand_pool_to_commands = install_commands,
       .start_batcher_thread = start_batcher_thread,
       .start_http_server_thread = start_http_server_thread,
       .start_registration_thread = start_registration_thread,
   };
 }
 
-Status setup_app(shell::Desktop& desktop, CommandState& commands, const SetupParts& parts) {
+Status setup_app(shell::Desktop& desktop, const SetupParts& parts) {
   // The desktop outlives every thread that uses it (the process ends without tearing it down), so the
   // handle given to the threads does not own it.
   std::shared_ptr<shell::AppHandle> handle(std::shared_ptr<void>(), &desktop);
@@ -63,7 +65,7 @@ Status setup_app(shell::Desktop& desktop, CommandState& commands, const SetupPar
   auto pool = open_on(**setup_runtime, parts);
   if (!pool.ok()) return fatal(kDatabaseFailed, pool.error());
 
-  commands.manage(*pool);
+  parts.hand_pool_to_commands(desktop, *pool);
 
   auto [log_sender, log_receiver] =
       runtime::make_channel<models::LogBatchItem>(models::kLogBatchChannelCapacity);

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "db/pool.hpp"
-#include "lib/command_state.hpp"
 #include "models/app_state.hpp"
 #include "runtime/channel.hpp"
 #include "shell/app_handle.hpp"
@@ -17,6 +16,8 @@ namespace brevane::app {
 // watch the order without a real port or a real `claude`.
 struct SetupParts {
   std::function<Result<std::shared_ptr<db::Pool>>()> init_database;
+  // Makes the pool the state that every desktop command receives (installs the command handler).
+  std::function<void(shell::Desktop&, std::shared_ptr<db::Pool>)> hand_pool_to_commands;
   // Each starts one detached thread; an error is the reason the thread could not be started.
   std::function<Status(std::shared_ptr<shell::AppHandle>, runtime::Receiver<models::LogBatchItem>)>
       start_batcher_thread;
@@ -31,6 +32,6 @@ struct SetupParts {
 // starts the batcher, HTTP server and registration threads, then installs the menu bar and the tray.
 // It stops at the first failure; the error's text is the whole line the process stops with
 // ("Failed to initialize database: Could not find data directory").
-[[nodiscard]] Status setup_app(shell::Desktop& desktop, CommandState& commands, const SetupParts& parts);
+[[nodiscard]] Status setup_app(shell::Desktop& desktop, const SetupParts& parts);
 
 }  // namespace brevane::app

@@ -23,7 +23,7 @@ using shell::HeadlessShell;
 // server on the real port or running `claude`.
 struct Recorder {
   HeadlessShell shell;
-  app::CommandState commands;
+  std::shared_ptr<db::Pool> commands_pool;
   testing::TestStore store;
   std::vector<std::string> steps;
   std::optional<Error> database_error;
@@ -35,7 +35,7 @@ struct Recorder {
 
   // What a thread sees of the set-up when it is started.
   std::string seen() const {
-    return std::string(commands.pool() ? "pool " : "no-pool ") + (shell.menu_bar() ? "menu" : "no-menu");
+    return std::string(commands_pool ? "pool " : "no-pool ") + (shell.menu_bar() ? "menu" : "no-menu");
   }
 
   Status thread(const std::string& name) {
@@ -51,6 +51,12 @@ struct Recorder {
           if (database_error) return *database_error;
           return store.pool;
         },
+        .hand_pool_to_commands =
+            [this](shell::Desktop& desktop, std::shared_ptr<db::Pool> pool) {
+              EXPECT_EQ(&desktop, &shell);
+              steps.push_back("commands (" + seen() + ")");
+              commands_pool = std::move(pool);
+            },
         .start_batcher_thread =
             [this](std::shared_ptr<shell::AppHandle> handle, runtime::Receiver<models::LogBatchItem> receiver) {
               batcher_handle = std::move(handle);
@@ -66,15 +72,16 @@ struct Recorder {
     };
   }
 
-  Status run() { return app::setup_app(shell, commands, parts()); }
+  Status run() { return app::setup_app(shell, parts()); }
 };
 
 TEST(Setup, StepsRunInOrderAndMenusComeLast) {
   Recorder r;
   ASSERT_TRUE(r.run().ok());
-  EXPECT_EQ(r.steps, (std::vector<std::string>{"database (no-pool no-menu)", "batcher (pool no-menu)",
-                                               "http (pool no-menu)", "registration (pool no-menu)"}));
-  EXPECT_EQ(r.commands.pool(), r.store.pool);
+  EXPECT_EQ(r.steps, (std::vector<std::string>{"database (no-pool no-menu)", "commands (no-pool no-menu)",
+                                               "batcher (pool no-menu)", "http (pool no-menu)",
+                                               "registration (pool no-menu)"}));
+  EXPECT_EQ(r.commands_pool, r.store.pool);
   ASSERT_TRUE(r.shell.menu_bar().has_value());
   EXPECT_EQ(testing::own_item_count(*r.shell.menu_bar()), 27);
   ASSERT_TRUE(r.shell.tray().has_value());
@@ -135,7 +142,7 @@ TEST(Setup, FailuresStopWithTheirLineAndNothingAfter) {
          r.failing_thread_error = os_error;
        },
        "failed to spawn thread: Resource temporarily unavailable (os error 11)",
-       {"database (no-pool no-menu)", "batcher (pool no-menu)"},
+       {"database (no-pool no-menu)", "commands (no-pool no-menu)", "batcher (pool no-menu)"},
        false,
        false},
       {"http thread",
@@ -144,7 +151,8 @@ TEST(Setup, FailuresStopWithTheirLineAndNothingAfter) {
          r.failing_thread_error = os_error;
        },
        "failed to spawn thread: Resource temporarily unavailable (os error 11)",
-       {"database (no-pool no-menu)", "batcher (pool no-menu)", "http (pool no-menu)"},
+       {"database (no-pool no-menu)", "commands (no-pool no-menu)", "batcher (pool no-menu)",
+        "http (pool no-menu)"},
        false,
        false},
       {"registration thread",
@@ -153,22 +161,22 @@ TEST(Setup, FailuresStopWithTheirLineAndNothingAfter) {
          r.failing_thread_error = os_error;
        },
        "failed to spawn thread: Resource temporarily unavailable (os error 11)",
-       {"database (no-pool no-menu)", "batcher (pool no-menu)", "http (pool no-menu)",
-        "registration (pool no-menu)"},
+       {"database (no-pool no-menu)", "commands (no-pool no-menu)", "batcher (pool no-menu)",
+        "http (pool no-menu)", "registration (pool no-menu)"},
        false,
        false},
       {"menu bar",
        [](Recorder& r) { r.shell.fail(HeadlessShell::Op::set_menu_bar, "menu bar refused"); },
        "Failed to setup app: menu bar refused",
-       {"database (no-pool no-menu)", "batcher (pool no-menu)", "http (pool no-menu)",
-        "registration (pool no-menu)"},
+       {"database (no-pool no-menu)", "commands (no-pool no-menu)", "batcher (pool no-menu)",
+        "http (pool no-menu)", "registration (pool no-menu)"},
        false,
        false},
       {"tray",
        [](Recorder& r) { r.shell.fail(HeadlessShell::Op::set_tray, "tray refused"); },
        "Failed to setup app: tray refused",
-       {"database (no-pool no-menu)", "batcher (pool no-menu)", "http (pool no-menu)",
-        "registration (pool no-menu)"},
+       {"database (no-pool no-menu)", "commands (no-pool no-menu)", "batcher (pool no-menu)",
+        "http (pool no-menu)", "registration (pool no-menu)"},
        true,
        false},
   };
@@ -208,11 +216,11 @@ TEST(Setup, RealDatabaseStepWithoutADataDirectory) {
   Recorder r;
   auto parts = r.parts();
   parts.init_database = app::real_setup_parts().init_database;
-  const auto done = app::setup_app(r.shell, r.commands, parts);
+  const auto done = app::setup_app(r.shell, parts);
   ASSERT_FALSE(done.ok());
   EXPECT_EQ(done.error().text, "Failed to initialize database: Could not find data directory");
   EXPECT_TRUE(r.steps.empty());
-  EXPECT_FALSE(r.commands.pool());
+  EXPECT_FALSE(r.commands_pool);
 }
 
 }  // namespace
