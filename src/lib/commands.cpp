@@ -2,12 +2,12 @@
 
 namespace brevane::app {
 
-void install_commands(shell::Desktop& desktop, std::shared_ptr<db::Pool> pool) {
+void install_commands(shell::Desktop& desktop, CommandState& state) {
   // PENDING(commands):
-  //   auto dispatcher = std::make_shared<commands::Dispatcher>(std::move(pool), desktop);
+  //   auto dispatcher = std::make_shared<commands::Dispatcher>([&state] { return state.pool(); }, desktop);
   //   desktop.on_command([dispatcher](shell::CommandCall call) { dispatcher->handle(std::move(call)); });
   (void)desktop;
-  (void)pool;
+  (void)state;
 }
 
 }  // namespace brevane::app

@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "lib/commands.hpp"
 #include "lib/registration.hpp"
 #include "lib/service_threads.hpp"
 #include "menu/app_menu.hpp"
@@ -44,10 +43,11 @@ Result<std::shared_ptr<db::Pool>> open_on(runtime::IoRuntime& rt, const SetupPar
 
 }  // namespace
 
-SetupParts real_setup_parts() {
+SetupParts real_setup_parts(CommandState& commands) {
   return SetupParts{
       .init_database = [] { return queries::init::init_database(); },
-      .hand_pool_to_commands = install_commands,
+      .hand_pool_to_commands =
+          [&commands](shell::Desktop&, std::shared_ptr<db::Pool> pool) { commands.manage(std::move(pool)); },
       .start_batcher_thread = start_batcher_thread,
       .start_http_server_thread = start_http_server_thread,
       .start_registration_thread = start_registration_thread,

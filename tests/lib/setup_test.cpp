@@ -215,7 +215,8 @@ TEST(Setup, RealDatabaseStepWithoutADataDirectory) {
   ScopedEnv xdg("XDG_DATA_HOME");
   Recorder r;
   auto parts = r.parts();
-  parts.init_database = app::real_setup_parts().init_database;
+  app::CommandState commands;
+  parts.init_database = app::real_setup_parts(commands).init_database;
   const auto done = app::setup_app(r.shell, parts);
   ASSERT_FALSE(done.ok());
   EXPECT_EQ(done.error().text, "Failed to initialize database: Could not find data directory");
