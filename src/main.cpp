@@ -1,5 +1,3 @@
 #include "lib.hpp"
 
-int main() {
-  return brevane::run();
-}
+int main() { brevane::run(); }

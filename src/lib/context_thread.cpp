@@ -4,6 +4,10 @@
 #include <pthread.h>
 
 #include <cstring>
+#include <string>
+#include <string_view>
+
+#include "lib/stop.hpp"
 
 namespace brevane::app {
 
@@ -27,6 +31,9 @@ void* thread_main(void* arg) {
   return nullptr;
 }
 
+constexpr std::string_view kContextThreadFailed = "unable to create thread with 8MiB stack: ";
+constexpr std::string_view kContextFailed = "the generated application context failed during creation";
+
 Error os_error(int err) {
   return make_error(ErrorKind::io, fmt::format("{} (os error {})", std::strerror(err), err));
 }
@@ -47,6 +54,12 @@ Result<bool> run_on_own_thread(const std::function<void()>& body, std::size_t st
   if (const int rc = pthread_create(&thread, &attr, thread_main, &job); rc != 0) return os_error(rc);
   if (const int rc = pthread_join(thread, nullptr); rc != 0) return os_error(rc);
   return job.returned;
+}
+
+void build_on_context_thread_or_stop(const std::function<void()>& build, std::size_t stack_size) {
+  const auto built = run_on_own_thread(build, stack_size);
+  if (!built.ok()) stop_process(std::string(kContextThreadFailed) + built.error().text);
+  if (!*built) stop_process(kContextFailed, kContextFailedExitCode);
 }
 
 }  // namespace brevane::app

@@ -18,4 +18,10 @@ constexpr const char* kContextThreadName = "create-context";
                                              std::size_t stack_size = kContextStackSize,
                                              const char* name = kContextThreadName);
 
+// Runs `build` as run_on_own_thread does; stops the process when the thread cannot be started
+// ("unable to create thread with 8MiB stack: " and the reason, exit code 1) or when `build` fails
+// (a fixed line, exit code 101).
+void build_on_context_thread_or_stop(const std::function<void()>& build,
+                                     std::size_t stack_size = kContextStackSize);
+
 }  // namespace brevane::app

@@ -9,11 +9,9 @@
 
 namespace brevane::app {
 
-// The fixed loopback port of the HTTP service.
-constexpr unsigned short kHttpPort = 17655;
-
-// Start the batcher thread (it owns the channel's receiving end) and the HTTP server thread (it holds
-// the shared state), detached, with a 2 MiB stack. An error is the reason the thread could not start.
+// Start the batcher thread (it owns the channel's receiving end) and the HTTP server thread on the
+// fixed loopback port (it holds the shared state), detached, with a 2 MiB stack. An error is the reason
+// the thread could not start.
 [[nodiscard]] Status start_batcher_thread(std::shared_ptr<shell::AppHandle> handle,
                                           runtime::Receiver<models::LogBatchItem> receiver);
 [[nodiscard]] Status start_http_server_thread(models::SharedAppState state);

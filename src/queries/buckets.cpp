@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <fmt/format.h>
+
 namespace brevane::queries::buckets {
 
 db::SqlBuilder get_by_project(std::string_view project_id) {
@@ -58,6 +60,24 @@ Result<std::vector<std::pair<std::string, std::int64_t>>> log_counts(db::Connect
 Status delete_by_id(db::Connection& conn, const std::string& bucket_id) {
   const std::array<db::Value, 1> binds{bucket_id};
   BREVANE_TRY(conn.execute("DELETE FROM buckets WHERE id = ?", binds));
+  return {};
+}
+
+Result<EnsuredBucket> ensure_exists(db::Connection& conn, std::string_view project_id, std::string_view name) {
+  EnsuredBucket out{fmt::format("{}:{}", project_id, name), false};
+  const db::Value id_bind[] = {out.id};
+  BREVANE_TRY_ASSIGN(auto found, conn.fetch_optional<bool>("SELECT 1 FROM buckets WHERE id = ?", id_bind,
+                                                           [](const db::Row&) -> Result<bool> { return true; }));
+  if (found) return out;
+  BREVANE_TRY(insert(conn, out.id, project_id, name));
+  out.created = true;
+  return out;
+}
+
+Status insert(db::Connection& conn, std::string_view bucket_id, std::string_view project_id,
+              std::string_view name) {
+  const db::Value binds[] = {std::string(bucket_id), std::string(project_id), std::string(name)};
+  BREVANE_TRY(conn.execute("INSERT INTO buckets (id, project_id, name) VALUES (?, ?, ?)", binds));
   return {};
 }
 

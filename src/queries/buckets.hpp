@@ -33,4 +33,14 @@ namespace brevane::queries::buckets {
 // The bucket's logs and their tag-map rows go with it (ON DELETE CASCADE); tag rows stay.
 [[nodiscard]] Status delete_by_id(db::Connection& conn, const std::string& bucket_id);
 
+// Makes sure the bucket "<project id>:<name>" exists; gives its id and whether this call created it.
+struct EnsuredBucket {
+  std::string id;
+  bool created = false;
+};
+[[nodiscard]] Result<EnsuredBucket> ensure_exists(db::Connection& conn, std::string_view project_id,
+                                                  std::string_view name);
+[[nodiscard]] Status insert(db::Connection& conn, std::string_view bucket_id, std::string_view project_id,
+                            std::string_view name);
+
 }  // namespace brevane::queries::buckets

@@ -252,4 +252,32 @@ Result<db::Outcome> delete_by_project(db::Connection& conn, const std::string& p
   return conn.execute("DELETE FROM logs WHERE project_id = ?", binds);
 }
 
+Result<std::int64_t> insert(db::Connection& conn, const models::LogEntry& e, std::string_view bucket_id) {
+  auto opt = [](const std::optional<std::string>& v) -> db::Value {
+    if (v) return *v;
+    return db::Null{};
+  };
+  db::Value context = db::Null{};
+  if (e.context && !e.context->is_null()) context = e.context->dump();
+  db::Value tags = db::Null{};
+  if (e.tags) {
+    std::string text;
+    utils::JsonWriter w(text);
+    w.begin_object();
+    for (const auto& [key, value] : *e.tags) w.key(key).string(value);
+    w.end_object();
+    tags = std::move(text);
+  }
+  const db::Value binds[] = {e.project_id,   std::string(bucket_id), e.level,         e.message,
+                             context,        tags,                   e.timestamp,     opt(e.trace_id),
+                             opt(e.user_id), opt(e.session_id),      opt(e.env),      opt(e.app_name),
+                             opt(e.app_version)};
+  BREVANE_TRY_ASSIGN(const db::Outcome done,
+                     conn.execute("INSERT INTO logs (project_id, bucket_id, level, message, context, tags, timestamp, "
+                                  "trace_id, user_id, session_id, env, app_name, app_version) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                  binds));
+  return done.last_insert_rowid;
+}
+
 }  // namespace brevane::queries::logs

@@ -104,4 +104,8 @@ inline constexpr std::string_view kCountBase = "SELECT COUNT(*) FROM logs WHERE 
 [[nodiscard]] Result<db::Outcome> delete_by_bucket(db::Connection& conn, const std::string& bucket_id);
 [[nodiscard]] Result<db::Outcome> delete_by_project(db::Connection& conn, const std::string& project_id);
 
+// Inserts one log row for the entry (its id is not used); gives the new row id of this connection.
+[[nodiscard]] Result<std::int64_t> insert(db::Connection& conn, const models::LogEntry& entry,
+                                          std::string_view bucket_id);
+
 }  // namespace brevane::queries::logs

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <string_view>
 
 #include "db/connection.hpp"
+#include "models/maps.hpp"
 #include "utils/result.hpp"
 
 namespace brevane::queries::tags {
@@ -27,5 +29,10 @@ struct ValueCount {
 // The same, for the project that owns the bucket.
 [[nodiscard]] Result<db::Outcome> delete_unused_of_bucket_project(db::Connection& conn,
                                                                   const std::string& bucket_id);
+
+// Links the log to each (key, value) pair of the project, creating missing pairs; tells whether a new
+// pair was created. The first failing statement ends it, pairs linked before stay.
+[[nodiscard]] Result<bool> upsert_log_tags(db::Connection& conn, std::string_view project_id,
+                                           const models::StringMap& tags, std::int64_t log_id);
 
 }  // namespace brevane::queries::tags

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <boost/asio/any_completion_handler.hpp>
-#include <boost/asio/associated_executor.hpp>
 #include <boost/asio/async_result.hpp>
-#include <boost/asio/post.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <cstddef>
 #include <deque>
 #include <mutex>
+
+#include "runtime/completion.hpp"
 
 namespace brevane::runtime {
 
@@ -24,13 +23,14 @@ class AsyncBudget {
   auto acquire(std::size_t units, Token&& token = {}) {
     return boost::asio::async_initiate<Token, void()>(
         [this, units](auto handler) {
+          auto pending = make_pending<void()>(std::move(handler));
           std::unique_lock lock(mutex_);
           if (waiters_.empty() && fits_locked(units)) {
             used_ += units;
             lock.unlock();
-            return complete(std::move(handler));
+            return post_completion(std::move(pending));
           }
-          waiters_.push_back({units, std::move(handler)});
+          waiters_.push_back({units, std::move(pending)});
         },
         token);
   }
@@ -46,7 +46,7 @@ class AsyncBudget {
         waiters_.pop_front();
       }
     }
-    for (auto& w : admitted) complete(std::move(w.done));
+    for (auto& w : admitted) post_completion(std::move(w.done));
   }
 
   [[nodiscard]] std::size_t in_use() const {
@@ -57,16 +57,10 @@ class AsyncBudget {
  private:
   struct Waiter {
     std::size_t units;
-    boost::asio::any_completion_handler<void()> done;
+    PendingCompletion<void()> done;
   };
 
   [[nodiscard]] bool fits_locked(std::size_t units) const { return used_ == 0 || used_ + units <= limit_; }
-
-  template <class Handler>
-  static void complete(Handler handler) {
-    auto executor = boost::asio::get_associated_executor(handler);
-    boost::asio::post(executor, std::move(handler));
-  }
 
   mutable std::mutex mutex_;
   const std::size_t limit_;

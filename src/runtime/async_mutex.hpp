@@ -1,13 +1,12 @@
 #pragma once
 
-#include <boost/asio/any_completion_handler.hpp>
-#include <boost/asio/associated_executor.hpp>
 #include <boost/asio/async_result.hpp>
-#include <boost/asio/post.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <deque>
 #include <mutex>
 #include <utility>
+
+#include "runtime/completion.hpp"
 
 namespace brevane::runtime {
 
@@ -69,13 +68,14 @@ class AsyncMutex {
     return boost::asio::async_initiate<Token, void(Guard)>(
         [this](auto handler) {
           std::unique_lock lock(state_mutex_);
+          auto pending = make_pending<void(Guard)>(std::move(handler));
           if (!locked_) {
             locked_ = true;
             lock.unlock();
-            complete(std::move(handler));
+            complete(std::move(pending));
             return;
           }
-          waiters_.emplace_back(std::move(handler));
+          waiters_.push_back(std::move(pending));
         },
         token);
   }
@@ -96,13 +96,12 @@ class AsyncMutex {
 
  private:
   friend class AsyncGuard<T>;
-  using Waiter = boost::asio::any_completion_handler<void(Guard)>;
+  using Waiter = PendingCompletion<void(Guard)>;
 
-  template <class Handler>
-  void complete(Handler handler) {
-    auto executor = boost::asio::get_associated_executor(handler);
+  void complete(Waiter waiter) {
     // The guard travels with the completion, so a completion that is dropped unrun still unlocks.
-    boost::asio::post(executor, [guard = Guard(this), handler = std::move(handler)]() mutable {
+    auto executor = waiter.executor;
+    boost::asio::post(executor, [guard = Guard(this), handler = std::move(waiter.handler)]() mutable {
       std::move(handler)(std::move(guard));
     });
   }

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <boost/asio/any_completion_handler.hpp>
-#include <boost/asio/associated_executor.hpp>
 #include <boost/asio/async_result.hpp>
-#include <boost/asio/post.hpp>
 #include <boost/asio/use_awaitable.hpp>
 #include <cstddef>
 #include <deque>
@@ -12,22 +9,16 @@
 #include <optional>
 #include <utility>
 
+#include "runtime/completion.hpp"
+
 namespace brevane::runtime {
 
 namespace detail {
 
-template <class Handler, class... Args>
-void post_completion(Handler handler, Args... args) {
-  auto executor = boost::asio::get_associated_executor(handler);
-  boost::asio::post(executor, [handler = std::move(handler), ... args = std::move(args)]() mutable {
-    std::move(handler)(std::move(args)...);
-  });
-}
-
 template <class T>
 struct ChannelState {
-  using SendDone = boost::asio::any_completion_handler<void(bool)>;
-  using ReceiveDone = boost::asio::any_completion_handler<void(std::optional<T>)>;
+  using SendDone = PendingCompletion<void(bool)>;
+  using ReceiveDone = PendingCompletion<void(std::optional<T>)>;
   struct BlockedSend {
     T item;
     SendDone done;
@@ -79,24 +70,25 @@ class Sender {
   template <class Token = boost::asio::use_awaitable_t<>>
   auto send(T item, Token&& token = {}) {
     return boost::asio::async_initiate<Token, void(bool)>(
-        [state = state_](auto handler, T value) {
-          if (!state) return detail::post_completion(std::move(handler), false);
+        [state = state_](auto completion, T value) {
+          auto handler = make_pending<void(bool)>(std::move(completion));
+          if (!state) return post_completion(std::move(handler), false);
           std::unique_lock lock(state->mutex);
           if (!state->receiver_alive) {
             lock.unlock();
-            return detail::post_completion(std::move(handler), false);
+            return post_completion(std::move(handler), false);
           }
           if (state->receiver_waiting) {
             auto receiver = std::move(*state->receiver_waiting);
             state->receiver_waiting.reset();
             lock.unlock();
-            detail::post_completion(std::move(receiver), std::optional<T>(std::move(value)));
-            return detail::post_completion(std::move(handler), true);
+            post_completion(std::move(receiver), std::optional<T>(std::move(value)));
+            return post_completion(std::move(handler), true);
           }
           if (state->items.size() < state->capacity && state->blocked.empty()) {
             state->items.push_back(std::move(value));
             lock.unlock();
-            return detail::post_completion(std::move(handler), true);
+            return post_completion(std::move(handler), true);
           }
           state->blocked.push_back({std::move(value), std::move(handler)});
         },
@@ -121,7 +113,7 @@ class Sender {
     auto receiver = std::move(*state->receiver_waiting);
     state->receiver_waiting.reset();
     lock.unlock();
-    detail::post_completion(std::move(receiver), std::optional<T>());
+    post_completion(std::move(receiver), std::optional<T>());
   }
 
   std::shared_ptr<detail::ChannelState<T>> state_;
@@ -149,12 +141,13 @@ class Receiver {
   template <class Token = boost::asio::use_awaitable_t<>>
   auto receive(Token&& token = {}) {
     return boost::asio::async_initiate<Token, void(std::optional<T>)>(
-        [this](auto handler) {
+        [this](auto completion) {
+          auto handler = make_pending<void(std::optional<T>)>(std::move(completion));
           std::unique_lock lock(state_->mutex);
-          if (auto item = take_locked(lock)) return detail::post_completion(std::move(handler), std::move(item));
+          if (auto item = take_locked(lock)) return post_completion(std::move(handler), std::move(item));
           if (state_->senders == 0) {
             lock.unlock();
-            return detail::post_completion(std::move(handler), std::optional<T>());
+            return post_completion(std::move(handler), std::optional<T>());
           }
           state_->receiver_waiting.emplace(std::move(handler));
         },
@@ -198,7 +191,7 @@ class Receiver {
       }
     }
     lock.unlock();
-    if (admitted) detail::post_completion(std::move(*admitted), true);
+    if (admitted) post_completion(std::move(*admitted), true);
     return item;
   }
 
@@ -211,7 +204,7 @@ class Receiver {
     auto blocked = std::move(state->blocked);
     state->blocked.clear();
     lock.unlock();
-    for (auto& b : blocked) detail::post_completion(std::move(b.done), false);
+    for (auto& b : blocked) post_completion(std::move(b.done), false);
   }
 
   std::shared_ptr<detail::ChannelState<T>> state_;

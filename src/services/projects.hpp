@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/connection.hpp"
@@ -24,5 +25,10 @@ inline constexpr auto kProjectNotFound = "Project not found";
 [[nodiscard]] Status update_settings(db::Connection& conn, const std::string& project_id,
                                      const std::optional<std::int32_t>& log_retention_days,
                                      bool auto_delete_old_logs);
+
+// Makes sure the project exists: a new one is named by its id, goes into the default workspace and gets
+// the saved filter "All Logs". Tells whether this call created it. A failing statement ends it at once;
+// rows already written stay.
+[[nodiscard]] Result<bool> ensure_exists(db::Connection& conn, std::string_view project_id);
 
 }  // namespace brevane::services::projects

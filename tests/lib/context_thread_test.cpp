@@ -44,5 +44,19 @@ TEST(ContextThread, AThreadThatCannotStartIsAnError) {
   EXPECT_EQ(ran.error().text, "Invalid argument (os error 22)");
 }
 
+TEST(ContextThreadDeathTest, FailuresStopWithTheirLineAndCode) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(app::build_on_context_thread_or_stop([] { throw std::runtime_error("broken"); }),
+              ::testing::ExitedWithCode(101), "^the generated application context failed during creation\n$");
+  EXPECT_EXIT(app::build_on_context_thread_or_stop([] {}, 1), ::testing::ExitedWithCode(1),
+              "^unable to create thread with 8MiB stack: Invalid argument \\(os error 22\\)\n$");
+}
+
+TEST(ContextThread, ASuccessfulBuildGoesOn) {
+  bool built = false;
+  app::build_on_context_thread_or_stop([&] { built = true; });
+  EXPECT_TRUE(built);
+}
+
 }  // namespace
 }  // namespace brevane

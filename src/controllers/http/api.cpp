@@ -1,0 +1,90 @@
+#include "controllers/http/api.hpp"
+
+#include <algorithm>
+
+#include <boost/asio/use_awaitable.hpp>
+#include <fmt/format.h>
+
+#include "controllers/http/query_string.hpp"
+#include "db/async.hpp"
+#include "services/buckets.hpp"
+#include "services/logs.hpp"
+#include "services/projects.hpp"
+#include "utils/json_writer.hpp"
+
+namespace brevane::http {
+
+namespace asio = boost::asio;
+
+namespace {
+
+constexpr auto kBadQuery = "Failed to deserialize query string: {}";
+constexpr auto kBadPath = "Invalid URL: Invalid UTF-8 in `projectId`";
+
+// The lock is held only to copy the pool handle; it waits behind the lockers that came first.
+asio::awaitable<std::shared_ptr<db::Pool>> copy_pool(const models::SharedAppState& state) {
+  auto guard = co_await state->lock();
+  co_return guard->pool;
+}
+
+std::string logs_response(const services::logs::LogPage& page) {
+  std::string out;
+  utils::JsonWriter w(out);
+  w.begin_object().key("logs");
+  models::write_json(w, std::span<const models::LogEntry>(page.logs));
+  w.key("count").i64(static_cast<std::int64_t>(page.logs.size()));
+  w.key("hasMore").boolean(page.has_more);
+  w.end_object();
+  return out;
+}
+
+template <class T, class Write>
+Response answer(const Result<T>& result, Write write) {
+  if (!result.ok()) return Response::empty(500);  // the database error goes nowhere
+  return Response::json(write(*result));
+}
+
+}  // namespace
+
+asio::awaitable<Response> handle_get_projects(models::SharedAppState state, Request) {
+  auto pool = co_await copy_pool(state);
+  auto projects = co_await db::async_run(
+      *pool, [](db::Connection& conn) { return services::projects::list(conn); }, asio::use_awaitable);
+  co_return answer(projects, [](const auto& list) { return models::to_json(std::span(list)); });
+}
+
+asio::awaitable<Response> handle_get_buckets(models::SharedAppState state, Request req) {
+  std::optional<std::string> project_id = percent_decode_utf8(req.path_param);
+  if (!project_id) co_return Response::text(400, kBadPath);
+  auto pool = co_await copy_pool(state);
+  auto buckets = co_await db::async_run(
+      *pool, [id = std::move(*project_id)](db::Connection& conn) { return services::buckets::list(conn, id); },
+      asio::use_awaitable);
+  co_return answer(buckets, [](const auto& list) { return models::to_json(std::span(list)); });
+}
+
+asio::awaitable<Response> handle_get_logs_api(models::SharedAppState state, Request req) {
+  Result<models::LogsQuery> query = read_logs_query_string(req.query);
+  if (!query.ok()) co_return Response::text(400, fmt::format(kBadQuery, query.error().text));
+  auto pool = co_await copy_pool(state);
+  auto page = co_await db::async_run(
+      *pool, [q = std::move(*query)](db::Connection& conn) { return services::logs::query_filtered(conn, q); },
+      asio::use_awaitable);
+  co_return answer(page, logs_response);
+}
+
+asio::awaitable<Response> handle_get_logs_tail(models::SharedAppState state, Request req) {
+  Result<TailQuery> query = read_tail_query_string(req.query);
+  if (!query.ok()) co_return Response::text(400, fmt::format(kBadQuery, query.error().text));
+  const std::int64_t limit = query->limit ? std::min(*query->limit, kTailMaxLimit) : kTailDefaultLimit;
+  auto pool = co_await copy_pool(state);
+  auto page = co_await db::async_run(
+      *pool,
+      [limit, level = std::move(query->level)](db::Connection& conn) {
+        return services::logs::query_tail(conn, limit, level);
+      },
+      asio::use_awaitable);
+  co_return answer(page, logs_response);
+}
+
+}  // namespace brevane::http

@@ -1,0 +1,224 @@
+#include "controllers/http/query_string.hpp"
+
+#include <fmt/format.h>
+
+namespace brevane::http {
+
+namespace {
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Invalid escapes ("%zz", a trailing "%") stay as they are.
+std::string percent_decode(std::string_view s, bool plus_is_blank) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c == '%' && i + 2 < s.size()) {
+      const int hi = hex_digit(s[i + 1]);
+      const int lo = hex_digit(s[i + 2]);
+      if (hi >= 0 && lo >= 0) {
+        out.push_back(static_cast<char>(hi * 16 + lo));
+        i += 2;
+        continue;
+      }
+    }
+    out.push_back(plus_is_blank && c == '+' ? ' ' : c);
+  }
+  return out;
+}
+
+unsigned char byte_at(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
+
+// Length of the valid UTF-8 sequence at s[i], or 0; `prefix` gets the length of the longest start of a
+// valid sequence there (at least 1), which is what one replacement character stands for.
+std::size_t utf8_at(std::string_view s, std::size_t i, std::size_t& prefix) {
+  const unsigned char b0 = byte_at(s, i);
+  prefix = 1;
+  if (b0 < 0x80) return 1;
+  std::size_t len = 0;
+  unsigned char lo = 0x80;
+  unsigned char hi = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    len = 2;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    len = 3;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    len = 4;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  for (std::size_t k = 1; k < len; ++k) {
+    if (i + k >= s.size()) return 0;
+    const unsigned char b = byte_at(s, i + k);
+    if (k == 1 ? (b < lo || b > hi) : (b < 0x80 || b > 0xBF)) return 0;
+    prefix = k + 1;
+  }
+  return len;
+}
+
+std::string utf8_lossy(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t prefix = 1;
+    const std::size_t n = utf8_at(s, i, prefix);
+    if (n == 0) {
+      out.append("\xEF\xBF\xBD");
+      i += prefix;
+    } else {
+      out.append(s.substr(i, n));
+      i += n;
+    }
+  }
+  return out;
+}
+
+bool valid_utf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    std::size_t prefix = 1;
+    const std::size_t n = utf8_at(s, i, prefix);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
+}
+
+// A text as the standard debug form writes it inside double quotes.
+std::string quoted(std::string_view s) {
+  std::string out = "\"";
+  for (const char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      case '\0': out += "\\0"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+          out += fmt::format("\\u{{{:x}}}", static_cast<unsigned>(static_cast<unsigned char>(c)));
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+  out.push_back('"');
+  return out;
+}
+
+Error reading_error(std::string text) { return make_error(ErrorKind::invalid, std::move(text)); }
+
+Error duplicate(std::string_view key) { return reading_error(fmt::format("duplicate field `{}`", key)); }
+
+template <class V>
+Status set_once(std::optional<V>& field, std::string_view key, Result<V> value) {
+  if (field) return duplicate(key);
+  if (!value.ok()) return std::move(value).error();
+  field = std::move(value).value();
+  return {};
+}
+
+}  // namespace
+
+FormPairs parse_form_urlencoded(std::string_view query) {
+  FormPairs pairs;
+  std::size_t start = 0;
+  while (start <= query.size()) {
+    std::size_t end = query.find('&', start);
+    if (end == std::string_view::npos) end = query.size();
+    const std::string_view piece = query.substr(start, end - start);
+    if (!piece.empty()) {
+      const std::size_t eq = piece.find('=');
+      const std::string_view key = piece.substr(0, eq);
+      const std::string_view value = eq == std::string_view::npos ? std::string_view() : piece.substr(eq + 1);
+      pairs.emplace_back(utf8_lossy(percent_decode(key, true)), utf8_lossy(percent_decode(value, true)));
+    }
+    start = end + 1;
+  }
+  return pairs;
+}
+
+std::optional<std::string> percent_decode_utf8(std::string_view segment) {
+  std::string decoded = percent_decode(segment, false);
+  if (!valid_utf8(decoded)) return std::nullopt;
+  return decoded;
+}
+
+Result<std::int64_t> parse_i64_text(std::string_view text) {
+  if (text.empty()) return reading_error("cannot parse integer from empty string");
+  bool negative = false;
+  std::string_view digits = text;
+  if (digits[0] == '+' || digits[0] == '-') {
+    negative = digits[0] == '-';
+    digits.remove_prefix(1);
+    if (digits.empty()) return reading_error("invalid digit found in string");
+  }
+  // Accumulated towards the sign so that the minimum value fits.
+  std::int64_t value = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return reading_error("invalid digit found in string");
+    const int d = c - '0';
+    if (negative) {
+      if (value < (INT64_MIN + d) / 10) return reading_error("number too small to fit in target type");
+      value = value * 10 - d;
+    } else {
+      if (value > (INT64_MAX - d) / 10) return reading_error("number too large to fit in target type");
+      value = value * 10 + d;
+    }
+  }
+  return value;
+}
+
+Result<models::LogsQuery> read_logs_query_string(std::string_view query) {
+  models::LogsQuery q;
+  std::optional<std::string> project_id;
+  for (auto& [key, value] : parse_form_urlencoded(query)) {
+    if (key == "projectId") {
+      BREVANE_TRY(set_once(project_id, key, Result<std::string>(std::move(value))));
+    } else if (key == "level") {
+      BREVANE_TRY(set_once(q.level, key, Result<std::string>(std::move(value))));
+    } else if (key == "bucket") {
+      BREVANE_TRY(set_once(q.bucket, key, Result<std::string>(std::move(value))));
+    } else if (key == "search") {
+      BREVANE_TRY(set_once(q.search, key, Result<std::string>(std::move(value))));
+    } else if (key == "limit") {
+      BREVANE_TRY(set_once(q.limit, key, parse_i64_text(value)));
+    } else if (key == "since") {
+      BREVANE_TRY(set_once(q.since, key, parse_i64_text(value)));
+    } else if (key == "until") {
+      BREVANE_TRY(set_once(q.until, key, parse_i64_text(value)));
+    } else if (key == "beforeId") {
+      BREVANE_TRY(set_once(q.before_id, key, parse_i64_text(value)));
+    } else if (key == "tags") {
+      // A map cannot be written in a query string.
+      return reading_error(fmt::format("invalid type: string {}, expected a map", quoted(value)));
+    }
+  }
+  if (!project_id) return reading_error("missing field `projectId`");
+  q.project_id = std::move(*project_id);
+  return q;
+}
+
+Result<TailQuery> read_tail_query_string(std::string_view query) {
+  TailQuery q;
+  for (auto& [key, value] : parse_form_urlencoded(query)) {
+    if (key == "limit") {
+      BREVANE_TRY(set_once(q.limit, key, parse_i64_text(value)));
+    } else if (key == "level") {
+      BREVANE_TRY(set_once(q.level, key, Result<std::string>(std::move(value))));
+    }
+  }
+  return q;
+}
+
+}  // namespace brevane::http
