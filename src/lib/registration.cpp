@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "controllers/commands/claude.hpp"
 #include "runtime/thread.hpp"
 
 namespace brevane::app {
@@ -9,7 +10,7 @@ namespace brevane::app {
 Status start_registration_thread() {
   return runtime::spawn_detached([] {
     std::this_thread::sleep_for(kRegistrationDelay);
-    // PENDING(commands): (void)commands::register_claude_mcp();
+    (void)commands::register_claude_mcp();
   });
 }
 

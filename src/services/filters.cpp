@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "queries/filters.hpp"
-#include "utils/ids.hpp"
+#include "utils/uuid.hpp"
 
 namespace brevane::services::filters {
 
@@ -15,7 +15,7 @@ Result<std::vector<models::Filter>> list(db::Connection& conn, const std::string
 
 Result<models::Filter> create(db::Connection& conn, const NewFilterArgs& args) {
   queries::filters::NewFilter row;
-  row.id = fmt::format("{}-{}", args.filter_type, utils::uuid_v4());
+  row.id = fmt::format("{}-{}", args.filter_type, utils::new_uuid_v4());
   BREVANE_TRY_ASSIGN(const std::int32_t max, queries::filters::max_position(conn, args.project_id));
   // Positions need not be unique: at the top of the range the new one shares the last position.
   row.position = max == std::numeric_limits<std::int32_t>::max() ? max : max + 1;

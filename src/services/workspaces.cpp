@@ -6,8 +6,8 @@
 
 #include "db/transaction.hpp"
 #include "queries/workspaces.hpp"
-#include "utils/ids.hpp"
-#include "utils/time_text.hpp"
+#include "utils/rfc3339.hpp"
+#include "utils/uuid.hpp"
 
 namespace brevane::services::workspaces {
 
@@ -18,7 +18,7 @@ Result<std::vector<models::Workspace>> list(db::Connection& conn) {
 Result<models::Workspace> create(db::Connection& conn, const std::string& name,
                                  const std::optional<std::string>& icon) {
   models::Workspace w;
-  w.id = fmt::format("workspace-{}", utils::uuid_v4());
+  w.id = fmt::format("workspace-{}", utils::new_uuid_v4());
   BREVANE_TRY_ASSIGN(const std::int32_t max, queries::workspaces::max_position(conn));
   // Positions need not be unique: at the top of the range the new one shares the last position.
   w.position = max == std::numeric_limits<std::int32_t>::max() ? max : max + 1;
@@ -26,7 +26,7 @@ Result<models::Workspace> create(db::Connection& conn, const std::string& name,
   w.name = name;
   w.icon = icon;
   w.is_default = false;
-  w.created_at = utils::rfc3339_utc_now();
+  w.created_at = utils::now_rfc3339();
   return w;
 }
 
