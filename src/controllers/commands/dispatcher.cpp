@@ -147,15 +147,24 @@ bool Dispatcher::dispatch(shell::CommandCall& call) {
   const Command* command = find_command(call.name);
   if (command == nullptr) return false;
 
-  ReplyOnce reply(std::move(call.reply), command->name);
-  Context context = impl_->context_for(std::move(call.label));
-  if (command->run == Run::at_once) {
-    reply.send(run_body(*command, context, call.args_json));
-    return true;
+  // From here the call is ours: whatever goes wrong, it gets its one answer and nothing is thrown into
+  // the shell's callback.
+  auto reply = std::make_unique<ReplyOnce>(std::move(call.reply), command->name);
+  try {
+    Context context = impl_->context_for(std::move(call.label));
+    if (command->run == Run::at_once) {
+      reply->send(run_body(*command, context, call.args_json));
+      return true;
+    }
+    boost::asio::post(impl_->workers,
+                      [command, context = std::move(context), args = std::move(call.args_json),
+                       reply = std::move(reply)]() mutable { reply->send(run_body(*command, context, args)); });
+  } catch (const std::exception& e) {
+    if (reply) reply->send(make_error(ErrorKind::internal, fmt::format(kFailed, command->name, e.what())));
+  } catch (...) {
+    if (reply)
+      reply->send(make_error(ErrorKind::internal, fmt::format(kFailed, command->name, "unknown exception")));
   }
-  boost::asio::post(impl_->workers,
-                    [command, context = std::move(context), args = std::move(call.args_json),
-                     reply = std::move(reply)]() mutable { reply.send(run_body(*command, context, args)); });
   return true;
 }
 

@@ -268,6 +268,14 @@ TEST(Dispatcher, ABodyThatThrowsStillGetsExactlyOneAnswer) {
   EXPECT_EQ(answer_text(shell.invoke("main", "write_file", R"({"path":"/tmp/x","content":""})")),
             "error: command `write_file` failed: grant table exploded");
   EXPECT_EQ(answers.load(), 2);
+
+  shell::HeadlessShell plain;
+  plain.add_window("main");
+  auto broken = std::make_shared<Dispatcher>(
+      []() -> std::shared_ptr<db::Pool> { throw std::runtime_error("no state"); }, plain);
+  plain.on_command([broken](shell::CommandCall call) { broken->handle(std::move(call)); });
+  EXPECT_EQ(answer_text(plain.invoke("main", "get_workspaces")),
+            "error: command `get_workspaces` failed: no state");
 }
 
 TEST(Dispatcher, CommandsNeedingThePoolWaitForIt) {
