@@ -16,7 +16,8 @@ inline constexpr std::string_view kUpdaterEndpoint =
     "https://github.com/brevane-app/brevane/releases/latest/download/latest.json";
 // minisign public key file (comment line, key line), base64-encoded; a deployment puts its own key here.
 inline constexpr std::string_view kUpdaterPubkey =
-    "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgMjE5MDI5QzkzNTlGQjI4NApSV1NFc3A4MXlTbVFJZGtScEp5R2ZjVDVnL2E5V1cwTG9qOXZZU1RhOFByRTVacUtHTFl1QkM5cQo=";
+    "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgMjE5MDI5QzkzNTlGQjI4NApSV1NFc3A4MXlTbVFJZGtScEp5R2ZjVD"
+    "VnL2E5V1cwTG9qOXZZU1RhOFByRTVacUtHTFl1QkM5cQo=";
 
 // Where the page comes from: the private scheme that serves the asset table, and the command channel.
 inline constexpr std::string_view kAssetScheme = "brevane";

@@ -26,7 +26,9 @@ std::array<Directive, 6> directives() {
 
 }  // namespace
 
-std::string content_security_policy() { return content_security_policy({}); }
+std::string content_security_policy() {
+  return content_security_policy({});
+}
 
 std::string content_security_policy(std::span<const std::string_view> script_hashes) {
   std::string text;

@@ -46,7 +46,9 @@ bool matches_any(std::span<const std::string_view> patterns, std::string_view te
 
 }  // namespace
 
-bool is_shell_operation(std::string_view name) { return name.starts_with(ops::kPrefix); }
+bool is_shell_operation(std::string_view name) {
+  return name.starts_with(ops::kPrefix);
+}
 
 bool glob_match(std::string_view pattern, std::string_view text) {
   auto star = pattern.find('*');
@@ -60,19 +62,22 @@ bool glob_match(std::string_view pattern, std::string_view text) {
   return false;
 }
 
-std::span<const std::string_view> capability_windows() { return kAllWindows; }
+std::span<const std::string_view> capability_windows() {
+  return kAllWindows;
+}
 
 Status check_operation(std::string_view label, std::string_view operation) {
   const Grant* grant = nullptr;
   for (const auto& g : kGrants)
     if (g.operation == operation) grant = &g;
-  if (grant == nullptr)
-    return make_error(ErrorKind::not_found, fmt::format("Command {} not found", operation));
+  if (grant == nullptr) return make_error(ErrorKind::not_found, fmt::format("Command {} not found", operation));
   if (!matches_any(kAllWindows, label) || !matches_any(grant->windows, label))
     return make_error(ErrorKind::invalid, fmt::format("{} not allowed on window {}", operation, label));
   return {};
 }
 
-bool opener_allows(std::string_view url) { return matches_any(kOpenerScope, url); }
+bool opener_allows(std::string_view url) {
+  return matches_any(kOpenerScope, url);
+}
 
 }  // namespace brevane::config

@@ -132,7 +132,8 @@ int main(int argc, char** argv) {
     out << "    {" << cpp_string(files[i].path) << ", kData" << i << ", kSize" << i << "},\n";
   out << "}};\n\n";
   out << "constexpr std::array<std::string_view, " << hashes.size() << "> kScriptHashes = {{\n";
-  for (const auto& h : hashes) out << "    " << cpp_string(h) << ",\n";
+  for (const auto& h : hashes)
+    out << "    " << cpp_string(h) << ",\n";
   out << "}};\n\n}  // namespace\n\n"
       << "std::span<const AssetEntry> entries() { return kEntries; }\n"
       << "std::span<const std::string_view> script_hashes() { return kScriptHashes; }\n\n"

@@ -23,10 +23,10 @@ constexpr std::array<Name, 8> kModifiers = {{
 }};
 
 constexpr std::array<Name, 20> kKeys = {{
-    {",", "comma"},      {".", "period"},       {"=", "equal"},     {"Plus", "plus"},   {"-", "minus"},
-    {"[", "bracketleft"}, {"]", "bracketright"}, {"/", "slash"},     {"\\", "backslash"}, {";", "semicolon"},
-    {"'", "apostrophe"}, {"`", "grave"},        {"Up", "Up"},       {"Down", "Down"},   {"Left", "Left"},
-    {"Right", "Right"},  {"Enter", "Return"},   {"Escape", "Escape"}, {"Space", "space"}, {"Tab", "Tab"},
+    {",", "comma"},       {".", "period"},       {"=", "equal"},       {"Plus", "plus"},    {"-", "minus"},
+    {"[", "bracketleft"}, {"]", "bracketright"}, {"/", "slash"},       {"\\", "backslash"}, {";", "semicolon"},
+    {"'", "apostrophe"},  {"`", "grave"},        {"Up", "Up"},         {"Down", "Down"},    {"Left", "Left"},
+    {"Right", "Right"},   {"Enter", "Return"},   {"Escape", "Escape"}, {"Space", "space"},  {"Tab", "Tab"},
 }};
 
 std::optional<std::string> key_name(std::string_view key) {

@@ -54,7 +54,9 @@ Result<std::string> brotli_decompress(std::string_view compressed, std::size_t s
 }
 
 AssetTable::AssetTable(std::span<const AssetEntry> entries, std::span<const std::string_view> script_hashes)
-    : entries_(entries), script_hashes_(script_hashes), policy_(config::content_security_policy(script_hashes)) {}
+    : entries_(entries),
+      script_hashes_(script_hashes),
+      policy_(config::content_security_policy(script_hashes)) {}
 
 const AssetEntry* AssetTable::find(std::string_view path) const {
   for (const auto& e : entries_)

@@ -31,9 +31,9 @@ void on_confirm_response(GtkDialog* dialog, gint response, gpointer data) {
 
 void show_save_dialog(GtkWindow* parent, const SaveDialogOptions& options,
                       std::function<void(std::optional<std::string>)> done) {
-  GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-      options.title.empty() ? "Save File" : options.title.c_str(), parent, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr,
-      nullptr);
+  GtkFileChooserNative* dialog =
+      gtk_file_chooser_native_new(options.title.empty() ? "Save File" : options.title.c_str(), parent,
+                                  GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
   auto* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   if (!options.default_path.empty()) {
@@ -49,7 +49,8 @@ void show_save_dialog(GtkWindow* parent, const SaveDialogOptions& options,
   for (const auto& f : options.filters) {
     GtkFileFilter* filter = gtk_file_filter_new();
     gtk_file_filter_set_name(filter, f.name.c_str());
-    for (const auto& ext : f.extensions) gtk_file_filter_add_pattern(filter, ("*." + ext).c_str());
+    for (const auto& ext : f.extensions)
+      gtk_file_filter_add_pattern(filter, ("*." + ext).c_str());
     gtk_file_chooser_add_filter(chooser, filter);
   }
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);
@@ -57,10 +58,12 @@ void show_save_dialog(GtkWindow* parent, const SaveDialogOptions& options,
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(dialog));
 }
 
-void show_confirm_dialog(GtkWindow* parent, const ConfirmDialogOptions& options, std::function<void(bool)> done) {
-  GtkWidget* dialog = gtk_message_dialog_new(parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-                                             options.warning ? GTK_MESSAGE_WARNING : GTK_MESSAGE_QUESTION,
-                                             GTK_BUTTONS_NONE, "%s", options.message.c_str());
+void show_confirm_dialog(GtkWindow* parent, const ConfirmDialogOptions& options,
+                         std::function<void(bool)> done) {
+  GtkWidget* dialog = gtk_message_dialog_new(
+      parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+      options.warning ? GTK_MESSAGE_WARNING : GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE, "%s",
+      options.message.c_str());
   if (!options.title.empty()) gtk_window_set_title(GTK_WINDOW(dialog), options.title.c_str());
   gtk_dialog_add_buttons(GTK_DIALOG(dialog), options.cancel_label.c_str(), GTK_RESPONSE_CANCEL,
                          options.ok_label.c_str(), GTK_RESPONSE_OK, nullptr);

@@ -35,6 +35,7 @@ struct ConfirmDialogOptions {
 
 // A modal question with two buttons; `done` gets whether the user said yes. The message is shown as
 // plain text, never used as a format.
-void show_confirm_dialog(GtkWindow* parent, const ConfirmDialogOptions& options, std::function<void(bool)> done);
+void show_confirm_dialog(GtkWindow* parent, const ConfirmDialogOptions& options,
+                         std::function<void(bool)> done);
 
 }  // namespace brevane::shell

@@ -64,7 +64,8 @@ GtkWidget* make_entry(const MenuEntry& entry, GtkAccelGroup* group,
         new ItemData{item->id, actions}, +[](gpointer data, GClosure*) { delete static_cast<ItemData*>(data); },
         GConnectFlags{});
     if (item->accelerator) {
-      if (auto gtk_text = gtk_accelerator(*item->accelerator)) add_accelerator(widget, group, gtk_text->c_str());
+      if (auto gtk_text = gtk_accelerator(*item->accelerator))
+        add_accelerator(widget, group, gtk_text->c_str());
     }
     return widget;
   }
@@ -95,18 +96,21 @@ GtkWidget* make_entry(const MenuEntry& entry, GtkAccelGroup* group,
 
 void fill(GtkMenuShell* shell, const std::vector<MenuEntry>& entries, GtkAccelGroup* group,
           const std::shared_ptr<const MenuActions>& actions) {
-  for (const auto& entry : entries) gtk_menu_shell_append(shell, make_entry(entry, group, actions));
+  for (const auto& entry : entries)
+    gtk_menu_shell_append(shell, make_entry(entry, group, actions));
 }
 
 }  // namespace
 
-GtkWidget* build_menu_bar(const Menu& menu, GtkAccelGroup* accel_group, std::shared_ptr<const MenuActions> actions) {
+GtkWidget* build_menu_bar(const Menu& menu, GtkAccelGroup* accel_group,
+                          std::shared_ptr<const MenuActions> actions) {
   GtkWidget* bar = gtk_menu_bar_new();
   fill(GTK_MENU_SHELL(bar), menu.entries, accel_group, actions);
   return bar;
 }
 
-GtkWidget* build_menu(const Menu& menu, GtkAccelGroup* accel_group, std::shared_ptr<const MenuActions> actions) {
+GtkWidget* build_menu(const Menu& menu, GtkAccelGroup* accel_group,
+                      std::shared_ptr<const MenuActions> actions) {
   GtkWidget* widget = gtk_menu_new();
   if (accel_group != nullptr) gtk_menu_set_accel_group(GTK_MENU(widget), accel_group);
   fill(GTK_MENU_SHELL(widget), menu.entries, accel_group, actions);

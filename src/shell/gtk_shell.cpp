@@ -33,7 +33,9 @@ WebKitWebContext* persistent_context() {
 
 }  // namespace
 
-bool is_main_window(std::string_view label) { return label == "main" || config::glob_match("window-*", label); }
+bool is_main_window(std::string_view label) {
+  return label == "main" || config::glob_match("window-*", label);
+}
 
 GtkShell::GtkShell(GtkApplication* app, const AppConfig& config) : app_(app), config_(config) {
   context_ = persistent_context();
@@ -57,17 +59,26 @@ Status GtkShell::emit_to(std::string_view label, std::string_view event, std::st
     return make_error(ErrorKind::invalid, fmt::format("invalid event name {}", event));
   if (!g_utf8_validate(payload_json.data(), static_cast<gssize>(payload_json.size()), nullptr))
     return make_error(ErrorKind::invalid, "event payload is not valid UTF-8");
-  run_on_main([this, target = std::string(label), name = std::string(event), payload = std::move(payload_json)] {
-    for (const auto& [window_label, window] : windows_)
-      if (target == "*" || target == window_label) window->deliver(name, payload);
-  });
+  run_on_main(
+      [this, target = std::string(label), name = std::string(event), payload = std::move(payload_json)] {
+        for (const auto& [window_label, window] : windows_)
+          if (target == "*" || target == window_label) window->deliver(name, payload);
+      });
   return {};
 }
 
-void GtkShell::on_menu_click(MenuClickHandler handler) { menu_handlers_.emplace_back(std::move(handler)); }
-void GtkShell::on_menu_pick(MenuPickHandler handler) { menu_handlers_.emplace_back(std::move(handler)); }
-void GtkShell::on_window_event(WindowEventHandler handler) { window_handlers_.push_back(std::move(handler)); }
-void GtkShell::on_command(CommandHandler handler) { command_handler_ = std::move(handler); }
+void GtkShell::on_menu_click(MenuClickHandler handler) {
+  menu_handlers_.emplace_back(std::move(handler));
+}
+void GtkShell::on_menu_pick(MenuPickHandler handler) {
+  menu_handlers_.emplace_back(std::move(handler));
+}
+void GtkShell::on_window_event(WindowEventHandler handler) {
+  window_handlers_.push_back(std::move(handler));
+}
+void GtkShell::on_command(CommandHandler handler) {
+  command_handler_ = std::move(handler);
+}
 
 ShellWindow* GtkShell::find(std::string_view label) const {
   auto it = windows_.find(label);
@@ -82,11 +93,14 @@ ShellWindow* GtkShell::find(WebKitWebView* view) const {
 
 std::vector<std::string> GtkShell::labels() const {
   std::vector<std::string> out;
-  for (const auto& [label, window] : windows_) out.push_back(label);
+  for (const auto& [label, window] : windows_)
+    out.push_back(label);
   return out;
 }
 
-bool GtkShell::has_window(std::string_view label) const { return find(label) != nullptr; }
+bool GtkShell::has_window(std::string_view label) const {
+  return find(label) != nullptr;
+}
 
 Status GtkShell::show_window(std::string_view label) {
   ShellWindow* w = find(label);
@@ -134,8 +148,7 @@ void GtkShell::grant_save_path(const std::string& label, const std::string& path
 Status GtkShell::create_window(const WindowOptions& options) {
   if (find(options.label) != nullptr)
     return make_error(ErrorKind::invalid, fmt::format("a window labelled {} already exists", options.label));
-  auto window = std::make_unique<ShellWindow>(*this, options, context_);
-  gtk_application_add_window(app_, window->window());
+  auto window = std::make_unique<ShellWindow>(*this, app_, options, context_);
   auto& added = *windows_.emplace(options.label, std::move(window)).first->second;
   if (menu_bar_ && is_main_window(options.label)) install_menu_bar(added);
   return {};
@@ -165,14 +178,18 @@ Status GtkShell::set_tray(std::string_view png, const Menu& menu) {
   return tray_->set(config_.identifier, png, build_menu(menu, nullptr, actions));
 }
 
-bool GtkShell::tray_visible() const { return tray_ && tray_->visible(); }
+bool GtkShell::tray_visible() const {
+  return tray_ && tray_->visible();
+}
 
 Status GtkShell::popup_menu(std::string_view label, const Menu& menu, double x, double y) {
   ShellWindow* w = find(label);
   if (w == nullptr) return no_window(label);
   auto actions = std::make_shared<MenuActions>();
   const std::string window_label(label);
-  actions->item = [this, window_label](const std::string& id) { menu_picked(id, MenuSource::popup, window_label); };
+  actions->item = [this, window_label](const std::string& id) {
+    menu_picked(id, MenuSource::popup, window_label);
+  };
   actions->predefined = [this, window_label](Predefined item) { run_predefined(item, window_label); };
   GtkWidget* popup = build_menu(menu, nullptr, actions);
   g_object_ref_sink(popup);
@@ -190,7 +207,9 @@ Status GtkShell::popup_menu(std::string_view label, const Menu& menu, double x, 
   return {};
 }
 
-void GtkShell::post(std::function<void()> fn) { run_on_main(std::move(fn)); }
+void GtkShell::post(std::function<void()> fn) {
+  run_on_main(std::move(fn));
+}
 
 void GtkShell::exit(int code) {
   exit_code_ = code;
@@ -199,8 +218,10 @@ void GtkShell::exit(int code) {
 
 void GtkShell::call(const std::string& from, const std::string& name, const std::string& args_json,
                     CommandReply reply) {
-  if (config::is_shell_operation(name)) return run_shell_operation(*this, from, name, args_json, std::move(reply));
-  if (!command_handler_) return reply(make_error(ErrorKind::not_found, fmt::format("Command {} not found", name)));
+  if (config::is_shell_operation(name))
+    return run_shell_operation(*this, from, name, args_json, std::move(reply));
+  if (!command_handler_)
+    return reply(make_error(ErrorKind::not_found, fmt::format("Command {} not found", name)));
   command_handler_(CommandCall{from, name, args_json, std::move(reply)});
 }
 
@@ -209,8 +230,10 @@ void GtkShell::menu_picked(const std::string& id, MenuSource source, const std::
   // Copied: a handler may register another one or end the application.
   auto handlers = menu_handlers_;
   for (const auto& h : handlers) {
-    if (const auto* click = std::get_if<MenuClickHandler>(&h)) (*click)(id);
-    else std::get<MenuPickHandler>(h)(pick);
+    if (const auto* click = std::get_if<MenuClickHandler>(&h))
+      (*click)(id);
+    else
+      std::get<MenuPickHandler>(h)(pick);
   }
 }
 
@@ -220,27 +243,46 @@ void GtkShell::run_predefined(Predefined item, const std::string& window) {
   if (w == nullptr) return;
   GtkWindow* gw = w->window();
   switch (item) {
-    case Predefined::close_window: gtk_window_close(gw); break;
-    case Predefined::minimize: gtk_window_iconify(gw); break;
+    case Predefined::close_window:
+      gtk_window_close(gw);
+      break;
+    case Predefined::minimize:
+      gtk_window_iconify(gw);
+      break;
     case Predefined::maximize:
-      if (gtk_window_is_maximized(gw)) gtk_window_unmaximize(gw);
-      else gtk_window_maximize(gw);
+      if (gtk_window_is_maximized(gw))
+        gtk_window_unmaximize(gw);
+      else
+        gtk_window_maximize(gw);
       break;
     case Predefined::full_screen: {
       GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(gw));
-      if (gdk != nullptr && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_FULLSCREEN) != 0) gtk_window_unfullscreen(gw);
-      else gtk_window_fullscreen(gw);
+      if (gdk != nullptr && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_FULLSCREEN) != 0)
+        gtk_window_unfullscreen(gw);
+      else
+        gtk_window_fullscreen(gw);
       break;
     }
-    case Predefined::undo: webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_UNDO); break;
-    case Predefined::redo: webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_REDO); break;
-    case Predefined::cut: webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_CUT); break;
-    case Predefined::copy: webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_COPY); break;
-    case Predefined::paste: webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_PASTE); break;
+    case Predefined::undo:
+      webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_UNDO);
+      break;
+    case Predefined::redo:
+      webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_REDO);
+      break;
+    case Predefined::cut:
+      webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_CUT);
+      break;
+    case Predefined::copy:
+      webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_COPY);
+      break;
+    case Predefined::paste:
+      webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_PASTE);
+      break;
     case Predefined::select_all:
       webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_SELECT_ALL);
       break;
-    case Predefined::quit: break;
+    case Predefined::quit:
+      break;
   }
 }
 
@@ -248,14 +290,16 @@ bool GtkShell::close_requested(const std::string& label) {
   closing_ = label;
   close_prevented_ = false;
   auto handlers = window_handlers_;
-  for (const auto& h : handlers) h(label, WindowEvent::close_requested);
+  for (const auto& h : handlers)
+    h(label, WindowEvent::close_requested);
   closing_.reset();
   return close_prevented_;
 }
 
 void GtkShell::window_event(const std::string& label, WindowEvent event) {
   auto handlers = window_handlers_;
-  for (const auto& h : handlers) h(label, event);
+  for (const auto& h : handlers)
+    h(label, event);
 }
 
 void GtkShell::window_destroyed(const std::string& label) {

@@ -12,9 +12,13 @@
 namespace brevane::shell {
 namespace {
 
-std::string our_prefix() { return std::string(config::kAssetOrigin) + "/"; }
+std::string our_prefix() {
+  return std::string(config::kAssetOrigin) + "/";
+}
 
-bool is_ours(const char* uri) { return uri != nullptr && std::string_view(uri).starts_with(our_prefix()); }
+bool is_ours(const char* uri) {
+  return uri != nullptr && std::string_view(uri).starts_with(our_prefix());
+}
 
 WebKitUserContentManager* content_manager_for(const std::string& label) {
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
@@ -40,9 +44,10 @@ WebKitSettings* view_settings() {
 
 }  // namespace
 
-ShellWindow::ShellWindow(GtkShell& shell, const WindowOptions& options, WebKitWebContext* context)
+ShellWindow::ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptions& options,
+                         WebKitWebContext* context)
     : shell_(shell), label_(options.label) {
-  GtkWidget* window = gtk_application_window_new(nullptr);
+  GtkWidget* window = gtk_application_window_new(app);
   window_ = GTK_WINDOW(window);
   gtk_window_set_title(window_, options.title.c_str());
   gtk_window_set_default_size(window_, options.width, options.height);
@@ -56,14 +61,20 @@ ShellWindow::ShellWindow(GtkShell& shell, const WindowOptions& options, WebKitWe
   if (options.page_draws_title_bar) {
     // An empty widget as title bar: GTK draws no title or buttons, but the window keeps its resize edges.
     GtkWidget* bar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
-    gtk_widget_set_size_request(bar, -1, 0);
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(
+        css, "* { min-height: 0; padding: 0; margin: 0; border: none; background: none; box-shadow: none; }",
+        -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(bar), GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
     gtk_window_set_titlebar(window_, bar);
   }
 
   WebKitUserContentManager* manager = content_manager_for(label_);
   WebKitSettings* settings = view_settings();
-  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager", manager,
-                                       "settings", settings, nullptr));
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                       manager, "settings", settings, nullptr));
   g_object_unref(manager);
   g_object_unref(settings);
 
@@ -77,10 +88,12 @@ ShellWindow::ShellWindow(GtkShell& shell, const WindowOptions& options, WebKitWe
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(on_button_press), this);
   // WebKit's own context menu never shows; the page asks for native menus itself.
-  g_signal_connect(view_, "context-menu", G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*,
-                                                          WebKitHitTestResult*, gpointer) -> gboolean { return TRUE; }),
+  g_signal_connect(view_, "context-menu",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
+                                  gpointer) -> gboolean { return TRUE; }),
                    nullptr);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
 
   const std::string uri = std::string(config::kAssetOrigin) + options.path;
   webkit_web_view_load_uri(view_, uri.c_str());
@@ -99,7 +112,9 @@ ShellWindow::~ShellWindow() {
   }
 }
 
-bool ShellWindow::page_is_ours() const { return is_ours(webkit_web_view_get_uri(view_)); }
+bool ShellWindow::page_is_ours() const {
+  return is_ours(webkit_web_view_get_uri(view_));
+}
 
 void ShellWindow::set_menu_bar(GtkWidget* bar, GtkAccelGroup* accel_group) {
   if (menu_bar_ != nullptr) gtk_widget_destroy(menu_bar_);
@@ -125,9 +140,9 @@ void ShellWindow::deliver(const std::string& event, const std::string& payload_j
   g_variant_dict_init(&args, nullptr);
   g_variant_dict_insert_value(&args, "event", g_variant_new_string(event.c_str()));
   g_variant_dict_insert_value(&args, "payload", g_variant_new_string(payload_json.c_str()));
-  webkit_web_view_call_async_javascript_function(view_, kDispatchCall.data(), static_cast<gssize>(kDispatchCall.size()),
-                                                 g_variant_dict_end(&args), nullptr, nullptr, nullptr, nullptr,
-                                                 nullptr);
+  webkit_web_view_call_async_javascript_function(
+      view_, kDispatchCall.data(), static_cast<gssize>(kDispatchCall.size()), g_variant_dict_end(&args),
+      nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 gboolean ShellWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
@@ -137,7 +152,7 @@ gboolean ShellWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
 
 void ShellWindow::on_destroy(GtkWidget*, gpointer self) {
   auto* w = static_cast<ShellWindow*>(self);
-  w->window_ = nullptr;  // GTK is destroying it already
+  w->window_ = nullptr;                   // GTK is destroying it already
   w->shell_.window_destroyed(w->label_);  // deletes w
 }
 
@@ -167,9 +182,17 @@ gboolean ShellWindow::on_button_press(GtkWidget*, GdkEventButton* event, gpointe
   return FALSE;
 }
 
-gboolean ShellWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
-                                       gpointer) {
-  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+GtkWidget* ShellWindow::on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
+  // window.open: the page never gets a second view; a URL in the opener's scope goes to its handler.
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (uri != nullptr && config::opener_allows(uri)) (void)open_url(uri);
+  return nullptr;
+}
+
+gboolean ShellWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                       WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
     return FALSE;
   WebKitNavigationAction* action =
       webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));

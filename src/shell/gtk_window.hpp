@@ -26,7 +26,7 @@ struct WindowOptions {
 // the trigger for popup menus and window drags asked for by the page.
 class ShellWindow {
  public:
-  ShellWindow(GtkShell& shell, const WindowOptions& options, WebKitWebContext* context);
+  ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptions& options, WebKitWebContext* context);
   ~ShellWindow();
   ShellWindow(const ShellWindow&) = delete;
   ShellWindow& operator=(const ShellWindow&) = delete;
@@ -52,7 +52,9 @@ class ShellWindow {
   static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
   static gboolean on_button_press(GtkWidget*, GdkEventButton*, gpointer self);
-  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
+  static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType,
+                                   gpointer self);
 
   GtkShell& shell_;
   std::string label_;

@@ -17,8 +17,8 @@ constexpr const char* kDropped = "the call was dropped without an answer";
 void finish(WebKitURISchemeRequest* request, const Result<std::string>& answer) {
   const std::string& text = answer.ok() ? answer.value() : answer.error().text;
   auto* body = new std::string(text);
-  GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                             +[](gpointer p) { delete static_cast<std::string*>(p); }, body);
+  GBytes* bytes = g_bytes_new_with_free_func(
+      body->data(), body->size(), +[](gpointer p) { delete static_cast<std::string*>(p); }, body);
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
   WebKitURISchemeResponse* response =
       webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
@@ -44,7 +44,8 @@ void refuse(WebKitURISchemeRequest* request, const char* text) {
 // Owns the request until it is answered; a reply that is dropped unanswered still finishes it.
 class PendingCall {
  public:
-  explicit PendingCall(WebKitURISchemeRequest* request) : request_(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))) {}
+  explicit PendingCall(WebKitURISchemeRequest* request)
+      : request_(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))) {}
   ~PendingCall() { answer(make_error(ErrorKind::internal, kDropped)); }
   PendingCall(const PendingCall&) = delete;
   PendingCall& operator=(const PendingCall&) = delete;

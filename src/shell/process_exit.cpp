@@ -10,7 +10,9 @@ namespace brevane::shell {
 void end_process(int code) {
   std::cout.flush();
   std::cerr.flush();
-  std::fflush(nullptr);
+  // Only these two: flushing every stream would wait for the lock of a stdin that a thread is reading.
+  std::fflush(stdout);
+  std::fflush(stderr);
   ::_exit(code);
 }
 

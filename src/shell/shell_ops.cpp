@@ -26,7 +26,9 @@ bool plain_name(std::string_view text) {
   return true;
 }
 
-Error invalid(std::string text) { return make_error(ErrorKind::invalid, std::move(text)); }
+Error invalid(std::string text) {
+  return make_error(ErrorKind::invalid, std::move(text));
+}
 
 // Reads an optional member of the expected JSON type; a present member of another type is an error.
 template <class T>
@@ -34,9 +36,12 @@ Result<std::optional<T>> optional_member(const json& args, const char* key, cons
   auto it = args.find(key);
   if (it == args.end() || it->is_null()) return std::optional<T>{};
   bool ok = false;
-  if constexpr (std::is_same_v<T, std::string>) ok = it->is_string();
-  else if constexpr (std::is_same_v<T, bool>) ok = it->is_boolean();
-  else ok = it->is_number();
+  if constexpr (std::is_same_v<T, std::string>)
+    ok = it->is_string();
+  else if constexpr (std::is_same_v<T, bool>)
+    ok = it->is_boolean();
+  else
+    ok = it->is_number();
   if (!ok) return invalid(fmt::format("invalid args `{}`: expected {}", key, what));
   return std::optional<T>{it->get<T>()};
 }
@@ -48,9 +53,13 @@ Result<T> required_member(const json& args, const char* key, const char* what) {
   return std::move(*value);
 }
 
-Result<std::string> ok_null() { return std::string("null"); }
+Result<std::string> ok_null() {
+  return std::string("null");
+}
 
-ShellWindow* caller(GtkShell& shell, const std::string& label) { return shell.find(label); }
+ShellWindow* caller(GtkShell& shell, const std::string& label) {
+  return shell.find(label);
+}
 
 Result<WindowOptions> window_options(const json& args) {
   WindowOptions o;
@@ -122,7 +131,8 @@ Result<ConfirmDialogOptions> confirm_options(const json& args) {
 }
 
 // Operations that answer at once.
-Result<std::string> run_now(GtkShell& shell, const std::string& label, const std::string& name, const json& args) {
+Result<std::string> run_now(GtkShell& shell, const std::string& label, const std::string& name,
+                            const json& args) {
   ShellWindow* self = caller(shell, label);
   if (self == nullptr) return make_error(ErrorKind::not_found, "window not found");
   GtkWindow* window = self->window();
@@ -157,8 +167,10 @@ Result<std::string> run_now(GtkShell& shell, const std::string& label, const std
   }
   if (name == ops::kWindowIsMaximized) return std::string(gtk_window_is_maximized(window) ? "true" : "false");
   if (name == ops::kWindowToggleMaximize) {
-    if (gtk_window_is_maximized(window)) gtk_window_unmaximize(window);
-    else gtk_window_maximize(window);
+    if (gtk_window_is_maximized(window))
+      gtk_window_unmaximize(window);
+    else
+      gtk_window_maximize(window);
     return ok_null();
   }
   if (name == ops::kWindowMaximize) {
@@ -188,12 +200,17 @@ Result<std::string> run_now(GtkShell& shell, const std::string& label, const std
 
 }  // namespace
 
-bool valid_label(std::string_view label) { return plain_name(label); }
-bool valid_event_name(std::string_view name) { return plain_name(name); }
+bool valid_label(std::string_view label) {
+  return plain_name(label);
+}
+bool valid_event_name(std::string_view name) {
+  return plain_name(name);
+}
 
 void run_shell_operation(GtkShell& shell, const std::string& label, const std::string& name,
                          const std::string& args_json, CommandReply reply) {
-  if (auto allowed = config::check_operation(label, name); !allowed.ok()) return reply(std::move(allowed).error());
+  if (auto allowed = config::check_operation(label, name); !allowed.ok())
+    return reply(std::move(allowed).error());
   json args = json::parse(args_json.empty() ? "{}" : args_json, nullptr, false);
   if (args.is_discarded() || !args.is_object()) return reply(invalid("invalid args: expected a JSON object"));
 

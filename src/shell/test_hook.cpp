@@ -53,7 +53,8 @@ void on_main(GtkShell& shell, const std::string& id, const std::string& command,
   if (command == "windows") {
     auto list = nlohmann::json::array();
     for (const auto& l : shell.labels())
-      list.push_back({{"label", l}, {"visible", gtk_widget_get_visible(GTK_WIDGET(shell.find(l)->window())) != 0}});
+      list.push_back(
+          {{"label", l}, {"visible", gtk_widget_get_visible(GTK_WIDGET(shell.find(l)->window())) != 0}});
     return answer(id, true, list.dump());
   }
   if (command == "exit") {
@@ -65,8 +66,8 @@ void on_main(GtkShell& shell, const std::string& id, const std::string& command,
   if (command == "eval") {
     std::string script;
     std::getline(in >> std::ws, script);
-    webkit_web_view_evaluate_javascript(window->view(), script.c_str(), -1, nullptr, nullptr, nullptr, on_evaluated,
-                                        new Eval{id});
+    webkit_web_view_evaluate_javascript(window->view(), script.c_str(), -1, nullptr, nullptr, nullptr,
+                                        on_evaluated, new Eval{id});
     return;
   }
   if (command == "origin") {

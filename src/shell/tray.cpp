@@ -43,11 +43,12 @@ Status Tray::set(std::string_view id, std::string_view png, GtkWidget* menu) {
   }
   if (indicator_ == nullptr) {
     std::string id_text(id);
-    AppIndicator* indicator = app_indicator_new_with_path(id_text.c_str(), kIconName,
-                                                          APP_INDICATOR_CATEGORY_APPLICATION_STATUS, folder_.c_str());
+    AppIndicator* indicator = app_indicator_new_with_path(
+        id_text.c_str(), kIconName, APP_INDICATOR_CATEGORY_APPLICATION_STATUS, folder_.c_str());
     if (indicator == nullptr) return make_error(ErrorKind::internal, "cannot create the tray icon");
     indicator_ = G_OBJECT(indicator);
-    g_signal_connect(indicator_, APP_INDICATOR_SIGNAL_CONNECTION_CHANGED, G_CALLBACK(on_connection_changed), this);
+    g_signal_connect(indicator_, APP_INDICATOR_SIGNAL_CONNECTION_CHANGED, G_CALLBACK(on_connection_changed),
+                     this);
   }
   auto* indicator = APP_INDICATOR(indicator_);
   app_indicator_set_icon_full(indicator, kIconName, "");
