@@ -1,3 +1,5 @@
 #include "lib.hpp"
 
-int main() { brevane::run(); }
+int main() {
+  brevane::run();
+}

@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
+#include <fmt/format.h>
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
-#include <fmt/format.h>
 
 #include "runtime/io_runtime.hpp"
 #include "runtime/thread.hpp"
@@ -39,21 +39,23 @@ class Batcher : public std::enable_shared_from_this<Batcher> {
 
  private:
   void arm_receive() {
-    rx_.receive(asio::bind_executor(strand_, [self = shared_from_this()](std::optional<models::LogBatchItem> item) {
-      if (!item) return;  // closed: the ticks alone go on
-      self->on_item(std::move(*item));
-      self->arm_receive();
-    }));
+    rx_.receive(
+        asio::bind_executor(strand_, [self = shared_from_this()](std::optional<models::LogBatchItem> item) {
+          if (!item) return;  // closed: the ticks alone go on
+          self->on_item(std::move(*item));
+          self->arm_receive();
+        }));
   }
 
   void arm_timer() {
     timer_.expires_at(next_tick_);
-    timer_.async_wait(asio::bind_executor(strand_, [self = shared_from_this()](const boost::system::error_code& ec) {
-      if (ec) return;
-      self->on_tick();
-      self->next_tick_ += kTick;
-      self->arm_timer();
-    }));
+    timer_.async_wait(
+        asio::bind_executor(strand_, [self = shared_from_this()](const boost::system::error_code& ec) {
+          if (ec) return;
+          self->on_tick();
+          self->next_tick_ += kTick;
+          self->arm_timer();
+        }));
   }
 
   void on_item(models::LogBatchItem item) {

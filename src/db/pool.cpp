@@ -23,7 +23,9 @@ Result<std::shared_ptr<Pool>> Pool::open(PoolOptions options) {
       if (raw->queue_.empty()) {
         raw->wake_.wait(lock);
       } else {
-        raw->wake_.wait_until(lock, raw->queue_.front().deadline);
+        // A copy: the front job may be taken (and freed) while this waits, and the wait reads the time again.
+        const auto deadline = raw->queue_.front().deadline;
+        raw->wake_.wait_until(lock, deadline);
       }
     }
   });

@@ -1,16 +1,16 @@
 #include "lib/registration.hpp"
 
 #include <thread>
+#include <utility>
 
-#include "controllers/commands/claude.hpp"
 #include "runtime/thread.hpp"
 
 namespace brevane::app {
 
-Status start_registration_thread() {
-  return runtime::spawn_detached([] {
-    std::this_thread::sleep_for(kRegistrationDelay);
-    (void)commands::register_claude_mcp();
+Status start_registration_thread(std::chrono::milliseconds delay, commands::ClaudeOptions options) {
+  return runtime::spawn_detached([delay, options = std::move(options)] {
+    std::this_thread::sleep_for(delay);
+    (void)commands::register_claude_mcp(options);
   });
 }
 

@@ -50,7 +50,7 @@ SetupParts real_setup_parts(CommandState& commands) {
           [&commands](shell::Desktop&, std::shared_ptr<db::Pool> pool) { commands.manage(std::move(pool)); },
       .start_batcher_thread = start_batcher_thread,
       .start_http_server_thread = start_http_server_thread,
-      .start_registration_thread = start_registration_thread,
+      .start_registration_thread = [] { return start_registration_thread(); },
   };
 }
 

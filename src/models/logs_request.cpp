@@ -76,7 +76,7 @@ enum Field : int {
 };
 
 constexpr std::array<std::string_view, kFieldCount> kFieldKeys = {
-    "appName", "appVersion", "bucket", "context", "env",       "level",
+    "appName", "appVersion", "bucket", "context",   "env",     "level",
     "message", "sessionId",  "tags",   "timestamp", "traceId", "userId",
 };
 
@@ -84,22 +84,34 @@ constexpr std::size_t kRequiredArrayFields = 10;  // traceId and userId may be l
 
 Status read_field(StrictJsonCursor& in, SdkLogEntry& e, int field, int depth) {
   switch (field) {
-    case kAppName: return optional_text(in, e.app_name);
-    case kAppVersion: return optional_text(in, e.app_version);
-    case kBucket: return required_text(in, e.bucket);
-    case kContext: return read_context(in, e.context, depth);
-    case kEnv: return optional_text(in, e.env);
-    case kLevel: return required_text(in, e.level);
-    case kMessage: return required_text(in, e.message);
-    case kSessionId: return optional_text(in, e.session_id);
-    case kTags: return read_tags(in, e.tags, depth);
+    case kAppName:
+      return optional_text(in, e.app_name);
+    case kAppVersion:
+      return optional_text(in, e.app_version);
+    case kBucket:
+      return required_text(in, e.bucket);
+    case kContext:
+      return read_context(in, e.context, depth);
+    case kEnv:
+      return optional_text(in, e.env);
+    case kLevel:
+      return required_text(in, e.level);
+    case kMessage:
+      return required_text(in, e.message);
+    case kSessionId:
+      return optional_text(in, e.session_id);
+    case kTags:
+      return read_tags(in, e.tags, depth);
     case kTimestamp: {
       BREVANE_TRY_ASSIGN(e.timestamp, in.i64());
       return {};
     }
-    case kTraceId: return optional_text(in, e.trace_id);
-    case kUserId: return optional_text(in, e.user_id);
-    default: return in.fail("unknown field");
+    case kTraceId:
+      return optional_text(in, e.trace_id);
+    case kUserId:
+      return optional_text(in, e.user_id);
+    default:
+      return in.fail("unknown field");
   }
 }
 

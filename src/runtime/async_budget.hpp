@@ -46,7 +46,8 @@ class AsyncBudget {
         waiters_.pop_front();
       }
     }
-    for (auto& w : admitted) post_completion(std::move(w.done));
+    for (auto& w : admitted)
+      post_completion(std::move(w.done));
   }
 
   [[nodiscard]] std::size_t in_use() const {

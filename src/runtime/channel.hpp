@@ -204,7 +204,8 @@ class Receiver {
     auto blocked = std::move(state->blocked);
     state->blocked.clear();
     lock.unlock();
-    for (auto& b : blocked) post_completion(std::move(b.done), false);
+    for (auto& b : blocked)
+      post_completion(std::move(b.done), false);
   }
 
   std::shared_ptr<detail::ChannelState<T>> state_;

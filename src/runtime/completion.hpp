@@ -19,7 +19,8 @@ struct PendingCompletion {
 
 template <class Signature, class Handler>
 PendingCompletion<Signature> make_pending(Handler handler) {
-  boost::asio::any_io_executor executor(boost::asio::get_associated_executor(handler, boost::asio::system_executor()));
+  boost::asio::any_io_executor executor(
+      boost::asio::get_associated_executor(handler, boost::asio::system_executor()));
   return {std::move(executor), boost::asio::any_completion_handler<Signature>(std::move(handler))};
 }
 

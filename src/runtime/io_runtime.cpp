@@ -46,7 +46,9 @@ IoRuntime::~IoRuntime() {
   }
 }
 
-void IoRuntime::run() { run_context(context_); }
+void IoRuntime::run() {
+  run_context(context_);
+}
 
 void IoRuntime::stop() {
   work_.reset();

@@ -35,7 +35,8 @@ Status spawn_detached(std::function<void()> body, std::size_t stack_size) {
     ~AttrGuard() { pthread_attr_destroy(attr); }
   } attr_guard{&attr};
   if (const int rc = pthread_attr_setstacksize(&attr, stack_size); rc != 0) return thread_error(rc);
-  if (const int rc = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED); rc != 0) return thread_error(rc);
+  if (const int rc = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED); rc != 0)
+    return thread_error(rc);
   auto owned = std::make_unique<std::function<void()>>(std::move(body));
   pthread_t thread;
   if (const int rc = pthread_create(&thread, &attr, thread_main, owned.get()); rc != 0) return thread_error(rc);

@@ -1,7 +1,7 @@
 #include "utils/strict_json.hpp"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -12,9 +12,15 @@ namespace brevane::utils {
 
 namespace {
 
-bool is_ws(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-unsigned char byte(char c) { return static_cast<unsigned char>(c); }
+bool is_ws(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+unsigned char byte(char c) {
+  return static_cast<unsigned char>(c);
+}
 
 // Length of the valid UTF-8 sequence starting at s[i] (which is >= 0x80), or 0 when it is not one.
 std::size_t utf8_sequence(std::string_view s, std::size_t i) {
@@ -73,16 +79,19 @@ bool underflows(std::string_view t) {
   } else if (i < t.size() && t[i] == '.') {
     ++i;
     long long zeros = 0;
-    while (i < t.size() && t[i] == '0') ++zeros, ++i;
+    while (i < t.size() && t[i] == '0')
+      ++zeros, ++i;
     scale = -zeros;
   }
-  while (i < t.size() && (is_digit(t[i]) || t[i] == '.')) ++i;
+  while (i < t.size() && (is_digit(t[i]) || t[i] == '.'))
+    ++i;
   if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
     ++i;
     const bool negative = i < t.size() && t[i] == '-';
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
     long long e = 0;
-    for (; i < t.size(); ++i) e = std::min<long long>(e * 10 + (t[i] - '0'), 1'000'000'000LL);
+    for (; i < t.size(); ++i)
+      e = std::min<long long>(e * 10 + (t[i] - '0'), 1'000'000'000LL);
     scale += negative ? -e : e;
   }
   return scale <= 0;
@@ -95,7 +104,8 @@ Error StrictJsonCursor::fail(std::string_view what) const {
 }
 
 char StrictJsonCursor::peek() {
-  while (pos_ < text_.size() && is_ws(text_[pos_])) ++pos_;
+  while (pos_ < text_.size() && is_ws(text_[pos_]))
+    ++pos_;
   return pos_ < text_.size() ? text_[pos_] : '\0';
 }
 
@@ -144,16 +154,34 @@ Status StrictJsonCursor::scan_string(std::string* out) {
     const char e = text_[pos_++];
     char plain = 0;
     switch (e) {
-      case '"': plain = '"'; break;
-      case '\\': plain = '\\'; break;
-      case '/': plain = '/'; break;
-      case 'b': plain = '\b'; break;
-      case 'f': plain = '\f'; break;
-      case 'n': plain = '\n'; break;
-      case 'r': plain = '\r'; break;
-      case 't': plain = '\t'; break;
-      case 'u': break;
-      default: return fail("invalid escape");
+      case '"':
+        plain = '"';
+        break;
+      case '\\':
+        plain = '\\';
+        break;
+      case '/':
+        plain = '/';
+        break;
+      case 'b':
+        plain = '\b';
+        break;
+      case 'f':
+        plain = '\f';
+        break;
+      case 'n':
+        plain = '\n';
+        break;
+      case 'r':
+        plain = '\r';
+        break;
+      case 't':
+        plain = '\t';
+        break;
+      case 'u':
+        break;
+      default:
+        return fail("invalid escape");
     }
     if (plain != 0) {
       if (out != nullptr) out->push_back(plain);
@@ -201,14 +229,17 @@ Result<std::string> StrictJsonCursor::string() {
   return out;
 }
 
-Status StrictJsonCursor::skip_string() { return scan_string(nullptr); }
+Status StrictJsonCursor::skip_string() {
+  return scan_string(nullptr);
+}
 
 Result<StrictJsonCursor::Number> StrictJsonCursor::number() {
   peek();
   const std::size_t start = pos_;
   auto digits = [this] {
     const std::size_t from = pos_;
-    while (pos_ < text_.size() && is_digit(text_[pos_])) ++pos_;
+    while (pos_ < text_.size() && is_digit(text_[pos_]))
+      ++pos_;
     return pos_ - from;
   };
   if (pos_ < text_.size() && text_[pos_] == '-') ++pos_;
@@ -274,10 +305,18 @@ Status StrictJsonCursor::skip_value() {
         if (consume(']')) break;
         open.push_back(false);
         continue;
-      case '"': BREVANE_TRY(skip_string()); break;
-      case 't': BREVANE_TRY(literal("true")); break;
-      case 'f': BREVANE_TRY(literal("false")); break;
-      case 'n': BREVANE_TRY(literal("null")); break;
+      case '"':
+        BREVANE_TRY(skip_string());
+        break;
+      case 't':
+        BREVANE_TRY(literal("true"));
+        break;
+      case 'f':
+        BREVANE_TRY(literal("false"));
+        break;
+      case 'n':
+        BREVANE_TRY(literal("null"));
+        break;
       default: {
         BREVANE_TRY(number());
         break;
@@ -332,10 +371,17 @@ Result<nlohmann::json> StrictJsonCursor::value(int depth, int max_depth) {
       BREVANE_TRY_ASSIGN(std::string s, string());
       return nlohmann::json(std::move(s));
     }
-    case 't': BREVANE_TRY(literal("true")); return nlohmann::json(true);
-    case 'f': BREVANE_TRY(literal("false")); return nlohmann::json(false);
-    case 'n': BREVANE_TRY(literal("null")); return nlohmann::json(nullptr);
-    default: break;
+    case 't':
+      BREVANE_TRY(literal("true"));
+      return nlohmann::json(true);
+    case 'f':
+      BREVANE_TRY(literal("false"));
+      return nlohmann::json(false);
+    case 'n':
+      BREVANE_TRY(literal("null"));
+      return nlohmann::json(nullptr);
+    default:
+      break;
   }
   BREVANE_TRY_ASSIGN(const Number n, number());
   const char* first = n.text.data();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include <boost/asio/use_awaitable.hpp>
 #include <fmt/format.h>
+#include <boost/asio/use_awaitable.hpp>
 
 #include "controllers/http/query_string.hpp"
 #include "db/async.hpp"
@@ -48,8 +48,8 @@ Response answer(const Result<T>& result, Write write) {
 
 asio::awaitable<Response> handle_get_projects(models::SharedAppState state, Request) {
   auto pool = co_await copy_pool(state);
-  auto projects = co_await db::async_run(
-      *pool, [](db::Connection& conn) { return services::projects::list(conn); }, asio::use_awaitable);
+  auto job = [](db::Connection& conn) { return services::projects::list(conn); };
+  auto projects = co_await db::async_run(*pool, std::move(job), asio::use_awaitable);
   co_return answer(projects, [](const auto& list) { return models::to_json(std::span(list)); });
 }
 
@@ -57,9 +57,8 @@ asio::awaitable<Response> handle_get_buckets(models::SharedAppState state, Reque
   std::optional<std::string> project_id = percent_decode_utf8(req.path_param);
   if (!project_id) co_return Response::text(400, kBadPath);
   auto pool = co_await copy_pool(state);
-  auto buckets = co_await db::async_run(
-      *pool, [id = std::move(*project_id)](db::Connection& conn) { return services::buckets::list(conn, id); },
-      asio::use_awaitable);
+  auto job = [id = std::move(*project_id)](db::Connection& conn) { return services::buckets::list(conn, id); };
+  auto buckets = co_await db::async_run(*pool, std::move(job), asio::use_awaitable);
   co_return answer(buckets, [](const auto& list) { return models::to_json(std::span(list)); });
 }
 
@@ -67,9 +66,8 @@ asio::awaitable<Response> handle_get_logs_api(models::SharedAppState state, Requ
   Result<models::LogsQuery> query = read_logs_query_string(req.query);
   if (!query.ok()) co_return Response::text(400, fmt::format(kBadQuery, query.error().text));
   auto pool = co_await copy_pool(state);
-  auto page = co_await db::async_run(
-      *pool, [q = std::move(*query)](db::Connection& conn) { return services::logs::query_filtered(conn, q); },
-      asio::use_awaitable);
+  auto job = [q = std::move(*query)](db::Connection& conn) { return services::logs::query_filtered(conn, q); };
+  auto page = co_await db::async_run(*pool, std::move(job), asio::use_awaitable);
   co_return answer(page, logs_response);
 }
 
@@ -78,12 +76,10 @@ asio::awaitable<Response> handle_get_logs_tail(models::SharedAppState state, Req
   if (!query.ok()) co_return Response::text(400, fmt::format(kBadQuery, query.error().text));
   const std::int64_t limit = query->limit ? std::min(*query->limit, kTailMaxLimit) : kTailDefaultLimit;
   auto pool = co_await copy_pool(state);
-  auto page = co_await db::async_run(
-      *pool,
-      [limit, level = std::move(query->level)](db::Connection& conn) {
-        return services::logs::query_tail(conn, limit, level);
-      },
-      asio::use_awaitable);
+  auto job = [limit, level = std::move(query->level)](db::Connection& conn) {
+    return services::logs::query_tail(conn, limit, level);
+  };
+  auto page = co_await db::async_run(*pool, std::move(job), asio::use_awaitable);
   co_return answer(page, logs_response);
 }
 

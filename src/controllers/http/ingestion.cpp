@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include <fmt/format.h>
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
-#include <fmt/format.h>
 
 #include "controllers/http/ingestion_store.hpp"
 #include "db/async.hpp"
@@ -50,7 +50,8 @@ void emit(shell::AppHandle* app, const char* event, std::string payload) {
 
 void print_inserted(const std::vector<StoredRecord>& records) {
   std::string lines;
-  for (const auto& r : records) lines += fmt::format(kInsertedLine, *r.entry.id, r.entry.message);
+  for (const auto& r : records)
+    lines += fmt::format(kInsertedLine, *r.entry.id, r.entry.message);
   if (lines.empty()) return;
   std::fwrite(lines.data(), 1, lines.size(), stdout);
   std::fflush(stdout);
@@ -60,12 +61,11 @@ asio::awaitable<void> run_ingestion(runtime::AsyncGuard<models::AppState> state,
                                     std::vector<models::SdkLogEntry> logs) {
   BudgetRelease budget{logs.size()};
   const auto pool = state->pool;
-  Result<StoredBatch> stored = co_await db::async_run(
-      *pool,
-      [project_id, logs = std::move(logs)](db::Connection& conn) mutable -> Result<StoredBatch> {
-        return store_batch(conn, project_id, std::move(logs));
-      },
-      asio::use_awaitable);
+  // Named, not a temporary inside the co_await: GCC 12 mishandles such temporaries' lifetimes.
+  auto job = [project_id, logs = std::move(logs)](db::Connection& conn) mutable -> Result<StoredBatch> {
+    return store_batch(conn, project_id, std::move(logs));
+  };
+  Result<StoredBatch> stored = co_await db::async_run(*pool, std::move(job), asio::use_awaitable);
   if (!stored.ok()) co_return;  // no connection: the batch is dropped, as any storing failure
   pending_records().release(std::exchange(budget.units, 0));
 
@@ -77,10 +77,12 @@ asio::awaitable<void> run_ingestion(runtime::AsyncGuard<models::AppState> state,
   for (auto& record : batch.records) {
     if (record.new_tag_value) emit(app, kTagsUpdated, project_json);
     // When the batcher is gone the item is dropped; the records are stored all the same.
-    (void)co_await state->log_sender.send(models::LogBatchItem{project_id, std::move(record.entry)});
+    models::LogBatchItem item{project_id, std::move(record.entry)};
+    (void)co_await state->log_sender.send(std::move(item));
   }
   if (batch.created_project) emit(app, kNewProject, models::to_json(*batch.created_project));
-  for (const auto& bucket : batch.created_buckets) emit(app, kNewBucket, models::to_json(bucket));
+  for (const auto& bucket : batch.created_buckets)
+    emit(app, kNewBucket, models::to_json(bucket));
 }
 
 }  // namespace

@@ -87,10 +87,12 @@ models::LogEntry to_log_entry(std::string_view project_id, models::SdkLogEntry r
   return e;
 }
 
-StoredBatch store_batch(db::Connection& conn, std::string_view project_id, std::vector<models::SdkLogEntry> logs) {
+StoredBatch store_batch(db::Connection& conn, std::string_view project_id,
+                        std::vector<models::SdkLogEntry> logs) {
   std::vector<models::LogEntry> entries;
   entries.reserve(logs.size());
-  for (auto& r : logs) entries.push_back(to_log_entry(project_id, std::move(r)));
+  for (auto& r : logs)
+    entries.push_back(to_log_entry(project_id, std::move(r)));
 
   std::optional<Pass> done;
   if (auto tx = db::Transaction::begin(conn, db::Transaction::Mode::immediate); tx.ok()) {

@@ -33,7 +33,9 @@ std::string percent_decode(std::string_view s, bool plus_is_blank) {
   return out;
 }
 
-unsigned char byte_at(std::string_view s, std::size_t i) { return static_cast<unsigned char>(s[i]); }
+unsigned char byte_at(std::string_view s, std::size_t i) {
+  return static_cast<unsigned char>(s[i]);
+}
 
 // Length of the valid UTF-8 sequence at s[i], or 0; `prefix` gets the length of the longest start of a
 // valid sequence there (at least 1), which is what one replacement character stands for.
@@ -98,12 +100,24 @@ std::string quoted(std::string_view s) {
   std::string out = "\"";
   for (const char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      case '\0': out += "\\0"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\0':
+        out += "\\0";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
           out += fmt::format("\\u{{{:x}}}", static_cast<unsigned>(static_cast<unsigned char>(c)));
@@ -116,9 +130,13 @@ std::string quoted(std::string_view s) {
   return out;
 }
 
-Error reading_error(std::string text) { return make_error(ErrorKind::invalid, std::move(text)); }
+Error reading_error(std::string text) {
+  return make_error(ErrorKind::invalid, std::move(text));
+}
 
-Error duplicate(std::string_view key) { return reading_error(fmt::format("duplicate field `{}`", key)); }
+Error duplicate(std::string_view key) {
+  return reading_error(fmt::format("duplicate field `{}`", key));
+}
 
 template <class V>
 Status set_once(std::optional<V>& field, std::string_view key, Result<V> value) {

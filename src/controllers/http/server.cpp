@@ -1,8 +1,10 @@
 #include "controllers/http/server.hpp"
 
 #include <chrono>
+#include <csignal>
 #include <iostream>
 
+#include <fmt/format.h>
 #include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
@@ -14,11 +16,11 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/string.hpp>
 #include <boost/beast/http.hpp>
-#include <fmt/format.h>
 
 #include "controllers/http/api.hpp"
 #include "controllers/http/guard.hpp"
 #include "controllers/http/ingestion.hpp"
+#include "controllers/http/request_parser.hpp"
 #include "runtime/thread.hpp"
 
 namespace brevane::http {
@@ -39,7 +41,9 @@ Error os_error(const boost::system::error_code& ec) {
   return make_error(ErrorKind::io, fmt::format("{} (os error {})", ec.message(), ec.value()));
 }
 
-asio::awaitable<Response> mcp_not_wired(models::SharedAppState, Request) { co_return Response::empty(404); }
+asio::awaitable<Response> mcp_not_wired(models::SharedAppState, Request) {
+  co_return Response::empty(404);
+}
 
 // What the framework decided from the request head alone.
 struct Disposition {
@@ -79,6 +83,9 @@ bh::response<bh::string_body> build(const Response& r, unsigned version, bool co
   res.body() = r.body;
   return res;
 }
+
+// Coroutine calls below keep their non-trivial arguments out of the co_await expression itself (named
+// locals instead): GCC 12 can destroy such temporaries twice.
 
 // Answers on a connection whose request body was left unread: the client may still be sending it, so
 // we stop writing and read a little more before closing, or it could see a reset instead of the answer.
@@ -120,20 +127,20 @@ asio::awaitable<void> write_and_close(tcp::socket& socket, bh::response<bh::stri
 asio::awaitable<void> session(tcp::socket socket, std::shared_ptr<const Router> router) {
   beast::flat_buffer buffer;
   for (;;) {
-    bh::request_parser<bh::empty_body> head_parser;
-    head_parser.header_limit(static_cast<std::uint32_t>(kHeaderLimit));
-    head_parser.body_limit(boost::none);  // judged below, per route
+    RequestParser parser;
+    parser.header_limit(static_cast<std::uint32_t>(kHeaderLimit));
     {
-      auto [ec, n] = co_await bh::async_read_header(socket, buffer, head_parser, use_tuple);
+      auto [ec, n] = co_await bh::async_read_header(socket, buffer, parser, use_tuple);
       (void)n;
       if (ec) {
         if (is_connection_error(ec)) co_return;
         const unsigned status = ec == bh::error::header_limit ? 431 : 400;
-        co_await write_and_close(socket, build(Response::empty(status), 11, false), false);
+        auto reply = build(Response::empty(status), 11, false);
+        co_await write_and_close(socket, std::move(reply), false);
         co_return;
       }
     }
-    const bh::request_header<>& head = head_parser.get().base();
+    const bh::request_header<>& head = parser.head;
     const unsigned version = head.version();
     const std::string target(head.target());
     const std::size_t qmark = target.find('?');
@@ -141,14 +148,15 @@ asio::awaitable<void> session(tcp::socket socket, std::shared_ptr<const Router> 
     const bool head_only = head.method() == bh::verb::head;
     Disposition d = decide(*router, head, path);
 
-    const bool has_body = !head_parser.is_done();
-    const auto announced = head_parser.content_length();
+    const bool has_body = !parser.is_done();
+    const auto announced = parser.content_length();
     const bool wants_body = d.kind == Disposition::Kind::handler && d.match.route->reads_body;
     bool close_after = false;
     bool body_unread = false;
 
     if (has_body && wants_body && announced && *announced > kBodyLimit) {
-      co_await write_and_close(socket, build(Response::text(413, kBodyLimitText), version, true), true);
+      auto reply = build(Response::text(413, kBodyLimitText), version, true);
+      co_await write_and_close(socket, std::move(reply), true);
       co_return;
     }
     if (has_body && !wants_body && (expects_continue(head) || (announced && *announced > kBodyLimit))) {
@@ -157,10 +165,10 @@ asio::awaitable<void> session(tcp::socket socket, std::shared_ptr<const Router> 
       body_unread = true;
     }
 
-    bh::request_parser<bh::string_body> parser{std::move(head_parser)};
-    parser.body_limit(kBodyLimit);
+    parser.body_max = kBodyLimit;
+    parser.discard_body = !wants_body;
     if (has_body && !body_unread) {
-      if (wants_body && expects_continue(parser.get())) {
+      if (wants_body && expects_continue(head)) {
         static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
         auto [ec, n] = co_await asio::async_write(socket, asio::buffer(kContinue), use_tuple);
         (void)n;
@@ -174,16 +182,19 @@ asio::awaitable<void> session(tcp::socket socket, std::shared_ptr<const Router> 
           close_after = true;
           body_unread = true;
         } else if (ec == bh::error::body_limit) {
-          co_await write_and_close(socket, build(Response::text(413, kBodyLimitText), version, true), true);
+          auto reply = build(Response::text(413, kBodyLimitText), version, true);
+          co_await write_and_close(socket, std::move(reply), true);
           co_return;
         } else {
-          const auto text = fmt::format("Failed to buffer the request body: {}", ec.message());
-          co_await write_and_close(socket, build(Response::text(400, text), version, true), false);
+          auto reply =
+              build(Response::text(400, fmt::format("Failed to buffer the request body: {}", ec.message())),
+                    version, true);
+          co_await write_and_close(socket, std::move(reply), false);
           co_return;
         }
       }
     }
-    const bool keep_alive = parser.get().keep_alive() && !close_after;
+    const bool keep_alive = parser.keep_alive() && !close_after;
 
     Response answer;
     bool cors = true;
@@ -192,26 +203,34 @@ asio::awaitable<void> session(tcp::socket socket, std::shared_ptr<const Router> 
         answer = Response::empty(403);
         cors = false;
         break;
-      case Disposition::Kind::preflight: answer = Response::empty(200); break;
-      case Disposition::Kind::not_found: answer = Response::empty(404); break;
-      case Disposition::Kind::not_allowed: answer = Response::empty(405); break;
+      case Disposition::Kind::preflight:
+        answer = Response::empty(200);
+        break;
+      case Disposition::Kind::not_found:
+        answer = Response::empty(404);
+        break;
+      case Disposition::Kind::not_allowed:
+        answer = Response::empty(405);
+        break;
       case Disposition::Kind::handler: {
         Request req;
-        req.method = parser.get().method();
+        req.method = head.method();
         req.path = path;
         req.query = qmark == std::string::npos ? std::string() : target.substr(qmark + 1);
         req.path_param = std::move(d.match.param);
-        if (wants_body) req.body = std::move(parser.get().body());
-        req.headers = std::move(static_cast<bh::fields&>(parser.get().base()));
+        req.body = std::move(parser.body);
+        req.headers = std::move(static_cast<bh::fields&>(parser.head));
         bool failed = false;
         try {
-          answer = co_await d.match.route->handler(router->state, std::move(req));
+          auto pending = d.match.route->handler(router->state, std::move(req));
+          answer = co_await std::move(pending);
         } catch (...) {
           failed = true;
         }
         if (failed) {
           // A failing handler ends its own request only; guards it held have been released.
-          co_await write_and_close(socket, build(Response::empty(500), version, true), body_unread);
+          auto reply = build(Response::empty(500), version, true);
+          co_await write_and_close(socket, std::move(reply), body_unread);
           co_return;
         }
         break;
@@ -239,8 +258,8 @@ asio::awaitable<void> session(tcp::socket socket, std::shared_ptr<const Router> 
 // Errors that concern only the connection being accepted.
 bool per_connection_accept_error(const boost::system::error_code& ec) {
   return ec == asio::error::connection_aborted || ec == asio::error::connection_reset ||
-         ec == asio::error::connection_refused || ec == asio::error::timed_out ||
-         ec.value() == EPROTO || ec.value() == EPERM || ec.value() == EHOSTUNREACH || ec.value() == ENETUNREACH;
+         ec == asio::error::connection_refused || ec == asio::error::timed_out || ec.value() == EPROTO ||
+         ec.value() == EPERM || ec.value() == EHOSTUNREACH || ec.value() == ENETUNREACH;
 }
 
 }  // namespace
@@ -250,7 +269,8 @@ Router make_router(models::SharedAppState state, Handler mcp) {
   router.state = std::move(state);
   router.port = kPort;
   auto logs = [](models::SharedAppState s, Request r) -> asio::awaitable<Response> {
-    co_return co_await handle_log_post(std::move(s), std::move(r.headers), std::move(r.body));
+    auto pending = handle_log_post(std::move(s), std::move(r.headers), std::move(r.body));
+    co_return co_await std::move(pending);
   };
   router.routes.push_back({bh::verb::post, "/logs", true, logs});
   router.routes.push_back({bh::verb::get, "/api/projects", false, handle_get_projects});
@@ -311,14 +331,16 @@ asio::awaitable<Status> serve(tcp::acceptor acceptor, std::shared_ptr<const Rout
   }
 }
 
-asio::awaitable<Status> start_http_server(models::SharedAppState state, ServerOptions options, std::ostream& out) {
+asio::awaitable<Status> start_http_server(models::SharedAppState state, ServerOptions options,
+                                          std::ostream& out) {
   auto router = std::make_shared<Router>(make_router(std::move(state), std::move(options.mcp)));
   const auto executor = co_await asio::this_coro::executor;
   auto listener = open_listener(executor, options.port);
   if (!listener.ok()) co_return std::move(listener).error();
   router->port = listener->local_endpoint().port();
   out << fmt::format(kListening, router->port) << std::flush;
-  co_return co_await serve(std::move(listener).value(), std::move(router));
+  auto serving = serve(std::move(listener).value(), std::move(router));
+  co_return co_await std::move(serving);
 }
 
 Status start_server_thread(models::SharedAppState state, std::uint16_t port) {
@@ -326,6 +348,8 @@ Status start_server_thread(models::SharedAppState state, std::uint16_t port) {
 }
 
 Status start_server_thread(models::SharedAppState state, ServerOptions options) {
+  // A client that goes away mid-answer must cost its connection only, never the process.
+  std::signal(SIGPIPE, SIG_IGN);
   auto body = [state = std::move(state), options = std::move(options)]() mutable {
     auto rt = runtime::IoRuntime::create();
     if (!rt.ok()) {

@@ -55,8 +55,8 @@ Status start_server_thread(models::SharedAppState state, ServerOptions options);
 // The service on a runtime of its own that stops when this is destroyed: for tests and the test server.
 class Service {
  public:
-  [[nodiscard]] static Result<std::unique_ptr<Service>> start(models::SharedAppState state, ServerOptions options,
-                                                              std::size_t workers = 2);
+  [[nodiscard]] static Result<std::unique_ptr<Service>> start(models::SharedAppState state,
+                                                              ServerOptions options, std::size_t workers = 2);
   ~Service();
   Service(const Service&) = delete;
   Service& operator=(const Service&) = delete;
