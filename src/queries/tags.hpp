@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 #include <string_view>
 
 #include "db/connection.hpp"
@@ -11,6 +13,22 @@ namespace brevane::queries::tags {
 
 // Deletes every tag pair (and with them their tag-map rows); the outcome counts the deleted pairs.
 [[nodiscard]] Result<db::Outcome> delete_all(db::Connection& conn);
+
+// One tag pair of a project with the number of logs that carry it.
+struct ValueCount {
+  std::string key;
+  std::string value;
+  std::int64_t count = 0;
+};
+
+// The pairs that stored logs of the project carry, by key and then value (byte order).
+[[nodiscard]] Result<std::vector<ValueCount>> get_values(db::Connection& conn, const std::string& project_id);
+[[nodiscard]] Result<db::Outcome> delete_by_project(db::Connection& conn, const std::string& project_id);
+// The project's pairs that no log carries any more.
+[[nodiscard]] Result<db::Outcome> delete_unused_of_project(db::Connection& conn, const std::string& project_id);
+// The same, for the project that owns the bucket.
+[[nodiscard]] Result<db::Outcome> delete_unused_of_bucket_project(db::Connection& conn,
+                                                                  const std::string& bucket_id);
 
 // Links the log to each (key, value) pair of the project, creating missing pairs; tells whether a new
 // pair was created. The first failing statement ends it, pairs linked before stay.

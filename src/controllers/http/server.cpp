@@ -20,6 +20,7 @@
 #include "controllers/http/api.hpp"
 #include "controllers/http/guard.hpp"
 #include "controllers/http/ingestion.hpp"
+#include "controllers/http/request_parser.hpp"
 #include "controllers/mcp/handler.hpp"
 #include "runtime/thread.hpp"
 
@@ -123,23 +124,20 @@ asio::awaitable<void> write_and_close(tcp::socket& socket, bh::response<bh::stri
 asio::awaitable<void> session(tcp::socket socket, std::shared_ptr<const Router> router) {
   beast::flat_buffer buffer;
   for (;;) {
-    bh::request_parser<bh::empty_body> head_parser;
-    head_parser.header_limit(static_cast<std::uint32_t>(kHeaderLimit));
-    head_parser.body_limit(boost::none);  // judged below, per route
+    RequestParser parser;
+    parser.header_limit(static_cast<std::uint32_t>(kHeaderLimit));
     {
-      auto [ec, n] = co_await bh::async_read_header(socket, buffer, head_parser, use_tuple);
+      auto [ec, n] = co_await bh::async_read_header(socket, buffer, parser, use_tuple);
       (void)n;
       if (ec) {
         if (is_connection_error(ec)) co_return;
         const unsigned status = ec == bh::error::header_limit ? 431 : 400;
-        {
-          auto reply = build(Response::empty(status), 11, false);
-          co_await write_and_close(socket, std::move(reply), false);
-        }
+        auto reply = build(Response::empty(status), 11, false);
+        co_await write_and_close(socket, std::move(reply), false);
         co_return;
       }
     }
-    const bh::request_header<>& head = head_parser.get().base();
+    const bh::request_header<>& head = parser.head;
     const unsigned version = head.version();
     const std::string target(head.target());
     const std::size_t qmark = target.find('?');
@@ -147,17 +145,15 @@ asio::awaitable<void> session(tcp::socket socket, std::shared_ptr<const Router> 
     const bool head_only = head.method() == bh::verb::head;
     Disposition d = decide(*router, head, path);
 
-    const bool has_body = !head_parser.is_done();
-    const auto announced = head_parser.content_length();
+    const bool has_body = !parser.is_done();
+    const auto announced = parser.content_length();
     const bool wants_body = d.kind == Disposition::Kind::handler && d.match.route->reads_body;
     bool close_after = false;
     bool body_unread = false;
 
     if (has_body && wants_body && announced && *announced > kBodyLimit) {
-      {
-        auto reply = build(Response::text(413, kBodyLimitText), version, true);
-        co_await write_and_close(socket, std::move(reply), true);
-      }
+      auto reply = build(Response::text(413, kBodyLimitText), version, true);
+      co_await write_and_close(socket, std::move(reply), true);
       co_return;
     }
     if (has_body && !wants_body && (expects_continue(head) || (announced && *announced > kBodyLimit))) {
@@ -166,10 +162,10 @@ asio::awaitable<void> session(tcp::socket socket, std::shared_ptr<const Router> 
       body_unread = true;
     }
 
-    bh::request_parser<bh::string_body> parser{std::move(head_parser)};
-    parser.body_limit(kBodyLimit);
+    parser.body_max = kBodyLimit;
+    parser.discard_body = !wants_body;
     if (has_body && !body_unread) {
-      if (wants_body && expects_continue(parser.get())) {
+      if (wants_body && expects_continue(head)) {
         static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
         auto [ec, n] = co_await asio::async_write(socket, asio::buffer(kContinue), use_tuple);
         (void)n;
@@ -183,22 +179,19 @@ asio::awaitable<void> session(tcp::socket socket, std::shared_ptr<const Router> 
           close_after = true;
           body_unread = true;
         } else if (ec == bh::error::body_limit) {
-          {
-            auto reply = build(Response::text(413, kBodyLimitText), version, true);
-            co_await write_and_close(socket, std::move(reply), true);
-          }
+          auto reply = build(Response::text(413, kBodyLimitText), version, true);
+          co_await write_and_close(socket, std::move(reply), true);
           co_return;
         } else {
-          const auto text = fmt::format("Failed to buffer the request body: {}", ec.message());
-          {
-            auto reply = build(Response::text(400, text), version, true);
-            co_await write_and_close(socket, std::move(reply), false);
-          }
+          auto reply =
+              build(Response::text(400, fmt::format("Failed to buffer the request body: {}", ec.message())),
+                    version, true);
+          co_await write_and_close(socket, std::move(reply), false);
           co_return;
         }
       }
     }
-    const bool keep_alive = parser.get().keep_alive() && !close_after;
+    const bool keep_alive = parser.keep_alive() && !close_after;
 
     Response answer;
     bool cors = true;
@@ -218,12 +211,12 @@ asio::awaitable<void> session(tcp::socket socket, std::shared_ptr<const Router> 
         break;
       case Disposition::Kind::handler: {
         Request req;
-        req.method = parser.get().method();
+        req.method = head.method();
         req.path = path;
         req.query = qmark == std::string::npos ? std::string() : target.substr(qmark + 1);
         req.path_param = std::move(d.match.param);
-        if (wants_body) req.body = std::move(parser.get().body());
-        req.headers = std::move(static_cast<bh::fields&>(parser.get().base()));
+        req.body = std::move(parser.body);
+        req.headers = std::move(static_cast<bh::fields&>(parser.head));
         bool failed = false;
         try {
           auto pending = d.match.route->handler(router->state, std::move(req));
@@ -233,10 +226,8 @@ asio::awaitable<void> session(tcp::socket socket, std::shared_ptr<const Router> 
         }
         if (failed) {
           // A failing handler ends its own request only; guards it held have been released.
-          {
-            auto reply = build(Response::empty(500), version, true);
-            co_await write_and_close(socket, std::move(reply), body_unread);
-          }
+          auto reply = build(Response::empty(500), version, true);
+          co_await write_and_close(socket, std::move(reply), body_unread);
           co_return;
         }
         break;
