@@ -22,7 +22,7 @@ MenuEvent menu_event_for(std::string_view id) {
 
 void route_menu_click(shell::AppHandle& handle, const shell::MenuPick& pick) {
   auto routed = menu_event_for(pick.id);
-  if (pick.window.empty()) {
+  if (pick.source == shell::MenuSource::tray) {
     (void)handle.emit(routed.event, std::move(routed.payload_json));
   } else {
     (void)handle.emit_to(pick.window, routed.event, std::move(routed.payload_json));

@@ -20,7 +20,8 @@ struct MenuEvent {
 [[nodiscard]] MenuEvent menu_event_for(std::string_view id);
 
 // Emits the pick's event to the window whose menu bar was used or that opened the context menu, so a
-// pick acts in that window only; a tray pick, which belongs to no window, goes to every window.
+// pick acts in that window only (a broadcast would make one "New Filter" act in every window); a tray
+// pick, which belongs to no window, goes to every window.
 // A failed emission is dropped.
 void route_menu_click(shell::AppHandle& handle, const shell::MenuPick& pick);
 

@@ -1,6 +1,6 @@
-#include <array>
-
 #include "menu/tray.hpp"
+
+#include <array>
 
 namespace brevane::menu {
 

@@ -69,6 +69,8 @@ TEST(MenuRouter, PicksGoToTheirWindow) {
       {MenuSource::popup, "inspector-7", "ctx-copy", {"inspector-7", "context-menu-action", R"("ctx-copy")"}},
       {MenuSource::popup, "main", "refresh-logs", {"main", "menu-action", R"("refresh-logs")"}},
       {MenuSource::tray, "", "tray-open", {"*", "menu-action", R"("tray-open")"}},
+      // A window pick whose window is unknown reaches no window rather than all of them.
+      {MenuSource::menu_bar, "", "delete-filter", {"", "menu-action", R"("delete-filter")"}},
   };
   for (const auto& c : cases) {
     HeadlessShell shell;
