@@ -1,7 +1,7 @@
 import type { ReactNode } from 'react';
 import Box from '@mui/material/Box';
 import { ErrorBoundary } from '../../lib/ErrorBoundary';
-import { openSettingsWindow } from '../../lib/windows/windowManager';
+import { openSettingsWindow } from '../../lib/windows';
 import { StatusBar } from './StatusBar';
 import { TitleBar } from './TitleBar';
 
