@@ -1,0 +1,52 @@
+import '@fontsource/ibm-plex-sans/400.css';
+import '@fontsource/ibm-plex-sans/500.css';
+import '@fontsource/ibm-plex-sans/600.css';
+import CssBaseline from '@mui/material/CssBaseline';
+import { createTheme, ThemeProvider } from '@mui/material/styles';
+import { QueryClientProvider } from '@tanstack/react-query';
+import { RouterProvider } from '@tanstack/react-router';
+import { StrictMode } from 'react';
+import { createRoot } from 'react-dom/client';
+import { z } from 'zod';
+import { ErrorBoundary } from './lib/ErrorBoundary';
+import { createQueryClient, followWindowFocus } from './lib/query/client';
+import { StoreProvider } from './lib/store/context';
+import { createInterfaceStore } from './lib/store/store';
+import { windowLabel } from './platform/bridge';
+import { startPageSession } from './root/session';
+import { createAppRouter } from './router';
+
+// The page runs under a policy without 'unsafe-eval': keep the schema library from trying to compile code.
+z.config({ jitless: true });
+
+const queryClient = createQueryClient();
+followWindowFocus();
+const label = windowLabel();
+const session = startPageSession(label, window.location);
+const store = createInterfaceStore({ writePreference: (key, value) => session.preferences.write(key, value) });
+const router = createAppRouter({ queryClient, store, session });
+
+// The web view's own context menu never opens; the program's menus are native ones.
+document.addEventListener('contextmenu', (event) => event.preventDefault());
+
+const theme = createTheme({
+  typography: { fontFamily: '"IBM Plex Sans", system-ui, sans-serif' },
+});
+
+const rootElement = document.getElementById('root');
+if (rootElement && rootElement.childNodes.length === 0) {
+  createRoot(rootElement).render(
+    <StrictMode>
+      <QueryClientProvider client={queryClient}>
+        <ThemeProvider theme={theme}>
+          <CssBaseline />
+          <ErrorBoundary>
+            <StoreProvider store={store}>
+              <RouterProvider router={router} />
+            </StoreProvider>
+          </ErrorBoundary>
+        </ThemeProvider>
+      </QueryClientProvider>
+    </StrictMode>,
+  );
+}
