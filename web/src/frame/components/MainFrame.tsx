@@ -1,6 +1,5 @@
 import type { ReactNode } from 'react';
 import Box from '@mui/material/Box';
-import { ErrorBoundary } from '../../lib/ErrorBoundary';
 import { openSettingsWindow } from '../../lib/windows';
 import { StatusBar } from './StatusBar';
 import { TitleBar } from './TitleBar';
@@ -13,6 +12,7 @@ interface MainFrameProps {
 }
 
 // Title bar, sidebar region, content area and status bar of a main window; nothing scrolls at this level.
+// The content comes inside its own error boundary, so that a failing view leaves the frame working.
 export function MainFrame({ sidebar, sidebarCollapsed, logCount, children }: MainFrameProps) {
   return (
     <Box
@@ -22,8 +22,8 @@ export function MainFrame({ sidebar, sidebarCollapsed, logCount, children }: Mai
       <Box sx={{ flex: 1, minHeight: 0, display: 'flex' }}>
         {!sidebarCollapsed && (
           <Box
-            component="nav"
-            data-testid="sidebar-region"
+            component="aside"
+            aria-label="Sidebar"
             sx={{
               width: 240,
               minWidth: 240,
@@ -41,10 +41,9 @@ export function MainFrame({ sidebar, sidebarCollapsed, logCount, children }: Mai
         )}
         <Box
           component="main"
-          data-testid="content-area"
           sx={{ flex: 1, minWidth: 0, minHeight: 0, display: 'flex', flexDirection: 'column' }}
         >
-          <ErrorBoundary>{children}</ErrorBoundary>
+          {children}
         </Box>
       </Box>
       <StatusBar logCount={logCount} onOpenSettings={() => openSettingsWindow()} />

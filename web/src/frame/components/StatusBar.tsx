@@ -26,7 +26,7 @@ export function StatusBar({ logCount, onOpenSettings }: { logCount: number; onOp
         <Typography sx={smallText}>Listening on :17655</Typography>
       </Box>
       <Box sx={{ display: 'flex', alignItems: 'center', gap: '6px' }}>
-        <Typography data-testid="status-log-count" sx={smallText}>
+        <Typography aria-label="Log count" sx={smallText}>
           {`${logCount.toLocaleString()} logs`}
         </Typography>
         <IconButton
