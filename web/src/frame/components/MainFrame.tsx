@@ -16,7 +16,7 @@ interface MainFrameProps {
 export function MainFrame({ sidebar, sidebarCollapsed, logCount, children }: MainFrameProps) {
   return (
     <Box
-      sx={{ height: '100vh', display: 'flex', flexDirection: 'column', overflow: 'hidden', bgcolor: 'background.default' }}
+      sx={{ height: '100%', display: 'flex', flexDirection: 'column', overflow: 'hidden', bgcolor: 'background.default' }}
     >
       <TitleBar />
       <Box sx={{ flex: 1, minHeight: 0, display: 'flex' }}>

@@ -41,6 +41,8 @@ export function createAppTheme(scheme: ColorScheme): Theme {
     components: {
       MuiCssBaseline: {
         styleOverrides: {
+          // Percentages, unlike viewport units, keep a zoomed page inside the window.
+          'html, body, #root': { height: '100%' },
           body: { userSelect: 'none', WebkitUserSelect: 'none' },
           '.selectable, .selectable *': { userSelect: 'text', WebkitUserSelect: 'text' },
           ...scrollbars,
