@@ -1,3 +1,5 @@
+import type { ContextMenuItemDef } from '../backend/records';
+
 export interface ContextMenuSeparator {
   readonly type: string;
 }
@@ -11,10 +13,6 @@ export interface ContextMenuItem {
 
 export type ContextMenuEntry = ContextMenuSeparator | ContextMenuItem;
 
-// What the native menu command takes for each entry.
-export type ContextMenuItemDef =
-  | { readonly isSeparator: true }
-  | { readonly id: string; readonly label: string; readonly disabled: boolean };
 
 export interface BuiltMenu {
   readonly items: ContextMenuItemDef[];

@@ -1,15 +1,14 @@
-import { invokeRaw, subscribe } from '../../platform/bridge';
+import { invoke } from '../backend/commands';
+import { onEvent } from '../backend/events';
 import { buildContextMenu, type ContextMenuEntry } from './buildMenu';
-
-export const contextMenuActionEvent = 'context-menu-action';
 
 // The actions of the last menu this window showed. The shell reports a pick only to the window that
 // opened the menu, so an id seen here always belongs to this window's own last menu.
 let handlers = new Map<string, () => void | Promise<unknown>>();
 let subscribed = false;
 
-function onPick(id: unknown): void {
-  const action = typeof id === 'string' ? handlers.get(id) : undefined;
+function onPick(id: string): void {
+  const action = handlers.get(id);
   handlers = new Map();
   if (!action) return;
   try {
@@ -29,9 +28,9 @@ export function openContextMenu(event: PointerPosition, entries: readonly Contex
   event.preventDefault();
   if (!subscribed) {
     subscribed = true;
-    subscribe<string>(contextMenuActionEvent, onPick);
+    onEvent('context-menu-action', onPick);
   }
   const menu = buildContextMenu(entries);
   handlers = menu.handlers;
-  invokeRaw('show_context_menu', { items: menu.items, x: event.clientX, y: event.clientY }).catch(() => {});
+  invoke('show_context_menu', { items: menu.items, x: event.clientX, y: event.clientY }).catch(() => {});
 }
