@@ -1,3 +1,4 @@
+import './lib/backend/schemaSetup';
 import '@fontsource/ibm-plex-sans/400.css';
 import '@fontsource/ibm-plex-sans/500.css';
 import '@fontsource/ibm-plex-sans/600.css';
@@ -5,7 +6,6 @@ import { QueryClientProvider } from '@tanstack/react-query';
 import { RouterProvider } from '@tanstack/react-router';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { z } from 'zod';
 import { ErrorBoundary } from './lib/ErrorBoundary';
 import { AppThemeProvider } from './lib/theme/AppThemeProvider';
 import { createQueryClient, followWindowFocus } from './lib/query/client';
@@ -14,9 +14,6 @@ import { createInterfaceStore } from './lib/store/store';
 import { windowLabel } from './platform/bridge';
 import { startPageSession } from './root/session';
 import { createAppRouter } from './router';
-
-// The page runs under a policy without 'unsafe-eval': keep the schema library from trying to compile code.
-z.config({ jitless: true });
 
 const queryClient = createQueryClient();
 followWindowFocus();
