@@ -26,7 +26,8 @@ function useRemovalTimer(onExpire: () => void) {
     const resume = () => {
       if (!hovered.current) start(shownAfterPause);
     };
-    start(shownFor);
+    // Added while the window is inactive, it waits for the window to become active again.
+    if (document.hasFocus()) start(shownFor);
     window.addEventListener('blur', pause);
     window.addEventListener('focus', resume);
     return () => {
