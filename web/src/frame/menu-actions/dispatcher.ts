@@ -5,6 +5,7 @@ import type { LogPages } from '../../lib/logs/pages';
 import { runMutation } from '../../lib/query/catalog';
 import { queryKeys } from '../../lib/query/keys';
 import type { InterfaceStore } from '../../lib/store/store';
+import { projectSettingsSection } from '../../lib/windows';
 import { selectedLogsJson } from './copySelected';
 import { useDialogFlags } from './dialogFlags';
 import { toggleLevel } from './levelToggle';
@@ -153,8 +154,7 @@ export function dispatchMenuAction(ctx: MenuActionContext, id: string): void {
       state.logListHandle?.scrollToLast();
       return;
     case 'data-management':
-      // The id goes into a path: encoded, so that "/", "?" or "#" in it cannot lead elsewhere.
-      ctx.openSettingsWindow(projectId !== null ? `projects/${encodeURIComponent(projectId)}` : 'data');
+      ctx.openSettingsWindow(projectId !== null ? projectSettingsSection(projectId) : 'data');
       return;
     case 'open-docs':
       ctx.openDocs();
