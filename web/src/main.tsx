@@ -27,7 +27,8 @@ document.addEventListener('contextmenu', (event) => event.preventDefault());
 
 const rootElement = document.getElementById('root');
 if (rootElement && rootElement.childNodes.length === 0) {
-  createRoot(rootElement).render(
+  // Errors that an ErrorBoundary catches are written to the console by the boundary, once.
+  createRoot(rootElement, { onCaughtError: () => {} }).render(
     <StrictMode>
       <QueryClientProvider client={queryClient}>
         <AppThemeProvider>

@@ -139,7 +139,8 @@ describe('error boundary', () => {
     await page.evaluate(() => window.fixture.fail('error'));
     await panel(page).waitFor();
     expect(await panel(page).getByText('An unexpected error occurred. You can try reloading this view.').count()).toBe(1);
-    expect(logged.some((line) => line.startsWith('ErrorBoundary caught:'))).toBe(true);
+    expect(logged).toHaveLength(1);
+    expect(logged[0]).toMatch(/^ErrorBoundary caught: Error: view exploded/);
 
     await page.getByRole('button', { name: 'Show details' }).click();
     const details = panel(page).locator('pre');
