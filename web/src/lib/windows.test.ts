@@ -23,7 +23,7 @@ describe('settings window', () => {
     expect(bridge.callsOf('shell:window.create').map((c) => c.args)).toEqual([
       {
         label: 'settings',
-        url: '/settings/projects/shop%2Fapi%20%232',
+        path: '/settings/projects/shop%2Fapi%20%232',
         title: 'Settings',
         width: 750,
         height: 650,
@@ -61,7 +61,7 @@ describe('further main windows', () => {
     await openMainWindow('a b&c');
     await openMainWindow();
     const created = bridge.callsOf('shell:window.create').map((c) => c.args);
-    expect(created.map((a) => a.url)).toEqual(['/?workspace=a%20b%26c', '/']);
+    expect(created.map((a) => a.path)).toEqual(['/?workspace=a%20b%26c', '/']);
     expect(created[0]).toMatchObject({
       title: 'Brevane',
       width: 1200,
@@ -84,8 +84,8 @@ describe('inspector windows', () => {
     await openInspectorWindow(42, 'shop');
     await openInspectorWindow(7, 'billing');
     expect(bridge.callsOf('shell:window.create').map((c) => c.args)).toEqual([
-      { label: 'inspector-42', url: '/inspector/42', title: 'shop #42', width: 700, height: 800, minWidth: 500, minHeight: 400 },
-      { label: 'inspector-7', url: '/inspector/7', title: 'billing #7', width: 700, height: 800, minWidth: 500, minHeight: 400 },
+      { label: 'inspector-42', path: '/inspector/42', title: 'shop #42', width: 700, height: 800, minWidth: 500, minHeight: 400 },
+      { label: 'inspector-7', path: '/inspector/7', title: 'billing #7', width: 700, height: 800, minWidth: 500, minHeight: 400 },
     ]);
     expect(bridge.callsOf('shell:window.focus').map((c) => c.args)).toEqual([{ label: 'inspector-42' }]);
   });

@@ -18,7 +18,7 @@ export async function openSettingsWindow(section?: string): Promise<void> {
       await focusWindow(settingsLabel);
       return;
     }
-    await createWindow({ label: settingsLabel, url: path, title: 'Settings', width: 750, height: 650, minWidth: 550, minHeight: 400 });
+    await createWindow({ label: settingsLabel, path, title: 'Settings', width: 750, height: 650, minWidth: 550, minHeight: 400 });
   } catch {
     // A refused or failed request does nothing more.
   }
@@ -29,7 +29,7 @@ export async function openMainWindow(workspaceId?: string): Promise<void> {
   try {
     await createWindow({
       label: `window-${Date.now()}`,
-      url,
+      path: url,
       title: 'Brevane',
       width: 1200,
       height: 800,
@@ -51,7 +51,7 @@ export async function openInspectorWindow(logId: number, projectId: string): Pro
       await focusWindow(label);
       return;
     }
-    await createWindow({ label, url: `/inspector/${logId}`, title: `${projectId} #${logId}`, width: 700, height: 800, minWidth: 500, minHeight: 400 });
+    await createWindow({ label, path: `/inspector/${logId}`, title: `${projectId} #${logId}`, width: 700, height: 800, minWidth: 500, minHeight: 400 });
   } catch {
     // As above.
   }

@@ -6,7 +6,7 @@ import { invokeRaw } from './bridge';
 export interface WindowOptions {
   label: string;
   /** Path of our page to load, such as "/settings" or "/?workspace=a%20b". */
-  url: string;
+  path: string;
   title: string;
   width: number;
   height: number;
@@ -20,8 +20,7 @@ export interface WindowOptions {
 
 /** Whether a window with this label exists in the application. */
 export async function findWindow(label: string): Promise<boolean> {
-  const found = await invokeRaw('shell:window.find', { label });
-  return found !== null && found !== undefined && found !== false;
+  return (await invokeRaw('shell:window.find', { label })) === true;
 }
 
 export async function createWindow(options: WindowOptions): Promise<void> {
@@ -38,7 +37,11 @@ export async function minimizeCurrentWindow(): Promise<void> {
 }
 
 export async function toggleMaximizeCurrentWindow(): Promise<void> {
-  await invokeRaw('shell:window.toggleMaximize');
+  await invokeRaw('shell:window.toggle_maximize');
+}
+
+export async function isCurrentWindowMaximized(): Promise<boolean> {
+  return (await invokeRaw('shell:window.is_maximized')) === true;
 }
 
 export async function closeCurrentWindow(): Promise<void> {
@@ -46,7 +49,7 @@ export async function closeCurrentWindow(): Promise<void> {
 }
 
 export async function startDraggingCurrentWindow(): Promise<void> {
-  await invokeRaw('shell:window.startDrag');
+  await invokeRaw('shell:window.start_dragging');
 }
 
 export interface SaveDialogOptions {
@@ -75,5 +78,5 @@ export async function confirmDialog(message: string, options: ConfirmOptions = {
 
 /** Opens a mailto:, tel:, http: or https: URL with the system's default handler. */
 export async function openUrl(url: string): Promise<void> {
-  await invokeRaw('shell:opener.open', { url });
+  await invokeRaw('shell:opener.open_url', { url });
 }

@@ -43,6 +43,7 @@ export class FakeBridge implements InjectedBridge {
   }
 
   emit(name: string, payload?: unknown): Promise<void> {
+    this.calls.push({ name: `emit:${name}`, args: { payload } });
     this.fire(name, payload);
     return Promise.resolve();
   }

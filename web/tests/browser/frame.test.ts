@@ -122,7 +122,7 @@ describe('main window frame', () => {
     const page = await open('/');
     await page.getByRole('button', { name: 'Settings' }).click();
     await expect.poll(() => callsOf(page, 'shell:window.create')).toEqual([
-      { label: 'settings', url: '/settings', title: 'Settings', width: 750, height: 650, minWidth: 550, minHeight: 400 },
+      { label: 'settings', path: '/settings', title: 'Settings', width: 750, height: 650, minWidth: 550, minHeight: 400 },
     ]);
     await page.evaluate(() => (window.__fake.answers['shell:window.find'] = true));
     await page.getByRole('button', { name: 'Settings' }).click();
@@ -278,12 +278,12 @@ describe('menu actions', () => {
     const page = await open('/welcome');
     await page.getByText('Listening on :17655').waitFor();
     await menu(page, 'data-management');
-    await expect.poll(async () => (await callsOf(page, 'shell:window.create')).map((a) => a.url)).toEqual(['/settings/data']);
+    await expect.poll(async () => (await callsOf(page, 'shell:window.create')).map((a) => a.path)).toEqual(['/settings/data']);
     await page.goto(`${server.origin}/project/${encodeURIComponent('a/b')}/filter-1`);
     await ready(page);
     await page.getByRole('heading').first().waitFor();
     await menu(page, 'data-management');
-    await expect.poll(async () => (await callsOf(page, 'shell:window.create')).map((a) => a.url)).toEqual(['/settings/projects/a%2Fb']);
+    await expect.poll(async () => (await callsOf(page, 'shell:window.create')).map((a) => a.path)).toEqual(['/settings/projects/a%2Fb']);
     await page.close();
   });
 

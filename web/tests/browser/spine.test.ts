@@ -175,7 +175,7 @@ describe('detached windows', () => {
     await expect.poll(async () => (await calls(page)).filter((c) => c.name.startsWith('shell:')).length).toBe(3);
     const shell = (await calls(page)).filter((c) => c.name.startsWith('shell:'));
     expect(shell[0]).toEqual({ name: 'shell:window.find', args: { label: 'settings' } });
-    expect(shell.map((c) => [c.name, c.args.label, c.args.url])).toEqual(
+    expect(shell.map((c) => [c.name, c.args.label, c.args.path])).toEqual(
       expect.arrayContaining([
         ['shell:window.create', 'settings', '/settings'],
         ['shell:window.create', expect.stringMatching(/^window-\d+$/), '/'],

@@ -53,6 +53,9 @@ export function rowQueryOptions(client: QueryClient, projectId: string, filterCo
     },
     staleTime: 0,
     refetchOnWindowFocus: false,
+    // Merges rebuild only the live end; a deep comparison of every loaded row on each batch would cost
+    // more than the merge itself once whole pages shift out at the front.
+    structuralSharing: false,
   } as const;
 }
 

@@ -84,7 +84,7 @@ function install(scenario: Scenario): void {
       case 'get_bucket_log_counts':
         return {};
       case 'shell:window.find':
-        return null;
+        return false;
       default:
         return null;
     }
