@@ -39,7 +39,7 @@ describe('settings window', () => {
     await bridge.listen('settings-navigate', (m) => navigated.push(m.payload));
     await openSettingsWindow();
     expect(navigated).toEqual(['/settings']);
-    expect(shellCalls().map((c) => c.name)).toEqual(['shell:window.find', 'shell:window.focus']);
+    expect(shellCalls().map((c) => c.name)).toEqual(['shell:window.find', 'emit:settings-navigate', 'shell:window.focus']);
   });
 
   it('a failed lookup or a refused focus ends the operation without a report', async () => {

@@ -91,7 +91,7 @@ describe('main window frame', () => {
     await page.getByRole('button', { name: 'Maximise' }).click();
     await page.getByRole('button', { name: 'Close' }).click();
     const windowCalls = async () => (await names(page)).filter((n) => n.startsWith('shell:window.'));
-    await expect.poll(windowCalls).toEqual(['shell:window.minimize', 'shell:window.toggleMaximize', 'shell:window.close']);
+    await expect.poll(windowCalls).toEqual(['shell:window.minimize', 'shell:window.toggle_maximize', 'shell:window.close']);
 
     await page.locator('header').getByText('Brevane', { exact: true }).dispatchEvent('mousedown', { button: 0, detail: 1 });
     await page.mouse.move(600, 18);
@@ -100,7 +100,7 @@ describe('main window frame', () => {
     await page.locator('header').dblclick({ position: { x: 600, y: 18 } });
     await expect
       .poll(async () => (await windowCalls()).slice(3))
-      .toEqual(['shell:window.startDrag', 'shell:window.startDrag', 'shell:window.startDrag', 'shell:window.toggleMaximize']);
+      .toEqual(['shell:window.start_dragging', 'shell:window.start_dragging', 'shell:window.start_dragging', 'shell:window.toggle_maximize']);
     await page.close();
   });
 
