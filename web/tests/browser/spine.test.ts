@@ -28,9 +28,16 @@ afterAll(async () => {
   await server?.close();
 });
 
+const consoleErrors = new WeakMap<Page, string[]>();
+
 async function open(path: string, scenario: Scenario = {}): Promise<Page> {
   const page = await browser.context.newPage();
-  page.on('pageerror', (e) => console.error('page error:', e.message));
+  const errors: string[] = [];
+  consoleErrors.set(page, errors);
+  page.on('pageerror', (e) => errors.push(e.message));
+  page.on('console', (m) => {
+    if (m.type() === 'error' || m.type() === 'warning') errors.push(m.text());
+  });
   await withFakeBridge(page, { answers: catalog, ...scenario });
   await page.goto(server.origin + path);
   return page;
@@ -55,6 +62,7 @@ describe('start-up', () => {
     expect(await callsOf(page, 'set_app_preference')).toEqual([]);
     await page.getByRole('navigation', { name: 'Catalog' }).getByText('Shop').waitFor();
     expect(await page.evaluate(() => window.__fake.violations)).toEqual([]);
+    expect(consoleErrors.get(page)).toEqual([]);
     expect(await page.evaluate(() => getComputedStyle(document.body).fontFamily)).toContain('IBM Plex Sans');
     await page.close();
   });
@@ -123,6 +131,14 @@ describe('routes', () => {
     await page.getByRole('link', { name: 'All Logs' }).click();
     await page.getByRole('heading', { name: 'All Logs' }).waitFor();
     expect(await callsOf(page, 'get_logs')).toEqual([{ params: { projectId: 'p', filterConfig: {}, limit: 500 } }]);
+    await page.close();
+  });
+
+  it('retries a failed loader once, a second later, then shows an error view inside the frame', async () => {
+    const page = await open('/project/p', { answers: { ...catalog, get_buckets: { error: 'database is locked' } } });
+    await page.getByText('database is locked').waitFor({ timeout: 5000 });
+    expect(await callsOf(page, 'get_buckets')).toEqual([{ projectId: 'p' }, { projectId: 'p' }]);
+    expect(await page.getByRole('navigation', { name: 'Catalog' }).count()).toBe(1);
     await page.close();
   });
 

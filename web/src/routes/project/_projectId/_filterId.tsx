@@ -17,6 +17,7 @@ export function FilterView() {
   const client = useQueryClient();
   const store = useInterfaceStoreApi();
   const filters = useQuery(filterListQuery(projectId)).data;
+  // Re-render when this filter's unsaved edit changes: it is part of the rows' key.
   useAppState((s) => s.unsavedFilterChanges[filterId]);
   const config = effectiveFilterConfig(client, store.getState(), projectId, filterId);
 
