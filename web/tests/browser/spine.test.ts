@@ -136,7 +136,9 @@ describe('routes', () => {
 
   it('retries a failed loader once, a second later, then shows an error view inside the frame', async () => {
     const page = await open('/project/p', { answers: { ...catalog, get_buckets: { error: 'database is locked' } } });
-    await page.getByText('database is locked').waitFor({ timeout: 5000 });
+    await page.getByText('Something went wrong').waitFor({ timeout: 5000 });
+    await page.getByRole('button', { name: 'Show details' }).click();
+    await page.getByText('database is locked').waitFor();
     expect(await callsOf(page, 'get_buckets')).toEqual([{ projectId: 'p' }, { projectId: 'p' }]);
     expect(await page.getByRole('navigation', { name: 'Catalog' }).count()).toBe(1);
     await page.close();
