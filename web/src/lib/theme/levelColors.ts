@@ -2,13 +2,15 @@ import type { Theme } from '@mui/material/styles';
 
 type LevelRole = 'text.secondary' | 'warning.main' | 'error.main' | 'error.dark';
 
-export const levelColorRoles: Readonly<Record<string, LevelRole>> = {
+export const levelColorRoles = {
   info: 'text.secondary',
   debug: 'text.secondary',
   warn: 'warning.main',
   error: 'error.main',
   fatal: 'error.dark',
-};
+} as const satisfies Record<string, LevelRole>;
+
+const roles: Readonly<Record<string, LevelRole>> = levelColorRoles;
 
 function roleColor(theme: Theme, role: LevelRole): string {
   switch (role) {
@@ -23,10 +25,9 @@ function roleColor(theme: Theme, role: LevelRole): string {
   }
 }
 
-// Levels are matched without regard to case; one the map lacks ('trace') is coloured like info.
+// Levels are matched without regard to case; one the map lacks ("trace") is coloured like info.
 export function levelColor(theme: Theme, level: string): string {
-  const role = Object.hasOwn(levelColorRoles, level.toLowerCase())
-    ? levelColorRoles[level.toLowerCase()]
-    : levelColorRoles.info;
-  return roleColor(theme, role ?? 'text.secondary');
+  const key = level.toLowerCase();
+  const role = (Object.hasOwn(roles, key) ? roles[key] : undefined) ?? levelColorRoles.info;
+  return roleColor(theme, role);
 }
