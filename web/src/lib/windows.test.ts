@@ -42,7 +42,11 @@ describe('settings window', () => {
     expect(shellCalls().map((c) => c.name)).toEqual(['shell:window.find', 'emit:settings-navigate', 'shell:window.focus']);
   });
 
-  it('a failed lookup or a refused focus ends the operation without a report', async () => {
+  it('a failed lookup, a refused creation or a refused focus ends the operation without a report', async () => {
+    bridge.answer('shell:window.create', () => {
+      throw 'window label settings is taken';
+    });
+    await expect(openSettingsWindow()).resolves.toBeUndefined();
     bridge.answer('shell:window.find', () => {
       throw 'not allowed';
     });

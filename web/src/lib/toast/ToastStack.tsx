@@ -1,4 +1,4 @@
-import { useEffect, useRef } from 'react';
+import { useEffect, useMemo, useRef } from 'react';
 import Alert from '@mui/material/Alert';
 import Box from '@mui/material/Box';
 import ClickAwayListener from '@mui/material/ClickAwayListener';
@@ -15,39 +15,42 @@ function useRemovalTimer(onExpire: () => void) {
   const timer = useRef<number | undefined>(undefined);
   const hovered = useRef(false);
   const expire = useRef(onExpire);
-  expire.current = onExpire;
-
   useEffect(() => {
+    expire.current = onExpire;
+  });
+
+  const timing = useMemo(() => {
+    const pause = () => window.clearTimeout(timer.current);
     const start = (ms: number) => {
-      window.clearTimeout(timer.current);
+      pause();
       timer.current = window.setTimeout(() => expire.current(), ms);
     };
-    const pause = () => window.clearTimeout(timer.current);
     const resume = () => {
-      if (!hovered.current) start(shownAfterPause);
+      if (!hovered.current && document.hasFocus()) start(shownAfterPause);
     };
-    // Added while the window is inactive, it waits for the window to become active again.
-    if (document.hasFocus()) start(shownFor);
-    window.addEventListener('blur', pause);
-    window.addEventListener('focus', resume);
-    return () => {
-      pause();
-      window.removeEventListener('blur', pause);
-      window.removeEventListener('focus', resume);
-    };
+    return { pause, start, resume };
   }, []);
+
+  useEffect(() => {
+    // Added while the window is inactive, it waits for the window to become active again.
+    if (document.hasFocus()) timing.start(shownFor);
+    window.addEventListener('blur', timing.pause);
+    window.addEventListener('focus', timing.resume);
+    return () => {
+      timing.pause();
+      window.removeEventListener('blur', timing.pause);
+      window.removeEventListener('focus', timing.resume);
+    };
+  }, [timing]);
 
   return {
     onMouseEnter: () => {
       hovered.current = true;
-      window.clearTimeout(timer.current);
+      timing.pause();
     },
     onMouseLeave: () => {
       hovered.current = false;
-      if (document.hasFocus()) {
-        window.clearTimeout(timer.current);
-        timer.current = window.setTimeout(() => expire.current(), shownAfterPause);
-      }
+      timing.resume();
     },
   };
 }
