@@ -47,6 +47,7 @@ describe('settings window', () => {
       throw 'window label settings is taken';
     });
     await expect(openSettingsWindow()).resolves.toBeUndefined();
+    bridge.calls.length = 0;
     bridge.answer('shell:window.find', () => {
       throw 'not allowed';
     });
