@@ -12,6 +12,7 @@ import { bucketLogCountsQuery } from './lib/logs/counts';
 import type { InterfaceStore } from './lib/store/store';
 import { NotFound } from './root/NotFound';
 import { RootView } from './root/RootView';
+import { parseSearch, stringifySearch } from './root/search';
 import type { PageSession } from './root/session';
 
 export interface RouterContext {
@@ -21,7 +22,11 @@ export interface RouterContext {
 }
 
 const rootSearch = z.object({ workspace: z.string().optional().catch(undefined) });
-const filterSearch = z.object({ edit: z.boolean().optional().catch(undefined) });
+const filterSearch = z.object({
+  edit: z
+    .preprocess((v) => (v === 'true' ? true : v === 'false' ? false : v), z.boolean().optional())
+    .catch(undefined),
+});
 
 export const rootRoute = createRootRouteWithContext<RouterContext>()({
   validateSearch: rootSearch,
@@ -161,7 +166,7 @@ export const routeTree = rootRoute.addChildren([
 ]);
 
 export function createAppRouter(context: RouterContext) {
-  return createRouter({ routeTree, context, notFoundMode: 'fuzzy', defaultPreload: false });
+  return createRouter({ routeTree, context, notFoundMode: 'fuzzy', defaultPreload: false, parseSearch, stringifySearch });
 }
 
 declare module '@tanstack/react-router' {

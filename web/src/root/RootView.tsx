@@ -9,6 +9,7 @@ import { ToastStack } from '../lib/toast/ToastStack';
 import { openMainWindow, openSettingsWindow, settingsLabel } from '../lib/windows';
 import { MainWindowLayout } from './MainWindowLayout';
 import { restoreLastSession } from './restore';
+import { workspaceFromSearch } from './search';
 import { isDetachedWindow, isRecordableRoute } from './windowKind';
 
 export function RootView() {
@@ -34,9 +35,8 @@ export function RootView() {
   useEffect(() => {
     if (detached || session.restored) return;
     session.restored = true;
-    const search = new URLSearchParams(router.state.location.searchStr);
     void restoreLastSession({
-      workspaceFromUrl: search.get('workspace') ?? undefined,
+      workspaceFromUrl: workspaceFromSearch(router.state.location.searchStr),
       startupPreferences: session.startupPreferences,
       selectWorkspace: (id) => store.getState().selectWorkspace(id),
       navigate: (path) => router.history.replace(path),

@@ -1,5 +1,6 @@
 import { lastRouteKey, lastWorkspaceKey, PreferenceWriter, readPreference } from '../lib/preferences';
 import type { StartupPreferences } from './restore';
+import { workspaceFromSearch } from './search';
 import { isDetachedWindow } from './windowKind';
 
 /** What one page load of one window keeps besides its query cache and store. */
@@ -17,7 +18,7 @@ export interface PageSession {
  */
 export function startPageSession(label: string, location: Location): PageSession {
   const preferences = new PreferenceWriter();
-  const restores = !isDetachedWindow(label, location.pathname) && !new URLSearchParams(location.search).has('workspace');
+  const restores = !isDetachedWindow(label, location.pathname) && workspaceFromSearch(location.search) === undefined;
   let startup: Promise<StartupPreferences> | undefined;
   if (restores) {
     startup = Promise.all([readPreference(lastRouteKey), readPreference(lastWorkspaceKey)]).then(

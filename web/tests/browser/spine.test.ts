@@ -91,6 +91,14 @@ describe('start-up', () => {
     await page.close();
   });
 
+  it('keeps a workspace id that reads like a number as the text it is', async () => {
+    const page = await open('/?workspace=123');
+    await page.getByRole('heading', { name: 'Welcome' }).waitFor();
+    expect(page.url()).toBe(`${server.origin}/welcome?workspace=123`);
+    await expect.poll(() => callsOf(page, 'set_app_preference')).toEqual([{ key: 'last_workspace_id', value: '123' }]);
+    await page.close();
+  });
+
   it('a stored route to a project that is gone is still shown, and failing preference reads restore nothing', async () => {
     const gone = await open('/', { preferences: { last_route: '/project/gone/filter-9' } });
     await expect.poll(() => pathOf(gone)).toBe('/project/gone/filter-9');
