@@ -1,0 +1,25 @@
+#include "models/get_log_count_params.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "models/json_read.hpp"
+
+namespace brevane::models {
+
+using namespace json_read;
+
+Result<GetLogCountParams> read_get_log_count_params(const nlohmann::json& value) {
+  static constexpr std::string_view kKeys[] = {"projectId", "filterConfig"};
+  static constexpr RecordShape kShape{"struct GetLogCountParams", "struct GetLogCountParams with 2 elements", 1,
+                                      kKeys};
+  BREVANE_TRY_ASSIGN(const auto r, RecordReader::open(value, kShape));
+  GetLogCountParams out;
+  BREVANE_TRY_ASSIGN(auto project_id, required_field<std::string>(r, 0, read_string));
+  BREVANE_TRY_ASSIGN(out.filter_config, optional_field<FilterConfig>(r, 1, read_filter_config));
+  BREVANE_TRY(r.finish());
+  if (!project_id) return missing_field(kKeys[0]);
+  out.project_id = std::move(*project_id);
+  return out;
+}
+
+}  // namespace brevane::models

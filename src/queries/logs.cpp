@@ -1,0 +1,186 @@
+#include "queries/logs.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+namespace brevane::queries::logs {
+namespace {
+
+// The code points with the Unicode White_Space property, UTF-8 encoded.
+constexpr std::array<std::string_view, 25> kWhiteSpace = {
+    "\t",           "\n",           "\v",           "\f",           "\r",           " ",
+    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
+    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
+    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
+    "\xE3\x80\x80",
+};
+
+std::string_view trim_unicode(std::string_view s) {
+  for (bool changed = true; changed && !s.empty();) {
+    changed = false;
+    for (const auto ws : kWhiteSpace) {
+      if (s.starts_with(ws)) {
+        s.remove_prefix(ws.size());
+        changed = true;
+      }
+      if (s.ends_with(ws)) {
+        s.remove_suffix(ws.size());
+        changed = true;
+      }
+    }
+  }
+  return s;
+}
+
+// One more than the page, without overflowing at the top of the range.
+std::int64_t plus_one(std::int64_t n) {
+  return n == std::numeric_limits<std::int64_t>::max() ? n : n + 1;
+}
+
+std::optional<models::StringMap> parse_tags(const std::string& text) {
+  auto parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (!parsed.is_object()) return std::nullopt;
+  models::StringMap out;
+  for (auto& [key, value] : parsed.items()) {
+    if (!value.is_string()) return std::nullopt;
+    out.emplace(key, std::move(value.get_ref<std::string&>()));
+  }
+  return out;
+}
+
+std::optional<utils::JsonValue> parse_context(const std::string& text) {
+  auto parsed = utils::JsonValue::parse(text);
+  if (parsed && parsed->is_null()) return std::nullopt;
+  return parsed;
+}
+
+}  // namespace
+
+std::vector<std::string> split_list(std::string_view text) {
+  std::vector<std::string> out;
+  for (;;) {
+    const auto comma = text.find(',');
+    const auto piece = trim_unicode(text.substr(0, comma));
+    if (!piece.empty()) out.emplace_back(piece);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return out;
+}
+
+std::string search_pattern(std::string_view search) {
+  return fmt::format("%{}%", search);
+}
+
+std::string bucket_id(std::string_view project_id, std::string_view bucket_name) {
+  return fmt::format("{}:{}", project_id, bucket_name);
+}
+
+std::int64_t filtered_page_size(const std::optional<std::int64_t>& limit) {
+  if (!limit) return kDefaultPageSize;
+  return std::clamp<std::int64_t>(*limit, 0, kMaxPageSize);
+}
+
+std::int64_t tail_page_size(std::int64_t limit) {
+  return std::max<std::int64_t>(limit, 0);
+}
+
+db::SqlBuilder query_logs_filtered(const models::LogsQuery& q) {
+  const auto levels = q.level ? split_list(*q.level) : std::vector<std::string>{};
+  std::vector<std::string> buckets;
+  if (q.bucket) {
+    for (const auto& name : split_list(*q.bucket))
+      buckets.push_back(bucket_id(q.project_id, name));
+  }
+
+  db::SqlBuilder sql(kProjectBase, {q.project_id});
+  if (!levels.empty()) sql.add_list(kLevels, levels);
+  if (!buckets.empty()) sql.add_list(kBuckets, buckets);
+  if (q.search && !q.search->empty()) sql.add(kSearch, {search_pattern(*q.search)});
+  if (q.since) sql.add(kSince, {*q.since});
+  if (q.until) sql.add(kUntil, {*q.until});
+  if (q.before_id) sql.add(kCursor, {*q.before_id});
+  if (q.tags) {
+    for (const auto& [key, values] : *q.tags) {
+      if (!values.empty()) sql.add_list(kTag, values, {q.project_id, key});
+    }
+  }
+  sql.add(kOrderLimit, {filtered_page_size(q.limit) + 1});
+  return sql;
+}
+
+db::SqlBuilder query_tail(std::int64_t limit, const std::optional<std::string>& level) {
+  db::SqlBuilder sql(kOpenBase);
+  if (level) {
+    if (const auto levels = split_list(*level); !levels.empty()) sql.add_list(kLevels, levels);
+  }
+  sql.add(kOrderLimit, {plus_one(tail_page_size(limit))});
+  return sql;
+}
+
+std::optional<std::int64_t> preset_millis(std::string_view preset) {
+  struct Preset {
+    std::string_view name;
+    std::int64_t millis;
+  };
+  static constexpr Preset kPresets[] = {
+      {"5m", 300000}, {"15m", 900000}, {"1h", 3600000}, {"6h", 21600000}, {"24h", 86400000},
+  };
+  for (const auto& p : kPresets) {
+    if (p.name == preset) return p.millis;
+  }
+  return std::nullopt;
+}
+
+std::int64_t now_millis() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+TimeBounds resolve_time_range(const models::TimeRange& r, std::int64_t now_ms) {
+  if (!r.preset) return {r.from, r.to ? *r.to : now_ms};
+  if (const auto millis = preset_millis(*r.preset)) return {now_ms - *millis, r.to ? *r.to : now_ms};
+  return {r.from, r.to};
+}
+
+TimeBounds resolve_time_range(const models::TimeRange& r) {
+  return resolve_time_range(r, now_millis());
+}
+
+Result<models::LogEntry> log_row_to_entry(const db::Row& row) {
+  models::LogEntry e;
+  BREVANE_TRY_ASSIGN(e.id, row.i64(0));
+  BREVANE_TRY_ASSIGN(e.project_id, row.text(1));
+  BREVANE_TRY_ASSIGN(std::string bucket, row.text(2));
+  BREVANE_TRY_ASSIGN(e.level, row.text(3));
+  BREVANE_TRY_ASSIGN(e.message, row.text(4));
+  BREVANE_TRY_ASSIGN(const auto context, row.opt_text(5));
+  BREVANE_TRY_ASSIGN(const auto tags, row.opt_text(6));
+  BREVANE_TRY_ASSIGN(e.timestamp, row.i64(7));
+  BREVANE_TRY_ASSIGN(e.trace_id, row.opt_text(8));
+  BREVANE_TRY_ASSIGN(e.user_id, row.opt_text(9));
+  BREVANE_TRY_ASSIGN(e.session_id, row.opt_text(10));
+  BREVANE_TRY_ASSIGN(e.env, row.opt_text(11));
+  BREVANE_TRY_ASSIGN(e.app_name, row.opt_text(12));
+  BREVANE_TRY_ASSIGN(e.app_version, row.opt_text(13));
+
+  const std::size_t prefix = e.project_id.size() + 1;
+  if (bucket.size() >= prefix && bucket.starts_with(e.project_id) && bucket[e.project_id.size()] == ':') {
+    bucket.erase(0, prefix);
+  }
+  e.bucket = std::move(bucket);
+  if (context) e.context = parse_context(*context);
+  if (tags) e.tags = parse_tags(*tags);
+  return e;
+}
+
+Result<db::Outcome> delete_all(db::Connection& conn) {
+  return conn.execute("DELETE FROM logs");
+}
+
+}  // namespace brevane::queries::logs

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/connection.hpp"
+#include "db/sql_builder.hpp"
+#include "models/log_entry.hpp"
+#include "models/logs_query.hpp"
+#include "models/time_range.hpp"
+#include "utils/result.hpp"
+
+namespace brevane::queries::logs {
+
+// The columns of every log query, read by position by log_row_to_entry.
+inline constexpr std::string_view kColumns =
+    "id, project_id, bucket_id, level, message, context, tags, timestamp, trace_id, user_id, session_id, env, "
+    "app_name, app_version";
+
+// Statement fragments. "{}" is where one "?" per list value goes (SqlBuilder::add_list). Every value
+// travels as a bound parameter.
+inline constexpr std::string_view kProjectBase =
+    "SELECT id, project_id, bucket_id, level, message, context, tags, timestamp, trace_id, user_id, "
+    "session_id, "
+    "env, app_name, app_version FROM logs WHERE project_id = ?";
+inline constexpr std::string_view kOpenBase =
+    "SELECT id, project_id, bucket_id, level, message, context, tags, timestamp, trace_id, user_id, "
+    "session_id, "
+    "env, app_name, app_version FROM logs WHERE 1=1";
+inline constexpr std::string_view kLevels = " AND level IN ({})";
+inline constexpr std::string_view kBuckets = " AND bucket_id IN ({})";
+inline constexpr std::string_view kSearch = " AND message LIKE ?";
+inline constexpr std::string_view kSince = " AND timestamp >= ?";
+inline constexpr std::string_view kUntil = " AND timestamp <= ?";
+inline constexpr std::string_view kCursor = " AND id < ?";
+// Binds the project id and the key before the values.
+inline constexpr std::string_view kTag =
+    " AND id IN (SELECT ltm.log_id FROM log_tag_map ltm JOIN tags t ON t.id = ltm.tag_id WHERE t.project_id = "
+    "? "
+    "AND t.key = ? AND t.value IN ({}))";
+inline constexpr std::string_view kOrderLimit = " ORDER BY id DESC LIMIT ?";
+
+inline constexpr std::int64_t kDefaultPageSize = 50;
+inline constexpr std::int64_t kMaxPageSize = 200;
+
+// A comma-separated list: pieces trimmed of Unicode white space, empty pieces dropped, order and
+// duplicates kept.
+[[nodiscard]] std::vector<std::string> split_list(std::string_view text);
+// The LIKE pattern of a message search. % and _ in the text stay wildcards.
+[[nodiscard]] std::string search_pattern(std::string_view search);
+// "<project id>:<bucket name>".
+[[nodiscard]] std::string bucket_id(std::string_view project_id, std::string_view bucket_name);
+
+// Rows kept for a filtered page: the limit capped at 200, 50 when absent, and no rows for a negative limit.
+[[nodiscard]] std::int64_t filtered_page_size(const std::optional<std::int64_t>& limit);
+// Rows kept for a tail: the caller's limit, with a negative one read as 0.
+[[nodiscard]] std::int64_t tail_page_size(std::int64_t limit);
+
+// One page of a project's logs; asks for one row more than the page size, which tells whether more exist.
+[[nodiscard]] db::SqlBuilder query_logs_filtered(const models::LogsQuery& q);
+// The newest logs of all projects, optionally of some levels; also asks for one row more.
+[[nodiscard]] db::SqlBuilder query_tail(std::int64_t limit, const std::optional<std::string>& level);
+
+struct TimeBounds {
+  std::optional<std::int64_t> start{};
+  std::optional<std::int64_t> end{};
+  friend bool operator==(const TimeBounds&, const TimeBounds&) = default;
+};
+
+// Milliseconds of a preset ("5m", "15m", "1h", "6h", "24h"), or nothing for any other text.
+[[nodiscard]] std::optional<std::int64_t> preset_millis(std::string_view preset);
+[[nodiscard]] std::int64_t now_millis();
+// Bounds of a time window, `now_ms` being the current time.
+[[nodiscard]] TimeBounds resolve_time_range(const models::TimeRange& r, std::int64_t now_ms);
+[[nodiscard]] TimeBounds resolve_time_range(const models::TimeRange& r);
+
+// A row of kColumns. NULL or a mistyped value in a required column is a decoding error; context or
+// tags text that does not parse (or, for tags, is not an object of strings) gives an absent field.
+[[nodiscard]] Result<models::LogEntry> log_row_to_entry(const db::Row& row);
+
+// Deletes every log (and with them their tag-map rows); the outcome counts the deleted logs.
+[[nodiscard]] Result<db::Outcome> delete_all(db::Connection& conn);
+
+}  // namespace brevane::queries::logs

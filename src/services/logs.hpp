@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "db/connection.hpp"
+#include "models/log_entry.hpp"
+#include "models/logs_query.hpp"
+#include "utils/result.hpp"
+
+namespace brevane::services::logs {
+
+// Logs newest first, and whether older matching logs exist beyond them.
+struct LogPage {
+  std::vector<models::LogEntry> logs{};
+  bool has_more = false;
+};
+
+// One page of a project's logs: the query's limit capped at 200, 50 when absent; a negative limit gives
+// no logs (has_more still tells whether any match).
+[[nodiscard]] Result<LogPage> query_filtered(db::Connection& conn, const models::LogsQuery& query);
+
+// The newest `limit` logs across all projects, of the comma-separated levels when given; a negative
+// limit gives no logs.
+[[nodiscard]] Result<LogPage> query_tail(db::Connection& conn, std::int64_t limit,
+                                         const std::optional<std::string>& level);
+
+}  // namespace brevane::services::logs

@@ -1,0 +1,185 @@
+#include "utils/json_writer.hpp"
+
+#include <fmt/format.h>
+
+namespace brevane::utils {
+namespace {
+
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+bool plain(unsigned char c) {
+  return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+}
+
+bool continuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
+
+// Length of the well-formed UTF-8 sequence at the start of `s`, or 0 with `bad` set to the length of
+// its longest valid prefix (at least 1), which is replaced by one U+FFFD as Unicode recommends.
+std::size_t utf8_sequence(std::string_view s, std::size_t& bad) {
+  const auto b0 = static_cast<unsigned char>(s[0]);
+  std::size_t need = 0;
+  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    need = 2;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    need = 3;
+    if (b0 == 0xE0) lo = 0xA0;  // no overlong forms
+    if (b0 == 0xED) hi = 0x9F;  // no surrogates
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    need = 4;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
+  } else {
+    bad = 1;
+    return 0;
+  }
+  std::size_t i = 1;
+  for (; i < need && i < s.size(); ++i) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const bool ok = i == 1 ? (b >= lo && b <= hi) : continuation(b);
+    if (!ok) break;
+  }
+  if (i == need) return need;
+  bad = i;
+  return 0;
+}
+
+}  // namespace
+
+void append_json_string(std::string& out, std::string_view text) {
+  out.push_back('"');
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t run = i;
+    while (run < text.size() && plain(static_cast<unsigned char>(text[run])))
+      ++run;
+    out.append(text.substr(i, run - i));
+    i = run;
+    if (i >= text.size()) break;
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      std::size_t bad = 0;
+      if (const std::size_t n = utf8_sequence(text.substr(i), bad); n > 0) {
+        out.append(text.substr(i, n));
+        i += n;
+      } else {
+        out.append(kReplacement);
+        i += bad;
+      }
+      continue;
+    }
+    switch (c) {
+      case '"':
+        out.append("\\\"");
+        break;
+      case '\\':
+        out.append("\\\\");
+        break;
+      case '\b':
+        out.append("\\b");
+        break;
+      case '\f':
+        out.append("\\f");
+        break;
+      case '\n':
+        out.append("\\n");
+        break;
+      case '\r':
+        out.append("\\r");
+        break;
+      case '\t':
+        out.append("\\t");
+        break;
+      default:
+        out.append(fmt::format("\\u{:04x}", c));
+        break;
+    }
+    ++i;
+  }
+  out.push_back('"');
+}
+
+void JsonWriter::separate() {
+  if (!first_) out_->push_back(',');
+  first_ = false;
+}
+
+JsonWriter& JsonWriter::begin_object() {
+  separate();
+  out_->push_back('{');
+  first_ = true;
+  return *this;
+}
+
+JsonWriter& JsonWriter::end_object() {
+  out_->push_back('}');
+  first_ = false;
+  return *this;
+}
+
+JsonWriter& JsonWriter::begin_array() {
+  separate();
+  out_->push_back('[');
+  first_ = true;
+  return *this;
+}
+
+JsonWriter& JsonWriter::end_array() {
+  out_->push_back(']');
+  first_ = false;
+  return *this;
+}
+
+JsonWriter& JsonWriter::key(std::string_view name) {
+  separate();
+  append_json_string(*out_, name);
+  out_->push_back(':');
+  first_ = true;
+  return *this;
+}
+
+JsonWriter& JsonWriter::string(std::string_view text) {
+  separate();
+  append_json_string(*out_, text);
+  return *this;
+}
+
+JsonWriter& JsonWriter::i64(std::int64_t value) {
+  separate();
+  fmt::format_to(std::back_inserter(*out_), "{}", value);
+  return *this;
+}
+
+JsonWriter& JsonWriter::boolean(bool value) {
+  separate();
+  out_->append(value ? "true" : "false");
+  return *this;
+}
+
+JsonWriter& JsonWriter::null() {
+  separate();
+  out_->append("null");
+  return *this;
+}
+
+JsonWriter& JsonWriter::raw(std::string_view json) {
+  separate();
+  out_->append(json);
+  return *this;
+}
+
+JsonWriter& JsonWriter::opt_string(const std::optional<std::string>& text) {
+  return text ? string(*text) : null();
+}
+
+JsonWriter& JsonWriter::opt_i64(const std::optional<std::int64_t>& value) {
+  return value ? i64(*value) : null();
+}
+
+JsonWriter& JsonWriter::opt_i32(const std::optional<std::int32_t>& value) {
+  return value ? i64(static_cast<std::int64_t>(*value)) : null();
+}
+
+}  // namespace brevane::utils
