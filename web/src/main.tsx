@@ -2,13 +2,12 @@ import './lib/backend/schemaSetup';
 import '@fontsource/ibm-plex-sans/400.css';
 import '@fontsource/ibm-plex-sans/500.css';
 import '@fontsource/ibm-plex-sans/600.css';
-import CssBaseline from '@mui/material/CssBaseline';
-import { createTheme, ThemeProvider } from '@mui/material/styles';
 import { QueryClientProvider } from '@tanstack/react-query';
 import { RouterProvider } from '@tanstack/react-router';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { ErrorBoundary } from './lib/ErrorBoundary';
+import { AppThemeProvider } from './lib/theme/AppThemeProvider';
 import { createQueryClient, followWindowFocus } from './lib/query/client';
 import { StoreProvider } from './lib/store/context';
 import { createInterfaceStore } from './lib/store/store';
@@ -26,23 +25,19 @@ const router = createAppRouter({ queryClient, store, session });
 // The web view's own context menu never opens; the program's menus are native ones.
 document.addEventListener('contextmenu', (event) => event.preventDefault());
 
-const theme = createTheme({
-  typography: { fontFamily: '"IBM Plex Sans", system-ui, sans-serif' },
-});
-
 const rootElement = document.getElementById('root');
 if (rootElement && rootElement.childNodes.length === 0) {
-  createRoot(rootElement).render(
+  // Errors that an ErrorBoundary catches are written to the console by the boundary, once.
+  createRoot(rootElement, { onCaughtError: () => {} }).render(
     <StrictMode>
       <QueryClientProvider client={queryClient}>
-        <ThemeProvider theme={theme}>
-          <CssBaseline />
+        <AppThemeProvider>
           <ErrorBoundary>
             <StoreProvider store={store}>
               <RouterProvider router={router} />
             </StoreProvider>
           </ErrorBoundary>
-        </ThemeProvider>
+        </AppThemeProvider>
       </QueryClientProvider>
     </StrictMode>,
   );

@@ -5,6 +5,11 @@ import { createWindow, findWindow, focusWindow } from '../platform/shell';
 
 export const settingsLabel = 'settings';
 
+/** The settings section of one project; the id is encoded, so that "/", "?" or "#" in it stay part of it. */
+export function projectSettingsSection(projectId: string): string {
+  return `projects/${encodeURIComponent(projectId)}`;
+}
+
 export async function openSettingsWindow(section?: string): Promise<void> {
   const path = section ? `/settings/${section}` : '/settings';
   try {

@@ -1,9 +1,11 @@
 import { Outlet, useRouteContext, useRouter, useRouterState } from '@tanstack/react-router';
 import { useEffect } from 'react';
 import { onEvent } from '../lib/backend/events';
+import { useMenuActions } from '../frame/menu-actions/useMenuActions';
 import { ErrorBoundary } from '../lib/ErrorBoundary';
 import { lastRouteKey } from '../lib/preferences';
 import { subscribeBackendEvents } from '../lib/query/subscriptions';
+import { ToastStack } from '../lib/toast/ToastStack';
 import { openMainWindow, openSettingsWindow, settingsLabel } from '../lib/windows';
 import { MainWindowLayout } from './MainWindowLayout';
 import { restoreLastSession } from './restore';
@@ -15,6 +17,7 @@ export function RootView() {
   const router = useRouter();
   const pathname = useRouterState({ select: (s) => s.location.pathname });
   const detached = isDetachedWindow(session.label, pathname);
+  useMenuActions();
 
   useEffect(() => subscribeBackendEvents(queryClient, store), [queryClient, store]);
 
@@ -49,5 +52,10 @@ export function RootView() {
       <Outlet />
     </ErrorBoundary>
   );
-  return detached ? content : <MainWindowLayout>{content}</MainWindowLayout>;
+  return (
+    <>
+      {detached ? content : <MainWindowLayout>{content}</MainWindowLayout>}
+      <ToastStack />
+    </>
+  );
 }

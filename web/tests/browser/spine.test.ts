@@ -45,6 +45,11 @@ async function open(path: string, scenario: Scenario = {}): Promise<Page> {
 
 const pathOf = (page: Page) => new URL(page.url()).pathname;
 const names = async (page: Page) => (await calls(page)).map((c) => c.name);
+// Every window also reads its zoom level at start; these tests look at the restore's preferences only.
+const sessionPreferenceCalls = async (page: Page) =>
+  (await calls(page)).filter((c) => c.name.endsWith('_app_preference') && c.args.key !== 'zoom_level');
+const sessionReads = async (page: Page) =>
+  (await sessionPreferenceCalls(page)).filter((c) => c.name === 'get_app_preference').map((c) => c.args);
 
 describe('start-up', () => {
   it('with nothing stored shows the welcome page, loading workspaces and then projects, under the policy', async () => {
@@ -53,7 +58,7 @@ describe('start-up', () => {
     expect(pathOf(page)).toBe('/welcome');
     const called = await names(page);
     expect(called.filter((n) => n === 'get_workspaces' || n === 'get_projects').slice(0, 2)).toEqual(['get_workspaces', 'get_projects']);
-    expect(await callsOf(page, 'get_app_preference')).toEqual([{ key: 'last_route' }, { key: 'last_workspace_id' }]);
+    expect(await sessionReads(page)).toEqual([{ key: 'last_route' }, { key: 'last_workspace_id' }]);
     expect(await callsOf(page, 'set_app_preference')).toEqual([]);
     await page.getByRole('navigation', { name: 'Catalog' }).getByText('Shop').waitFor();
     expect(await page.evaluate(() => window.__fake.violations)).toEqual([]);
@@ -68,7 +73,7 @@ describe('start-up', () => {
     expect(pathOf(page)).toBe('/project/p/filter-1');
     await page.getByText('message 3').waitFor();
     expect(await page.locator('[data-workspace="w2"]').getAttribute('aria-current')).toBe('true');
-    const prefCalls = (await calls(page)).filter((c) => c.name.endsWith('_app_preference'));
+    const prefCalls = await sessionPreferenceCalls(page);
     expect(prefCalls.slice(0, 2).map((c) => c.name)).toEqual(['get_app_preference', 'get_app_preference']);
     expect(prefCalls.slice(2).map((c) => c.args)).toEqual(
       expect.arrayContaining([{ key: 'last_workspace_id', value: 'w2' }, { key: 'last_route', value: '/project/p/filter-1' }]),
@@ -82,7 +87,7 @@ describe('start-up', () => {
     expect(pathOf(page)).toBe('/welcome');
     expect(new URL(page.url()).searchParams.get('workspace')).toBe('a b&c');
     await expect.poll(() => callsOf(page, 'set_app_preference')).toEqual([{ key: 'last_workspace_id', value: 'a b&c' }]);
-    expect(await callsOf(page, 'get_app_preference')).toEqual([]);
+    expect(await sessionReads(page)).toEqual([]);
     await page.close();
   });
 
@@ -139,7 +144,9 @@ describe('routes', () => {
 
   it('retries a failed loader once, a second later, then shows an error view inside the frame', async () => {
     const page = await open('/project/p', { answers: { ...catalog, get_buckets: { error: 'database is locked' } } });
-    await page.getByText('database is locked').waitFor({ timeout: 5000 });
+    await page.getByText('Something went wrong').waitFor({ timeout: 5000 });
+    await page.getByRole('button', { name: 'Show details' }).click();
+    await page.getByText('database is locked').waitFor();
     expect(await callsOf(page, 'get_buckets')).toEqual([{ projectId: 'p' }, { projectId: 'p' }]);
     expect(await page.getByRole('navigation', { name: 'Catalog' }).count()).toBe(1);
     await page.close();
@@ -174,7 +181,7 @@ describe('detached windows', () => {
     await fire(page, 'settings-navigate', '/settings/projects/p');
     await page.getByRole('heading', { name: 'p' }).waitFor();
     expect(await callsOf(page, 'get_buckets')).toEqual([{ projectId: 'p' }]);
-    expect((await names(page)).filter((n) => n.endsWith('_app_preference'))).toEqual([]);
+    expect(await sessionPreferenceCalls(page)).toEqual([]);
     await page.close();
   });
 
@@ -182,7 +189,7 @@ describe('detached windows', () => {
     const page = await open('/inspector/42', { label: 'inspector-42' });
     await page.getByRole('heading', { name: '#42' }).waitFor();
     expect(await page.getByRole('navigation', { name: 'Catalog' }).count()).toBe(0);
-    expect((await names(page)).filter((n) => n.endsWith('_app_preference'))).toEqual([]);
+    expect(await sessionPreferenceCalls(page)).toEqual([]);
     await page.close();
   });
 
