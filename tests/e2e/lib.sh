@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the end-to-end scripts that run a program of ours under Xvfb and drive it through its test
 # hook (BREVANE_TEST_HOOK=1: one command a line on standard input, "<seq> ok|error <text>" on standard
 # output). Source it from a bash script running with `set -euo pipefail`.
@@ -6,11 +7,16 @@
 #   e2e_private_env [home]      HOME (default $work), XDG folders and the hook flag, all under $work
 #   e2e_fake_tool <name>        writes standard input to $work/bin/<name>, executable
 #   e2e_port_lock               waits until no other real-program test holds the service's port
+#   e2e_port_taken              whether something listens on the port
 #   e2e_start <stderr> <cmd..>  starts the program; app_pid, app_in, app_out; its stderr goes to <stderr>
+#   e2e_track_pid <pid>         another process to end at exit
 #   e2e_stop [code]             asks it to exit and waits for it; E2E_EXIT_CODE gets its exit code
 #   request <hook command..>    one hook command; REPLY_TEXT gets the answer; status 1 on an error answer
+#   has_line / wait_for_line <text>  whether / until the program printed this line on standard output
 #   js <label> <script>         evaluates in a window; wait_for/check compare the JSON answer
 #   call <label> <key> <command> <args JS> / outcome <label> <key> <expression over o> <expected JSON>
+#   listen_events <label> <event>.. / has_event <label> <event> <payload JS>
+#   fail <text> / pass <text>   the verdict lines; fail ends the script with the programs' stderr tails
 #   e2e_origin <label>          ox, oy: where the window's view starts on the screen
 #   e2e_focus <label>           focuses the window through its X11 id
 #   e2e_screenshot <label> <file> the window as it shows on the screen
@@ -105,13 +111,17 @@ has_line() {
 
 # wait_for_line <text>: reads the program's output for up to 10 s until it printed this line.
 wait_for_line() {
-  local line deadline=$((SECONDS + 10))
+  local line status deadline=$((SECONDS + 10))
   has_line "$1" && return 0
-  while [ "$SECONDS" -lt "$deadline" ] && read -r -t 1 line <&"$app_out"; do
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    status=0
+    read -r -t 1 line <&"$app_out" || status=$?
+    [ "$status" -gt 128 ] && continue  # nothing within the second
+    [ "$status" -ne 0 ] && break       # the program closed its output
     stdout_lines+=("$line")
     [ "$line" = "$1" ] && return 0
   done
-  has_line "$1" || fail "the program did not print: $1"
+  fail "the program did not print: $1"
 }
 
 e2e_stop() {
@@ -161,9 +171,10 @@ listen_events() {
   js "$label" "$script 1" || fail "listening in $label: $REPLY_TEXT"
 }
 
-# has_event <label> <event> <payload JS expression>: waits until the window recorded this event.
+# has_event <label> <event> <payload JS expression>: waits until the window recorded this event (in
+# E2E_EVENTS, a page's own record of the same shape when it keeps one).
 has_event() {
-  wait_for "$1" "window.__e2e.events.some(e => e.event === '$2' && JSON.stringify(e.payload) === JSON.stringify($3))" true
+  wait_for "$1" "${E2E_EVENTS:-window.__e2e.events}.some(e => e.event === '$2' && JSON.stringify(e.payload) === JSON.stringify($3))" true
 }
 
 e2e_origin() {

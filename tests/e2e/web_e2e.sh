@@ -8,6 +8,7 @@ set -euo pipefail
 program=$1
 dist=$2
 out=$3
+# shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
 mkdir -p "$out"
 e2e_workdir
@@ -62,14 +63,14 @@ pass "workspaces listed through get_workspaces"
 
 # A batch for an unknown project: the project appears through brevane-new-project, without a reload.
 listen_events main brevane-new-project context-menu-action
-js main "window.__e2e.loadedAt = performance.timeOrigin; 1" >/dev/null
+js main "window.__e2e.beforeBatch = true; 1" >/dev/null  # a reload would lose it
 status=$(curl -sS -o /dev/null -w '%{http_code}' -H 'content-type: application/json' --data-binary \
   '{"projectId":"shop","logs":[{"bucket":"api","level":"info","message":"started","timestamp":1714566605042}]}' \
   "http://127.0.0.1:$E2E_PORT/logs")
 [ "$status" = 200 ] || fail "POST /logs answered $status"
 wait_for main "window.__e2e.events.some(e => e.event === 'brevane-new-project' && e.payload.id === 'shop')" true
 wait_workspaces main "default: shop"
-check "no reload" main "window.__e2e.loadedAt === performance.timeOrigin" true
+check "no reload" main "typeof window.__e2e === 'object' && window.__e2e.beforeBatch === true" true
 pass "the new project appears live"
 
 # The frame, light by default.
@@ -79,7 +80,8 @@ check "title bar and window buttons" main \
 check "status bar" main "document.querySelector('footer').innerText.replace(/\\s+/g, ' ').trim() + ' ' + (document.querySelector('footer button[aria-label=\"Settings\"]') !== null)" \
   '"Listening on :17655 0 logs true"'
 check "sidebar region" main "document.querySelector('aside[aria-label=\"Sidebar\"] nav[aria-label=\"Catalog\"]') !== null" true
-check "IBM Plex Sans in use" main "getComputedStyle(document.body).fontFamily.startsWith('\"IBM Plex Sans\"') && document.fonts.check('14px \"IBM Plex Sans\"')" true
+wait_for main "getComputedStyle(document.body).fontFamily.startsWith('\"IBM Plex Sans\"') && [...document.fonts].some(f => f.family.replaceAll('\"', '') === 'IBM Plex Sans' && f.status === 'loaded')" true
+pass "IBM Plex Sans loaded and in use"
 check "light colours" main "$colours" "$light"
 screenshot main web-main-light.png
 
@@ -159,6 +161,21 @@ has_event "$second" context-menu-action '"ctx-0"'
 sleep 0.5
 check "the other main window got no pick" main "window.__e2e.events.some(e => e.event === 'context-menu-action')" false
 pass "context-menu pick reaches only its window"
+
+# The project from the sidebar: its buckets and counts through real commands, a new bucket live, the
+# route recorded for the next start.
+js main "document.querySelector('nav[aria-label=\"Catalog\"] a[href=\"/project/shop\"]').click(); 1" >/dev/null
+wait_for main "location.pathname + ' ' + document.querySelector('main h1').textContent" '"/project/shop shop"'
+buckets="[...document.querySelectorAll('ul[aria-label=\"Buckets\"] li')].map(l => [...l.querySelectorAll('span, p')].map(e => e.textContent).join('=')).join(',')"
+wait_for main "$buckets" '"api=1"'
+status=$(curl -sS -o /dev/null -w '%{http_code}' -H 'content-type: application/json' --data-binary \
+  '{"projectId":"shop","logs":[{"bucket":"web","level":"warn","message":"slow page","timestamp":1714566606000}]}' \
+  "http://127.0.0.1:$E2E_PORT/logs")
+[ "$status" = 200 ] || fail "POST /logs answered $status"
+wait_for main "[...document.querySelectorAll('ul[aria-label=\"Buckets\"] li span')].map(e => e.textContent).join(',')" '"api,web"'
+pass "project overview lists its buckets, a new one live"
+call main last_route get_app_preference '{key: "last_route"}'
+outcome main last_route "JSON.stringify(o)" '"[\"ok\",\"/project/shop\"]"'
 
 js settings "localStorage.setItem('brevane-theme-mode', 'light'); 1" >/dev/null
 wait_for main "$colours" "$light"
