@@ -53,7 +53,7 @@ TEST(HttpServer, FrameworkAnswers) {
            Case{"POST", "/api/projects", 405, "GET,HEAD"},
            Case{"DELETE", "/api/projects/p/buckets", 405, "GET,HEAD"},
            Case{"BREW", "/api/logs/tail", 405, "GET,HEAD"},
-           Case{"POST", "/mcp", 404, nullptr},  // until the MCP endpoint is wired in
+           Case{"POST", "/mcp", 200, nullptr},  // the endpoint's answer to an empty body: a parse error
        }) {
     const auto r = h.request(method, target);
     EXPECT_EQ(r.status, status) << method << " " << target;
