@@ -6,8 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build/debug}
 binary=$(realpath "$build_dir/brevane_desktop")
+# -noreset: the program starts twice, and an X server resets when its last client leaves, refusing
+# clients meanwhile.
 if [ -z "${BREVANE_E2E_INNER:-}" ]; then
-  exec env BREVANE_E2E_INNER=1 NO_AT_BRIDGE=1 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+  exec env BREVANE_E2E_INNER=1 NO_AT_BRIDGE=1 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24 -noreset" "$0" "$@"
 fi
 
 # shellcheck source=tests/e2e/lib.sh

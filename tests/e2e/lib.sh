@@ -80,6 +80,7 @@ e2e_start() {
   local stderr_file=$1
   shift
   E2E_STDERR_FILES+=("$stderr_file")
+  stdout_lines=()
   # The lock's fd is not handed down, so that a program left running cannot keep it.
   coproc APP { exec "$@" 2>"$stderr_file" 9>&-; }
   app_pid=$APP_PID
@@ -195,7 +196,7 @@ e2e_focus() {
 # out black).
 e2e_screenshot() {
   request xid "$1" || fail "xid $1: $REPLY_TEXT"
-  local X Y WIDTH HEIGHT SCREEN WINDOW i previous= current
+  local X Y WIDTH HEIGHT SCREEN WINDOW i previous='' current
   xdotool windowraise "$REPLY_TEXT"
   eval "$(xdotool getwindowgeometry --shell "$REPLY_TEXT")"
   for i in $(seq 1 20); do

@@ -177,10 +177,27 @@ pass "project overview lists its buckets, a new one live"
 call main last_route get_app_preference '{key: "last_route"}'
 outcome main last_route "JSON.stringify(o)" '"[\"ok\",\"/project/shop\"]"'
 
-js settings "localStorage.setItem('brevane-theme-mode', 'light'); 1" >/dev/null
+# "system" follows the desktop, light here.
+js settings "localStorage.setItem('brevane-theme-mode', 'system'); 1" >/dev/null
 wait_for main "$colours" "$light"
-pass "back to light"
+pass "system mode follows the light desktop"
 
 e2e_stop 0
 [ "$E2E_EXIT_CODE" = 0 ] || fail "exit code $E2E_EXIT_CODE"
+pass "exit 0"
+
+# The next start, on a dark desktop: main alone, back on the recorded route, dark through the system mode.
+e2e_start "$out/web_e2e-restart.stderr" env GTK_THEME=Adwaita:dark "$program"
+wait_for_line "Brevane HTTP server listening on http://127.0.0.1:$E2E_PORT"
+wait_for main "$frame_ready && location.pathname" '"/project/shop"'
+request windows || fail "windows: $REPLY_TEXT"
+[ "$REPLY_TEXT" = '[{"label":"main","visible":true}]' ] || fail "windows after the restart: $REPLY_TEXT"
+pass "the next start restores the route in main alone"
+check "the stored zoom" main "document.documentElement.style.zoom" '"1"'
+wait_for main "localStorage.getItem('brevane-theme-mode') + ' ' + $colours" '"system rgb(23, 23, 23) rgb(38, 38, 38)"'
+pass "system mode follows the dark desktop"
+wait_for main "$buckets" '"api=1,web=1"'
+screenshot main web-main-system-dark.png
+e2e_stop 0
+[ "$E2E_EXIT_CODE" = 0 ] || fail "exit code $E2E_EXIT_CODE after the restart"
 echo "all web interface end-to-end checks passed"
