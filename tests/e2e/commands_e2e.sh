@@ -80,8 +80,7 @@ e2e_origin main
 wid=$(xdotool search --sync --onlyvisible --name '^Brevane$' | head -n 1)
 [ -n "$wid" ] || fail "no window titled Brevane"
 e2e_focus main
-xdotool mousemove $((ox + 300)) $((oy + 200)) click 3
-sleep 1.5
+e2e_right_click $((ox + 300)) $((oy + 200))
 import -window root "$out/commands-context-menu.png"
 xdotool mousemove $((ox + 330)) $((oy + 212)) click 1
 has_event main context-menu-action '"ctx-copy"'

@@ -19,6 +19,7 @@
 #   fail <text> / pass <text>   the verdict lines; fail ends the script with the programs' stderr tails
 #   e2e_origin <label>          ox, oy: where the window's view starts on the screen
 #   e2e_focus <label>           focuses the window through its X11 id
+#   e2e_right_click <x> <y>     right-clicks there and waits for the menu
 #   e2e_screenshot <label> <file> the window as it shows on the screen
 
 E2E_PORT=17655
@@ -189,6 +190,22 @@ e2e_focus() {
   request xid "$1" || fail "xid $1: $REPLY_TEXT"
   xdotool windowraise "$REPLY_TEXT" windowfocus --sync "$REPLY_TEXT"
   sleep 0.3
+}
+
+# e2e_right_click <x> <y>: right-clicks at this screen position and waits up to 5 s for a menu to show
+# (one more window mapped on the display).
+e2e_right_click() {
+  local before i
+  before=$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)
+  xdotool mousemove "$1" "$2" click 3
+  for i in $(seq 1 50); do
+    if [ "$(xdotool search --onlyvisible --name '' 2>/dev/null | wc -l)" -gt "$before" ]; then
+      sleep 0.3  # painted, for the screenshots taken next
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "no menu showed after a right click at $1,$2"
 }
 
 # e2e_screenshot <label> <file>: the window raised and cut out of the screen once two captures in a row

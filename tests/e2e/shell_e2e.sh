@@ -85,8 +85,7 @@ check "a disabled item's accelerator does nothing" main \
 
 # A right click opens the page's native menu at the pointer; picking an item reaches the page.
 e2e_origin main
-xdotool mousemove $((ox + 300)) $((oy + 200)) click 3
-sleep 1.5
+e2e_right_click $((ox + 300)) $((oy + 200))
 import -window root "$out/shell-window.png"
 pass "screenshot saved to $out/shell-window.png"
 xdotool mousemove $((ox + 330)) $((oy + 212)) click 1

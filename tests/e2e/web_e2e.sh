@@ -112,7 +112,8 @@ done
 wait_for "$second" "$frame_ready" true
 move_window "$second" 0 820
 check "second main window size" "$second" "window.outerWidth + 'x' + window.outerHeight" '"1200x800"'
-check "second main window has the stored zoom" "$second" "document.documentElement.style.zoom" '"1.1"'
+wait_for "$second" "document.documentElement.style.zoom" '"1.1"'
+pass "second main window has the stored zoom"
 wait_workspaces "$second" "default: shop | workspace-*: "
 js "$second" "[...document.querySelectorAll('nav ul li')].map(l => l.textContent).join(',')"
 [ "$REPLY_TEXT" = '"Unsorted,Clients"' ] || fail "workspace names in $second: $REPLY_TEXT"
@@ -153,8 +154,7 @@ listen_events "$second" context-menu-action
 js "$second" "document.addEventListener('contextmenu', e => window.__BREVANE__.invoke('show_context_menu', {items: [{id: 'ctx-0', label: 'First'}, {isSeparator: true}, {id: 'ctx-1', label: 'Second'}], x: e.clientX, y: e.clientY})); 1" >/dev/null
 e2e_focus "$second"
 e2e_origin "$second"
-xdotool mousemove $((ox + 400)) $((oy + 300)) click 3
-sleep 1
+e2e_right_click $((ox + 400)) $((oy + 300))
 import -window root "$out/web-context-menu.png"
 xdotool mousemove $((ox + 430)) $((oy + 312)) click 1
 has_event "$second" context-menu-action '"ctx-0"'
@@ -193,7 +193,8 @@ wait_for main "$frame_ready && location.pathname" '"/project/shop"'
 request windows || fail "windows: $REPLY_TEXT"
 [ "$REPLY_TEXT" = '[{"label":"main","visible":true}]' ] || fail "windows after the restart: $REPLY_TEXT"
 pass "the next start restores the route in main alone"
-check "the stored zoom" main "document.documentElement.style.zoom" '"1"'
+wait_for main "document.documentElement.style.zoom" '"1"'
+pass "the stored zoom"
 wait_for main "localStorage.getItem('brevane-theme-mode') + ' ' + $colours" '"system rgb(23, 23, 23) rgb(38, 38, 38)"'
 pass "system mode follows the dark desktop"
 wait_for main "$buckets" '"api=1,web=1"'
