@@ -1,3 +1,5 @@
 #include "lib.hpp"
 
-int main() { return brevane::run(); }
+int main() {
+  return brevane::run();
+}

@@ -44,9 +44,9 @@ auto async_run(Pool& pool, Fn fn, Token&& token) {
           }
           auto executor = state->guard.get_executor();
           boost::asio::post(executor, [state, result]() mutable {
-            auto handler = std::move(state->handler);
+            auto done = std::move(state->handler);
             state->guard.reset();
-            std::move(handler)(std::move(**result));
+            std::move(done)(std::move(**result));
           });
         });
       },

@@ -14,16 +14,22 @@ namespace {
 
 const char* type_name(int type) {
   switch (type) {
-    case SQLITE_INTEGER: return "INTEGER";
-    case SQLITE_FLOAT: return "REAL";
-    case SQLITE_TEXT: return "TEXT";
-    case SQLITE_BLOB: return "BLOB";
-    default: return "NULL";
+    case SQLITE_INTEGER:
+      return "INTEGER";
+    case SQLITE_FLOAT:
+      return "REAL";
+    case SQLITE_TEXT:
+      return "TEXT";
+    case SQLITE_BLOB:
+      return "BLOB";
+    default:
+      return "NULL";
   }
 }
 
 Error mismatch(int column, const char* expected, int found) {
-  return decode_error(column, fmt::format("mismatched types; expected {}, found {}", expected, type_name(found)));
+  return decode_error(column,
+                      fmt::format("mismatched types; expected {}, found {}", expected, type_name(found)));
 }
 
 constexpr auto kUnexpectedNull = "unexpected null";
@@ -32,7 +38,9 @@ constexpr auto kUnexpectedNull = "unexpected null";
 
 // ---- Row
 
-bool Row::is_null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+bool Row::is_null(int column) const {
+  return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
 
 Result<std::int64_t> Row::i64(int column) const {
   const int type = sqlite3_column_type(stmt_, column);
@@ -118,11 +126,14 @@ Result<std::unique_ptr<Connection>> Connection::open(const ConnectOptions& optio
 }
 
 Connection::~Connection() {
-  for (auto& [sql, entry] : cache_) sqlite3_finalize(entry.stmt);
+  for (auto& [sql, entry] : cache_)
+    sqlite3_finalize(entry.stmt);
   sqlite3_close_v2(db_);
 }
 
-bool Connection::in_transaction() const { return sqlite3_get_autocommit(db_) == 0; }
+bool Connection::in_transaction() const {
+  return sqlite3_get_autocommit(db_) == 0;
+}
 
 Result<sqlite3_stmt*> Connection::prepare(std::string_view sql) {
   auto found = cache_.find(std::string(sql));
@@ -143,9 +154,8 @@ Result<sqlite3_stmt*> Connection::prepare(std::string_view sql) {
   if (found != cache_.end()) return stmt;
 
   while (cache_.size() >= kStatementCacheSize) {
-    auto victim = std::find_if(lru_.rbegin(), lru_.rend(), [&](const std::string& key) {
-      return !cache_.at(key).in_use;
-    });
+    auto victim = std::find_if(lru_.rbegin(), lru_.rend(),
+                               [&](const std::string& key) { return !cache_.at(key).in_use; });
     if (victim == lru_.rend()) break;
     auto entry = cache_.find(*victim);
     sqlite3_finalize(entry->second.stmt);
@@ -172,8 +182,8 @@ void Connection::release(sqlite3_stmt* stmt) {
 Status Connection::bind_all(sqlite3_stmt* stmt, std::span<const Value> binds) {
   const int expected = sqlite3_bind_parameter_count(stmt);
   if (static_cast<std::size_t>(expected) != binds.size()) {
-    return database_error(SQLITE_RANGE, fmt::format("statement takes {} parameters, {} given", expected,
-                                                    binds.size()));
+    return database_error(SQLITE_RANGE,
+                          fmt::format("statement takes {} parameters, {} given", expected, binds.size()));
   }
   int index = 1;
   for (const Value& value : binds) {

@@ -91,7 +91,8 @@ class Connection {
 
   // Maps every row; the first mapping error ends the query.
   template <class T, class Map>
-  [[nodiscard]] Result<std::vector<T>> fetch_all(std::string_view sql, std::span<const Value> binds, Map&& map) {
+  [[nodiscard]] Result<std::vector<T>> fetch_all(std::string_view sql, std::span<const Value> binds,
+                                                 Map&& map) {
     BREVANE_TRY_ASSIGN(auto cursor, query(sql, binds));
     std::vector<T> out;
     for (;;) {

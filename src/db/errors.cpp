@@ -19,7 +19,8 @@ Error database_error(sqlite3* db, int rc) {
 }
 
 Error decode_error(int column, std::string_view what) {
-  return make_error(ErrorKind::decode, fmt::format("error occurred while decoding column {}: {}", column, what));
+  return make_error(ErrorKind::decode,
+                    fmt::format("error occurred while decoding column {}: {}", column, what));
 }
 
 }  // namespace brevane::db

@@ -15,7 +15,8 @@ Result<std::shared_ptr<Pool>> Pool::open(PoolOptions options) {
       raw->expire_overdue_locked(expired);
       if (!expired.empty()) {
         lock.unlock();
-        for (Job& job : expired) job(make_error(ErrorKind::pool_timeout, kPoolTimedOut));
+        for (Job& job : expired)
+          job(make_error(ErrorKind::pool_timeout, kPoolTimedOut));
         lock.lock();
         continue;
       }
@@ -41,8 +42,10 @@ Pool::~Pool() {
     left.swap(queue_);
   }
   wake_.notify_all();
-  for (Waiting& w : left) w.job(make_error(ErrorKind::pool_timeout, kPoolClosed));
-  for (std::thread& t : threads_) t.join();
+  for (Waiting& w : left)
+    w.job(make_error(ErrorKind::pool_timeout, kPoolClosed));
+  for (std::thread& t : threads_)
+    t.join();
   if (reaper_.joinable()) reaper_.join();
 }
 

@@ -36,7 +36,8 @@ SqlBuilder& SqlBuilder::add_list(std::string_view fragment, std::span<const std:
   }
   sql_.append(fragment.substr(slot + 2));
   binds_.insert(binds_.end(), leading.begin(), leading.end());
-  for (const std::string& item : list) binds_.emplace_back(item);
+  for (const std::string& item : list)
+    binds_.emplace_back(item);
   return *this;
 }
 

@@ -49,7 +49,8 @@ struct RecordShape {
 // The fields of one record, from an object (by key) or an array (by position).
 class RecordReader {
  public:
-  // Fails with the record's expecting text when the value is neither an object nor an array.
+  // Fails with the record's expecting text when the value is neither an object nor an array. The value
+  // and the shape must outlive the reader (shapes are static tables).
   [[nodiscard]] static Result<RecordReader> open(const nlohmann::json& value, const RecordShape& shape);
 
   // The value of field `index`, or nullptr when absent. An array too short for a required field fails

@@ -59,17 +59,21 @@ namespace {
 
 constexpr auto kNoDataDirectory = "Could not find data directory";
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string_view trim(std::string_view s) {
-  while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
+  while (!s.empty() && is_space(s.front()))
+    s.remove_prefix(1);
+  while (!s.empty() && is_space(s.back()))
+    s.remove_suffix(1);
   return s;
 }
 
 Error os_error(std::string_view what, const std::filesystem::path& path, int err) {
-  return make_error(ErrorKind::io, fmt::format("{} {}: {} (os error {})", what, path.string(),
-                                               std::strerror(err), err));
+  return make_error(ErrorKind::io,
+                    fmt::format("{} {}: {} (os error {})", what, path.string(), std::strerror(err), err));
 }
 
 // Logs carry secrets: the folder is private to the user, and so is the file when we create it.

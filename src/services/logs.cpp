@@ -1,18 +1,28 @@
 #include "services/logs.hpp"
 
+#include <algorithm>
+
 #include "queries/logs.hpp"
 
 namespace brevane::services::logs {
 namespace {
 
+// Reads at most page size plus one rows; the extra row only tells that more exist.
 Result<LogPage> fetch_page(db::Connection& conn, const db::SqlBuilder& sql, std::int64_t page_size) {
-  BREVANE_TRY_ASSIGN(auto rows,
-                     conn.fetch_all<models::LogEntry>(sql.sql(), sql.binds(), queries::logs::log_row_to_entry));
-  LogPage page;
   const auto keep = static_cast<std::size_t>(page_size);
-  page.has_more = rows.size() > keep;
-  if (page.has_more) rows.resize(keep);
-  page.logs = std::move(rows);
+  BREVANE_TRY_ASSIGN(auto cursor, conn.query(sql.sql(), sql.binds()));
+  LogPage page;
+  page.logs.reserve(std::min<std::size_t>(keep, 1000));
+  for (;;) {
+    BREVANE_TRY_ASSIGN(const bool more, cursor.next());
+    if (!more) break;
+    if (page.logs.size() == keep) {
+      page.has_more = true;
+      break;
+    }
+    BREVANE_TRY_ASSIGN(auto entry, queries::logs::log_row_to_entry(cursor.row()));
+    page.logs.push_back(std::move(entry));
+  }
   return page;
 }
 

@@ -30,7 +30,7 @@ struct Error {
 template <class T>
 class [[nodiscard]] Result {
  public:
-  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit by design
+  Result(T value) : state_(std::in_place_index<0>, std::move(value)) {}      // NOLINT: implicit by design
   Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT
 
   [[nodiscard]] bool ok() const { return state_.index() == 0; }
@@ -70,7 +70,9 @@ class [[nodiscard]] Result<void> {
 
 using Status = Result<void>;
 
-inline Error make_error(ErrorKind kind, std::string text) { return Error{kind, std::move(text)}; }
+inline Error make_error(ErrorKind kind, std::string text) {
+  return Error{kind, std::move(text)};
+}
 
 }  // namespace brevane
 
@@ -79,15 +81,15 @@ inline Error make_error(ErrorKind kind, std::string text) { return Error{kind, s
 
 // Returns the error of a failed Result from the enclosing function.
 #define BREVANE_TRY(expr) BREVANE_TRY_IMPL(BREVANE_CONCAT(brevane_try_status_, __LINE__), expr)
-#define BREVANE_TRY_IMPL(tmp, expr)                \
-  do {                                             \
-    auto&& tmp = (expr);                           \
-    if (!tmp.ok()) return std::move(tmp).error();  \
+#define BREVANE_TRY_IMPL(tmp, expr)               \
+  do {                                            \
+    auto&& tmp = (expr);                          \
+    if (!tmp.ok()) return std::move(tmp).error(); \
   } while (false)
 
 // `BREVANE_TRY_ASSIGN(auto rows, fetch(...));` declares or assigns the value, or returns the error.
 #define BREVANE_TRY_ASSIGN(lhs, expr) BREVANE_TRY_ASSIGN_IMPL(BREVANE_CONCAT(brevane_try_, __LINE__), lhs, expr)
-#define BREVANE_TRY_ASSIGN_IMPL(tmp, lhs, expr)   \
-  auto tmp = (expr);                              \
-  if (!tmp.ok()) return std::move(tmp).error();   \
+#define BREVANE_TRY_ASSIGN_IMPL(tmp, lhs, expr) \
+  auto tmp = (expr);                            \
+  if (!tmp.ok()) return std::move(tmp).error(); \
   lhs = std::move(tmp).value()
