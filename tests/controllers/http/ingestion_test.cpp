@@ -148,8 +148,9 @@ TEST(PostLogs, StoresRowsTagsAndSendsEveryRecordInOrder) {
       "tusenv10");
   // Tag rows carry the record's level under log_level, whatever the client's tags said.
   EXPECT_EQ(
-      h.store.scalar("SELECT group_concat(l.log_id || ':' || t.key || '=' || t.value, '|') FROM "
-                     "(SELECT * FROM log_tag_map ORDER BY log_id, tag_id) l JOIN tags t ON t.id = l.tag_id"),
+      h.store.scalar(
+          "SELECT group_concat(pair, '|') FROM (SELECT l.log_id || ':' || t.key || '=' || t.value AS pair "
+          "FROM log_tag_map l JOIN tags t ON t.id = l.tag_id ORDER BY l.log_id, t.key)"),
       "1:log_level=info|1:user=u1|2:log_level=warn|3:log_level=info");
   EXPECT_EQ(h.store.scalar("SELECT name || '|' || workspace_id FROM projects"), "p|default");
   EXPECT_EQ(
@@ -228,7 +229,8 @@ TEST(PostLogs, AFullChannelHoldsTheLockAndGetsWaitBehindIt) {
   auto pending = std::async(std::launch::async, [&] { return h.get("/api/projects"); });
   EXPECT_EQ(pending.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
   std::size_t received = 0;
-  while (received < 1005) received += h.drain_channel().size();
+  while (received < 1005)
+    received += h.drain_channel().size();
   EXPECT_EQ(received, 1005u);
   EXPECT_EQ(pending.get().status, 200u);
 }
