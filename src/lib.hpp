@@ -2,7 +2,7 @@
 
 namespace brevane {
 
-// Starts the program and returns its exit code.
-int run();
+// Builds and runs the application; ends the process when the application ends (never returns).
+[[noreturn]] void run();
 
 }  // namespace brevane

@@ -1,5 +1,5 @@
 #include "lib.hpp"
 
 int main() {
-  return brevane::run();
+  brevane::run();
 }

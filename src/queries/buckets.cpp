@@ -1,5 +1,7 @@
 #include "queries/buckets.hpp"
 
+#include <array>
+
 #include <string>
 
 #include <fmt/format.h>
@@ -19,6 +21,46 @@ Result<models::Bucket> bucket_from_row(const db::Row& row) {
   BREVANE_TRY_ASSIGN(b.name, row.text(2));
   BREVANE_TRY_ASSIGN(b.created_at, row.text(3));
   return b;
+}
+
+Result<std::vector<models::BucketSettings>> get_settings(db::Connection& conn, const std::string& project_id) {
+  const std::array<db::Value, 1> binds{project_id};
+  return conn.fetch_all<models::BucketSettings>(
+      "SELECT id, name, log_retention_days FROM buckets WHERE project_id = ? ORDER BY created_at ASC", binds,
+      [](const db::Row& row) -> Result<models::BucketSettings> {
+        models::BucketSettings out;
+        BREVANE_TRY_ASSIGN(out.bucket_id, row.text(0));
+        BREVANE_TRY_ASSIGN(out.name, row.text(1));
+        BREVANE_TRY_ASSIGN(out.log_retention_days, row.opt_i32(2));
+        return out;
+      });
+}
+
+Status update_settings(db::Connection& conn, const std::string& bucket_id,
+                       const std::optional<std::int32_t>& log_retention_days) {
+  const std::array<db::Value, 2> binds{
+      log_retention_days ? db::Value(std::int64_t{*log_retention_days}) : db::Value(db::Null{}), bucket_id};
+  BREVANE_TRY(conn.execute("UPDATE buckets SET log_retention_days = ? WHERE id = ?", binds));
+  return {};
+}
+
+Result<std::vector<std::pair<std::string, std::int64_t>>> log_counts(db::Connection& conn,
+                                                                     const std::string& project_id) {
+  using Count = std::pair<std::string, std::int64_t>;
+  const std::array<db::Value, 1> binds{project_id};
+  return conn.fetch_all<Count>("SELECT bucket_id, COUNT(*) FROM logs WHERE project_id = ? GROUP BY bucket_id",
+                               binds, [](const db::Row& row) -> Result<Count> {
+                                 Count out;
+                                 BREVANE_TRY_ASSIGN(out.first, row.text(0));
+                                 BREVANE_TRY_ASSIGN(out.second, row.i64(1));
+                                 return out;
+                               });
+}
+
+Status delete_by_id(db::Connection& conn, const std::string& bucket_id) {
+  const std::array<db::Value, 1> binds{bucket_id};
+  BREVANE_TRY(conn.execute("DELETE FROM buckets WHERE id = ?", binds));
+  return {};
 }
 
 Result<EnsuredBucket> ensure_exists(db::Connection& conn, std::string_view project_id, std::string_view name) {

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "db/connection.hpp"
 #include "db/sql_builder.hpp"
 #include "models/bucket.hpp"
+#include "models/bucket_settings.hpp"
 #include "utils/result.hpp"
 
 namespace brevane::queries::buckets {
@@ -15,6 +20,18 @@ namespace brevane::queries::buckets {
 
 // A row of "id, project_id, name, created_at".
 [[nodiscard]] Result<models::Bucket> bucket_from_row(const db::Row& row);
+
+// The retention setting of each bucket of a project, oldest bucket first.
+[[nodiscard]] Result<std::vector<models::BucketSettings>> get_settings(db::Connection& conn,
+                                                                       const std::string& project_id);
+// An absent retention stores NULL.
+[[nodiscard]] Status update_settings(db::Connection& conn, const std::string& bucket_id,
+                                     const std::optional<std::int32_t>& log_retention_days);
+// (bucket id, number of logs) for every bucket of the project that has logs.
+[[nodiscard]] Result<std::vector<std::pair<std::string, std::int64_t>>> log_counts(
+    db::Connection& conn, const std::string& project_id);
+// The bucket's logs and their tag-map rows go with it (ON DELETE CASCADE); tag rows stay.
+[[nodiscard]] Status delete_by_id(db::Connection& conn, const std::string& bucket_id);
 
 // Makes sure the bucket "<project id>:<name>" exists; gives its id and whether this call created it.
 struct EnsuredBucket {

@@ -183,6 +183,75 @@ Result<db::Outcome> delete_all(db::Connection& conn) {
   return conn.execute("DELETE FROM logs");
 }
 
+namespace {
+
+void add_filter_conditions(db::SqlBuilder& sql, const std::string& project_id,
+                           const std::optional<models::FilterConfig>& filter) {
+  if (!filter) return;
+  if (filter->bucket_ids && !filter->bucket_ids->empty()) sql.add_list(kBuckets, *filter->bucket_ids);
+  if (filter->levels && !filter->levels->empty()) sql.add_list(kLevels, *filter->levels);
+  if (filter->message_search && !filter->message_search->empty()) {
+    sql.add(kSearch, {search_pattern(*filter->message_search)});
+  }
+  if (filter->tags) {
+    for (const auto& [key, values] : *filter->tags) {
+      if (!values.empty()) sql.add_list(kTag, values, {project_id, key});
+    }
+  }
+  if (filter->time_range) {
+    const TimeBounds bounds = resolve_time_range(*filter->time_range);
+    if (bounds.start) sql.add(kSince, {*bounds.start});
+    if (bounds.end) sql.add(kUntil, {*bounds.end});
+  }
+}
+
+}  // namespace
+
+db::SqlBuilder get_filtered(const models::GetLogsParams& p) {
+  db::SqlBuilder sql(kProjectBase, {p.project_id});
+  if (p.before_id) sql.add(kCursor, {*p.before_id});
+  add_filter_conditions(sql, p.project_id, p.filter_config);
+  sql.add(kOrderLimit, {p.limit.value_or(kInterfacePageSize)});
+  return sql;
+}
+
+db::SqlBuilder count_filtered(const models::GetLogCountParams& p) {
+  db::SqlBuilder sql(kCountBase, {p.project_id});
+  add_filter_conditions(sql, p.project_id, p.filter_config);
+  return sql;
+}
+
+Result<std::optional<models::LogEntry>> get_by_id(db::Connection& conn, std::int64_t id) {
+  const std::string sql = fmt::format("SELECT {} FROM logs WHERE id = ?", kColumns);
+  const std::array<db::Value, 1> binds{id};
+  return conn.fetch_optional<models::LogEntry>(sql, binds, log_row_to_entry);
+}
+
+Status delete_by_ids(db::Connection& conn, const std::vector<std::int64_t>& ids) {
+  if (ids.empty()) return {};
+  std::string placeholders;
+  placeholders.reserve(ids.size() * 2);
+  std::vector<db::Value> binds;
+  binds.reserve(ids.size());
+  for (const std::int64_t id : ids) {
+    if (!binds.empty()) placeholders.push_back(',');
+    placeholders.push_back('?');
+    binds.emplace_back(id);
+  }
+  BREVANE_TRY(conn.execute(fmt::format("DELETE FROM logs WHERE id IN ({})", placeholders), binds));
+  return {};
+}
+
+Result<db::Outcome> delete_by_bucket(db::Connection& conn, const std::string& bucket_id) {
+  const std::array<db::Value, 1> binds{bucket_id};
+  return conn.execute("DELETE FROM logs WHERE bucket_id = ?", binds);
+}
+
+Result<db::Outcome> delete_by_project(db::Connection& conn, const std::string& project_id) {
+  const std::array<db::Value, 1> binds{project_id};
+  return conn.execute("DELETE FROM logs WHERE project_id = ?", binds);
+}
+
 std::optional<std::string> context_column(const models::LogEntry& e) {
   if (!e.context || e.context->is_null()) return std::nullopt;
   return e.context->dump();

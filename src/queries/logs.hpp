@@ -8,6 +8,8 @@
 
 #include "db/connection.hpp"
 #include "db/sql_builder.hpp"
+#include "models/get_log_count_params.hpp"
+#include "models/get_logs_params.hpp"
 #include "models/log_entry.hpp"
 #include "models/logs_query.hpp"
 #include "models/time_range.hpp"
@@ -83,6 +85,24 @@ struct TimeBounds {
 
 // Deletes every log (and with them their tag-map rows); the outcome counts the deleted logs.
 [[nodiscard]] Result<db::Outcome> delete_all(db::Connection& conn);
+
+// The interface's own log queries (get_logs, get_log_count): the same fragments in their own order
+// (cursor, buckets, levels, search, tags, time), ready-made lists, 1000 rows by default and no cap.
+inline constexpr std::int64_t kInterfacePageSize = 1000;
+inline constexpr std::string_view kCountBase = "SELECT COUNT(*) FROM logs WHERE project_id = ?";
+
+// One page, newest first; `limit` is used unchanged (SQLite reads a negative LIMIT as none).
+[[nodiscard]] db::SqlBuilder get_filtered(const models::GetLogsParams& p);
+// The number of logs the same criteria match.
+[[nodiscard]] db::SqlBuilder count_filtered(const models::GetLogCountParams& p);
+
+// The log of that id, or nothing.
+[[nodiscard]] Result<std::optional<models::LogEntry>> get_by_id(db::Connection& conn, std::int64_t id);
+// One statement for the whole list (nothing runs for an empty one): all the listed logs that exist go, or
+// none when SQLite refuses the statement (more ids than its variable limit).
+[[nodiscard]] Status delete_by_ids(db::Connection& conn, const std::vector<std::int64_t>& ids);
+[[nodiscard]] Result<db::Outcome> delete_by_bucket(db::Connection& conn, const std::string& bucket_id);
+[[nodiscard]] Result<db::Outcome> delete_by_project(db::Connection& conn, const std::string& project_id);
 
 // Inserts one log row for the entry (its id is not used); gives the new row id of this connection.
 [[nodiscard]] Result<std::int64_t> insert(db::Connection& conn, const models::LogEntry& entry,

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "db/connection.hpp"
 #include "utils/result.hpp"
@@ -12,6 +14,22 @@ namespace brevane::queries::tags {
 
 // Deletes every tag pair (and with them their tag-map rows); the outcome counts the deleted pairs.
 [[nodiscard]] Result<db::Outcome> delete_all(db::Connection& conn);
+
+// One tag pair of a project with the number of logs that carry it.
+struct ValueCount {
+  std::string key;
+  std::string value;
+  std::int64_t count = 0;
+};
+
+// The pairs that stored logs of the project carry, by key and then value (byte order).
+[[nodiscard]] Result<std::vector<ValueCount>> get_values(db::Connection& conn, const std::string& project_id);
+[[nodiscard]] Result<db::Outcome> delete_by_project(db::Connection& conn, const std::string& project_id);
+// The project's pairs that no log carries any more.
+[[nodiscard]] Result<db::Outcome> delete_unused_of_project(db::Connection& conn, const std::string& project_id);
+// The same, for the project that owns the bucket.
+[[nodiscard]] Result<db::Outcome> delete_unused_of_bucket_project(db::Connection& conn,
+                                                                  const std::string& bucket_id);
 
 // A (key, value) pair of a log's tag set.
 using TagPair = std::pair<std::string_view, std::string_view>;

@@ -4,6 +4,11 @@
 
 #include "queries/logs.hpp"
 
+#include <array>
+
+#include "queries/projects.hpp"
+#include "queries/tags.hpp"
+
 namespace brevane::services::logs {
 namespace {
 
@@ -35,6 +40,49 @@ Result<LogPage> query_filtered(db::Connection& conn, const models::LogsQuery& qu
 
 Result<LogPage> query_tail(db::Connection& conn, std::int64_t limit, const std::optional<std::string>& level) {
   return fetch_page(conn, queries::logs::query_tail(limit, level), queries::logs::tail_page_size(limit));
+}
+
+Result<std::int64_t> clear(db::Connection& conn, const std::optional<std::string>& project_id,
+                           const std::optional<std::string>& bucket_id) {
+  db::Outcome deleted;
+  if (bucket_id) {
+    BREVANE_TRY_ASSIGN(deleted, queries::logs::delete_by_bucket(conn, *bucket_id));
+  } else if (project_id) {
+    BREVANE_TRY_ASSIGN(deleted, queries::logs::delete_by_project(conn, *project_id));
+  } else {
+    BREVANE_TRY_ASSIGN(deleted, queries::logs::delete_all(conn));
+  }
+  if (bucket_id && project_id) {
+    BREVANE_TRY(queries::tags::delete_unused_of_project(conn, *project_id));
+  } else if (bucket_id) {
+    // Only the bucket's own project can have lost tag values here.
+    BREVANE_TRY(queries::tags::delete_unused_of_bucket_project(conn, *bucket_id));
+  } else if (project_id) {
+    BREVANE_TRY(queries::tags::delete_by_project(conn, *project_id));
+  } else {
+    BREVANE_TRY(queries::tags::delete_all(conn));
+  }
+  return deleted.rows_affected;
+}
+
+Result<std::int64_t> clear_all(db::Connection& conn) {
+  BREVANE_TRY_ASSIGN(const auto deleted, queries::logs::delete_all(conn));
+  return deleted.rows_affected;
+}
+
+Status clear_all_data(db::Connection& conn) {
+  BREVANE_TRY(conn.execute("DELETE FROM log_tag_map"));
+  BREVANE_TRY(queries::tags::delete_all(conn));
+  BREVANE_TRY(queries::logs::delete_all(conn));
+  BREVANE_TRY(conn.execute("DELETE FROM filters"));
+  BREVANE_TRY(conn.execute("DELETE FROM buckets"));
+  BREVANE_TRY(queries::projects::delete_all(conn));
+  BREVANE_TRY(conn.execute("DELETE FROM workspaces"));
+  const std::array<db::Value, 5> binds{std::string("default"), std::string("Unsorted"), db::Null{},
+                                       std::int64_t{0}, std::int64_t{1}};
+  BREVANE_TRY(conn.execute(
+      "INSERT INTO workspaces (id, name, icon, position, is_default) VALUES (?, ?, ?, ?, ?)", binds));
+  return {};
 }
 
 }  // namespace brevane::services::logs

@@ -27,4 +27,15 @@ struct LogPage {
 [[nodiscard]] Result<LogPage> query_tail(db::Connection& conn, std::int64_t limit,
                                          const std::optional<std::string>& level);
 
+// Deletes the logs of one bucket (when given), else of one project (when given), else all logs, then the
+// tag pairs of that scope that no longer apply; answers the number of logs deleted. The two statements
+// stand on their own: a failing clean-up leaves the logs deleted.
+[[nodiscard]] Result<std::int64_t> clear(db::Connection& conn, const std::optional<std::string>& project_id,
+                                         const std::optional<std::string>& bucket_id);
+// Deletes every log; tag pairs, buckets and projects stay.
+[[nodiscard]] Result<std::int64_t> clear_all(db::Connection& conn);
+// Empties every table but the app preferences, then creates the default workspace anew. Each statement
+// stands on its own; the first failure ends it.
+[[nodiscard]] Status clear_all_data(db::Connection& conn);
+
 }  // namespace brevane::services::logs

@@ -7,6 +7,7 @@
 
 #include "db/connection.hpp"
 #include "models/project.hpp"
+#include "models/project_settings.hpp"
 #include "utils/result.hpp"
 
 namespace brevane::services::projects {
@@ -14,6 +15,16 @@ namespace brevane::services::projects {
 // Every project (or those of one workspace), oldest first.
 [[nodiscard]] Result<std::vector<models::Project>> list(db::Connection& conn,
                                                         const std::optional<std::string>& workspace_id = {});
+
+inline constexpr auto kProjectNotFound = "Project not found";
+
+[[nodiscard]] Status move_to_workspace(db::Connection& conn, const std::string& project_id,
+                                       const std::string& workspace_id);
+// "Project not found" when there is no such project.
+[[nodiscard]] Result<models::ProjectSettings> get_settings(db::Connection& conn, const std::string& project_id);
+[[nodiscard]] Status update_settings(db::Connection& conn, const std::string& project_id,
+                                     const std::optional<std::int32_t>& log_retention_days,
+                                     bool auto_delete_old_logs);
 
 // Makes sure the project exists: a new one is named by its id, goes into the default workspace and gets
 // the saved filter "All Logs". Tells whether this call created it. A failing statement ends it at once;

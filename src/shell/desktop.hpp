@@ -24,17 +24,31 @@ struct CommandCall {
   CommandReply reply;
 };
 
+// Where a menu pick came from: the menu bar of a window, the tray, or a popup menu opened in a window.
+enum class MenuSource { menu_bar, tray, popup };
+
+// One pick of a menu item of the program's own. `window` is the label of the window whose menu bar was
+// used, or of the window that opened the popup; empty for the tray.
+struct MenuPick {
+  std::string_view id;
+  MenuSource source;
+  std::string_view window;
+};
+
 // The desktop shell as the application sees it: windows by label, app-wide menus, the tray, popup
 // menus, handlers for menu clicks, window events and commands, and the end of the application.
 // Every method except those inherited from AppHandle runs on the main thread.
 class Desktop : public AppHandle {
  public:
   using MenuClickHandler = std::function<void(std::string_view id)>;
+  using MenuPickHandler = std::function<void(const MenuPick& pick)>;
   using WindowEventHandler = std::function<void(std::string_view label, WindowEvent event)>;
   using CommandHandler = std::function<void(CommandCall call)>;
 
-  // Handlers are called on the main thread in registration order.
+  // Handlers are called on the main thread in registration order; click and pick handlers share one
+  // order (a pick handler sees where the item was picked, a click handler only its id).
   virtual void on_menu_click(MenuClickHandler handler) = 0;
+  virtual void on_menu_pick(MenuPickHandler handler) = 0;
   virtual void on_window_event(WindowEventHandler handler) = 0;
   virtual void on_command(CommandHandler handler) = 0;
 
@@ -43,6 +57,12 @@ class Desktop : public AppHandle {
   virtual Status hide_window(std::string_view label) = 0;
   virtual Status focus_window(std::string_view label) = 0;
   virtual Status minimize_window(std::string_view label) = 0;
+  // Called by a window-event handler while it handles `close_requested`: the window stays open.
+  virtual void prevent_close(std::string_view label) = 0;
+
+  // Whether the save dialog returned this path to the window with this label (the only paths a page may
+  // have written for it). Safe to call from any thread.
+  [[nodiscard]] virtual bool save_path_granted(std::string_view label, std::string_view path) const = 0;
 
   // Installs the menu bar in every main window, accelerators included.
   virtual Status set_menu_bar(const Menu& menu) = 0;
@@ -55,7 +75,7 @@ class Desktop : public AppHandle {
 
   // Runs fn on the main thread (at once when called there).
   virtual void post(std::function<void()> fn) = 0;
-  // Ends the application with this exit code.
+  // Ends the application with this exit code: the main loop stops and the shell's run returns the code.
   virtual void exit(int code) = 0;
 };
 

@@ -18,7 +18,19 @@ struct MenuItem {
 struct Separator {};
 
 // Platform items carried out by the shell itself; they never reach the menu-click handlers.
-enum class Predefined { quit, close_window, full_screen, minimize, undo, redo, cut, copy, paste, select_all };
+enum class Predefined {
+  quit,
+  close_window,
+  full_screen,
+  minimize,
+  undo,
+  redo,
+  cut,
+  copy,
+  paste,
+  select_all,
+  maximize,  // toggles between maximised and restored
+};
 
 struct Submenu;
 using MenuEntry = std::variant<MenuItem, Separator, Predefined, Submenu>;

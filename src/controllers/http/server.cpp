@@ -25,6 +25,7 @@
 #include "controllers/http/guard.hpp"
 #include "controllers/http/ingestion.hpp"
 #include "controllers/http/request_parser.hpp"
+#include "controllers/mcp/handler.hpp"
 #include "runtime/thread.hpp"
 
 namespace brevane::http {
@@ -43,10 +44,6 @@ constexpr auto kLingerTime = std::chrono::milliseconds(500);
 
 Error os_error(const boost::system::error_code& ec) {
   return make_error(ErrorKind::io, fmt::format("{} (os error {})", ec.message(), ec.value()));
-}
-
-asio::awaitable<Response> mcp_not_wired(models::SharedAppState, Request) {
-  co_return Response::empty(404);
 }
 
 // What the framework decided from the request head alone.
@@ -281,7 +278,7 @@ Router make_router(models::SharedAppState state, Handler mcp) {
   router.routes.push_back({bh::verb::get, "/api/projects/:projectId/buckets", false, handle_get_buckets});
   router.routes.push_back({bh::verb::get, "/api/logs", false, handle_get_logs_api});
   router.routes.push_back({bh::verb::get, "/api/logs/tail", false, handle_get_logs_tail});
-  router.routes.push_back({bh::verb::post, "/mcp", true, mcp ? std::move(mcp) : Handler(mcp_not_wired)});
+  router.routes.push_back({bh::verb::post, "/mcp", true, mcp ? std::move(mcp) : Handler(mcp::handle_mcp_post)});
   return router;
 }
 

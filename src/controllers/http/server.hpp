@@ -27,7 +27,7 @@ constexpr auto kFailedToStart = "Failed to start HTTP server: {}\n";
 
 struct ServerOptions {
   std::uint16_t port = kPort;  // 0 picks a free port (tests only)
-  // POST /mcp; answers 404 until the MCP endpoint is wired in.
+  // POST /mcp: the MCP endpoint unless a test puts another handler in its place.
   Handler mcp;
 };
 

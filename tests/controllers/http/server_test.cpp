@@ -56,7 +56,6 @@ TEST(HttpServer, FrameworkAnswers) {
            Case{"POST", "/api/projects", 405, "GET,HEAD"},
            Case{"DELETE", "/api/projects/p/buckets", 405, "GET,HEAD"},
            Case{"BREW", "/api/logs/tail", 405, "GET,HEAD"},
-           Case{"POST", "/mcp", 404, nullptr},  // until the MCP endpoint is wired in
        }) {
     const auto r = h.request(method, target);
     EXPECT_EQ(r.status, status) << method << " " << target;

@@ -1,0 +1,176 @@
+#include "controllers/commands/dispatcher.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <thread>
+#include <utility>
+
+#include <boost/asio/post.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <nlohmann/json.hpp>
+
+#include <fmt/format.h>
+
+#include "controllers/commands/table.hpp"
+
+namespace brevane::commands {
+namespace {
+
+constexpr auto kNotFound = "Command {} not found";
+constexpr auto kNotJson = "invalid args for command `{}`: the arguments are not valid JSON";
+constexpr auto kNotAnObject = "invalid args for command `{}`: the arguments are not a JSON object";
+constexpr auto kTooDeep = "invalid args for command `{}`: recursion limit exceeded";
+constexpr auto kNoPool = "state not managed for field `pool` on command `{}`";
+constexpr auto kAbandoned = "command `{}` was stopped before it could answer";
+constexpr auto kFailed = "command `{}` failed: {}";
+
+// Deeper arguments are refused before parsing, as the page's JSON reader does, so that no recursive
+// walk over them (writing, comparing) can run out of stack on a worker thread.
+constexpr std::size_t kMaxDepth = 128;
+
+bool nested_deeper_than(std::string_view text, std::size_t limit) {
+  std::size_t depth = 0;
+  bool in_string = false;
+  bool escaped = false;
+  for (const char c : text) {
+    if (in_string) {
+      if (escaped) {
+        escaped = false;
+      } else if (c == '\\') {
+        escaped = true;
+      } else if (c == '"') {
+        in_string = false;
+      }
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
+Result<nlohmann::json> parse_arguments(std::string_view command, std::string_view text) {
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return nlohmann::json::object();
+  if (nested_deeper_than(text, kMaxDepth))
+    return make_error(ErrorKind::invalid, fmt::format(kTooDeep, command));
+  auto parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded()) return make_error(ErrorKind::invalid, fmt::format(kNotJson, command));
+  if (!parsed.is_object()) return make_error(ErrorKind::invalid, fmt::format(kNotAnObject, command));
+  return parsed;
+}
+
+// Sends the one answer of a call. A call whose task is dropped unrun (the dispatcher going away) is still
+// answered, with an error.
+class ReplyOnce {
+ public:
+  ReplyOnce(shell::CommandReply reply, std::string_view command)
+      : reply_(std::move(reply)), command_(command) {}
+  ReplyOnce(ReplyOnce&& other) noexcept
+      : reply_(std::exchange(other.reply_, nullptr)), command_(std::move(other.command_)) {}
+  ReplyOnce& operator=(ReplyOnce&&) = delete;
+  ReplyOnce(const ReplyOnce&) = delete;
+  ReplyOnce& operator=(const ReplyOnce&) = delete;
+  ~ReplyOnce() {
+    if (reply_) send(make_error(ErrorKind::internal, fmt::format(kAbandoned, command_)));
+  }
+
+  void send(Result<std::string> answer) {
+    auto reply = std::exchange(reply_, nullptr);
+    if (!reply) return;
+    try {
+      reply(std::move(answer));
+    } catch (...) {
+      // The shell's reply path failed; there is nobody left to tell.
+    }
+  }
+
+ private:
+  shell::CommandReply reply_;
+  std::string command_;
+};
+
+Result<std::string> run_body(const Command& command, const Context& context, std::string_view args_json) {
+  if (command.uses_pool && context.pool == nullptr) {
+    return make_error(ErrorKind::internal, fmt::format(kNoPool, command.name));
+  }
+  try {
+    BREVANE_TRY_ASSIGN(const auto object, parse_arguments(command.name, args_json));
+    const Args args(command.name, object);
+    return command.body(context, args);
+  } catch (const std::exception& e) {
+    return make_error(ErrorKind::internal, fmt::format(kFailed, command.name, e.what()));
+  } catch (...) {
+    return make_error(ErrorKind::internal, fmt::format(kFailed, command.name, "unknown exception"));
+  }
+}
+
+std::size_t worker_count(std::size_t asked) {
+  if (asked > 0) return asked;
+  return std::max<std::size_t>(4, std::thread::hardware_concurrency());
+}
+
+}  // namespace
+
+struct Dispatcher::Impl {
+  PoolSource pool;
+  shell::Desktop* desktop;
+  ClaudeOptions claude;
+  boost::asio::thread_pool workers;
+
+  Impl(PoolSource p, shell::Desktop& d, DispatcherOptions options)
+      : pool(std::move(p)),
+        desktop(&d),
+        claude(std::move(options.claude)),
+        workers(worker_count(options.workers)) {}
+
+  Context context_for(std::string label) const {
+    return Context{pool ? pool() : nullptr, desktop, std::move(label), claude};
+  }
+};
+
+Dispatcher::Dispatcher(PoolSource pool, shell::Desktop& desktop, DispatcherOptions options)
+    : impl_(std::make_unique<Impl>(std::move(pool), desktop, std::move(options))) {}
+
+Dispatcher::Dispatcher(std::shared_ptr<db::Pool> pool, shell::Desktop& desktop, DispatcherOptions options)
+    : Dispatcher([pool = std::move(pool)] { return pool; }, desktop, std::move(options)) {}
+
+Dispatcher::~Dispatcher() {
+  impl_->workers.stop();
+  impl_->workers.join();
+}
+
+bool Dispatcher::dispatch(shell::CommandCall& call) {
+  const Command* command = find_command(call.name);
+  if (command == nullptr) return false;
+
+  // From here the call is ours: whatever goes wrong, it gets its one answer and nothing is thrown into
+  // the shell's callback.
+  auto reply = std::make_unique<ReplyOnce>(std::move(call.reply), command->name);
+  try {
+    Context context = impl_->context_for(std::move(call.label));
+    if (command->run == Run::at_once) {
+      reply->send(run_body(*command, context, call.args_json));
+      return true;
+    }
+    boost::asio::post(impl_->workers,
+                      [command, context = std::move(context), args = std::move(call.args_json),
+                       reply = std::move(reply)]() mutable { reply->send(run_body(*command, context, args)); });
+  } catch (const std::exception& e) {
+    if (reply) reply->send(make_error(ErrorKind::internal, fmt::format(kFailed, command->name, e.what())));
+  } catch (...) {
+    if (reply)
+      reply->send(make_error(ErrorKind::internal, fmt::format(kFailed, command->name, "unknown exception")));
+  }
+  return true;
+}
+
+void Dispatcher::handle(shell::CommandCall call) {
+  if (dispatch(call)) return;
+  if (call.reply) call.reply(make_error(ErrorKind::not_found, fmt::format(kNotFound, call.name)));
+}
+
+}  // namespace brevane::commands

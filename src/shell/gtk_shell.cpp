@@ -1,0 +1,313 @@
+#include "shell/gtk_shell.hpp"
+
+#include <glib/gstdio.h>
+
+#include <fmt/format.h>
+
+#include "config/permissions.hpp"
+#include "shell/asset_scheme.hpp"
+#include "shell/gtk_menu.hpp"
+#include "shell/ipc_scheme.hpp"
+#include "shell/main_thread.hpp"
+#include "shell/shell_ops.hpp"
+
+namespace brevane::shell {
+namespace {
+
+Error no_window(std::string_view label) {
+  return make_error(ErrorKind::not_found, fmt::format("window not found: {}", label));
+}
+
+// One persistent web context for every window, so that local storage is shared between them.
+WebKitWebContext* persistent_context() {
+  const std::string data = std::string(g_get_user_data_dir()) + "/brevane/webview";
+  const std::string cache = std::string(g_get_user_cache_dir()) + "/brevane/webview";
+  g_mkdir_with_parents(data.c_str(), 0700);
+  g_mkdir_with_parents(cache.c_str(), 0700);
+  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+      "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+  g_object_unref(manager);
+  return context;
+}
+
+}  // namespace
+
+bool is_main_window(std::string_view label) {
+  return label == "main" || config::glob_match("window-*", label);
+}
+
+GtkShell::GtkShell(GtkApplication* app, const AppConfig& config) : app_(app), config_(config) {
+  context_ = persistent_context();
+  webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  register_asset_scheme(context_, *config_.assets);
+  register_ipc_scheme(context_, *this);
+}
+
+GtkShell::~GtkShell() {
+  windows_.clear();
+  tray_.reset();
+  g_object_unref(context_);
+}
+
+Status GtkShell::emit(std::string_view event, std::string payload_json) {
+  return emit_to("*", event, std::move(payload_json));
+}
+
+Status GtkShell::emit_to(std::string_view label, std::string_view event, std::string payload_json) {
+  if (!valid_event_name(event))
+    return make_error(ErrorKind::invalid, fmt::format("invalid event name {}", event));
+  if (!g_utf8_validate(payload_json.data(), static_cast<gssize>(payload_json.size()), nullptr))
+    return make_error(ErrorKind::invalid, "event payload is not valid UTF-8");
+  run_on_main(
+      [this, target = std::string(label), name = std::string(event), payload = std::move(payload_json)] {
+        for (const auto& [window_label, window] : windows_)
+          if (target == "*" || target == window_label) window->deliver(name, payload);
+      });
+  return {};
+}
+
+void GtkShell::on_menu_click(MenuClickHandler handler) {
+  menu_handlers_.emplace_back(std::move(handler));
+}
+void GtkShell::on_menu_pick(MenuPickHandler handler) {
+  menu_handlers_.emplace_back(std::move(handler));
+}
+void GtkShell::on_window_event(WindowEventHandler handler) {
+  window_handlers_.push_back(std::move(handler));
+}
+void GtkShell::on_command(CommandHandler handler) {
+  command_handler_ = std::move(handler);
+}
+
+ShellWindow* GtkShell::find(std::string_view label) const {
+  auto it = windows_.find(label);
+  return it == windows_.end() ? nullptr : it->second.get();
+}
+
+ShellWindow* GtkShell::find(WebKitWebView* view) const {
+  for (const auto& [label, window] : windows_)
+    if (window->view() == view) return window.get();
+  return nullptr;
+}
+
+std::vector<std::string> GtkShell::labels() const {
+  std::vector<std::string> out;
+  for (const auto& [label, window] : windows_)
+    out.push_back(label);
+  return out;
+}
+
+bool GtkShell::has_window(std::string_view label) const {
+  return find(label) != nullptr;
+}
+
+Status GtkShell::show_window(std::string_view label) {
+  ShellWindow* w = find(label);
+  if (w == nullptr) return no_window(label);
+  gtk_widget_show(GTK_WIDGET(w->window()));
+  gtk_window_deiconify(w->window());
+  return {};
+}
+
+Status GtkShell::hide_window(std::string_view label) {
+  ShellWindow* w = find(label);
+  if (w == nullptr) return no_window(label);
+  gtk_widget_hide(GTK_WIDGET(w->window()));
+  return {};
+}
+
+Status GtkShell::focus_window(std::string_view label) {
+  ShellWindow* w = find(label);
+  if (w == nullptr) return no_window(label);
+  gtk_window_present(w->window());
+  return {};
+}
+
+Status GtkShell::minimize_window(std::string_view label) {
+  ShellWindow* w = find(label);
+  if (w == nullptr) return no_window(label);
+  gtk_window_iconify(w->window());
+  return {};
+}
+
+void GtkShell::prevent_close(std::string_view label) {
+  if (closing_ && *closing_ == label) close_prevented_ = true;
+}
+
+bool GtkShell::save_path_granted(std::string_view label, std::string_view path) const {
+  std::lock_guard lock(grants_mutex_);
+  return save_grants_.contains(std::make_pair(std::string(label), std::string(path)));
+}
+
+void GtkShell::grant_save_path(const std::string& label, const std::string& path) {
+  std::lock_guard lock(grants_mutex_);
+  save_grants_.emplace(label, path);
+}
+
+Status GtkShell::create_window(const WindowOptions& options) {
+  if (find(options.label) != nullptr)
+    return make_error(ErrorKind::invalid, fmt::format("a window labelled {} already exists", options.label));
+  auto window = std::make_unique<ShellWindow>(*this, app_, options, context_);
+  auto& added = *windows_.emplace(options.label, std::move(window)).first->second;
+  if (menu_bar_ && is_main_window(options.label)) install_menu_bar(added);
+  return {};
+}
+
+void GtkShell::install_menu_bar(ShellWindow& window) {
+  auto actions = std::make_shared<MenuActions>();
+  const std::string label = window.label();
+  actions->item = [this, label](const std::string& id) { menu_picked(id, MenuSource::menu_bar, label); };
+  actions->predefined = [this, label](Predefined item) { run_predefined(item, label); };
+  GtkAccelGroup* group = gtk_accel_group_new();
+  window.set_menu_bar(build_menu_bar(*menu_bar_, group, actions), group);
+}
+
+Status GtkShell::set_menu_bar(const Menu& menu) {
+  menu_bar_ = menu;
+  for (auto& [label, window] : windows_)
+    if (is_main_window(label)) install_menu_bar(*window);
+  return {};
+}
+
+Status GtkShell::set_tray(std::string_view png, const Menu& menu) {
+  auto actions = std::make_shared<MenuActions>();
+  actions->item = [this](const std::string& id) { menu_picked(id, MenuSource::tray, ""); };
+  actions->predefined = [this](Predefined item) { run_predefined(item, "main"); };
+  if (!tray_) tray_ = std::make_unique<Tray>();
+  return tray_->set(config_.identifier, png, build_menu(menu, nullptr, actions));
+}
+
+bool GtkShell::tray_visible() const {
+  return tray_ && tray_->visible();
+}
+
+Status GtkShell::popup_menu(std::string_view label, const Menu& menu, double x, double y) {
+  ShellWindow* w = find(label);
+  if (w == nullptr) return no_window(label);
+  auto actions = std::make_shared<MenuActions>();
+  const std::string window_label(label);
+  actions->item = [this, window_label](const std::string& id) {
+    menu_picked(id, MenuSource::popup, window_label);
+  };
+  actions->predefined = [this, window_label](Predefined item) { run_predefined(item, window_label); };
+  GtkWidget* popup = build_menu(menu, nullptr, actions);
+  g_object_ref_sink(popup);
+  w->keep_popup(popup);
+  gtk_widget_show_all(popup);
+  // Page pixels to view pixels (the view's own zoom), then to the toplevel's coordinates.
+  const double zoom = webkit_web_view_get_zoom_level(w->view());
+  GtkWidget* toplevel = GTK_WIDGET(w->window());
+  gint tx = 0, ty = 0;
+  gtk_widget_translate_coordinates(GTK_WIDGET(w->view()), toplevel, static_cast<gint>(x * zoom),
+                                   static_cast<gint>(y * zoom), &tx, &ty);
+  GdkRectangle rect{tx, ty, 1, 1};
+  gtk_menu_popup_at_rect(GTK_MENU(popup), gtk_widget_get_window(toplevel), &rect, GDK_GRAVITY_NORTH_WEST,
+                         GDK_GRAVITY_NORTH_WEST, w->last_button_press());
+  return {};
+}
+
+void GtkShell::post(std::function<void()> fn) {
+  run_on_main(std::move(fn));
+}
+
+void GtkShell::exit(int code) {
+  exit_code_ = code;
+  g_application_quit(G_APPLICATION(app_));
+}
+
+void GtkShell::call(const std::string& from, const std::string& name, const std::string& args_json,
+                    CommandReply reply) {
+  if (config::is_shell_operation(name))
+    return run_shell_operation(*this, from, name, args_json, std::move(reply));
+  if (!command_handler_)
+    return reply(make_error(ErrorKind::not_found, fmt::format("Command {} not found", name)));
+  command_handler_(CommandCall{from, name, args_json, std::move(reply)});
+}
+
+void GtkShell::menu_picked(const std::string& id, MenuSource source, const std::string& window) {
+  const MenuPick pick{id, source, window};
+  // Copied: a handler may register another one or end the application.
+  auto handlers = menu_handlers_;
+  for (const auto& h : handlers) {
+    if (const auto* click = std::get_if<MenuClickHandler>(&h))
+      (*click)(id);
+    else
+      std::get<MenuPickHandler>(h)(pick);
+  }
+}
+
+void GtkShell::run_predefined(Predefined item, const std::string& window) {
+  if (item == Predefined::quit) return exit(0);
+  ShellWindow* w = find(window);
+  if (w == nullptr) return;
+  GtkWindow* gw = w->window();
+  switch (item) {
+    case Predefined::close_window:
+      gtk_window_close(gw);
+      break;
+    case Predefined::minimize:
+      gtk_window_iconify(gw);
+      break;
+    case Predefined::maximize:
+      if (gtk_window_is_maximized(gw))
+        gtk_window_unmaximize(gw);
+      else
+        gtk_window_maximize(gw);
+      break;
+    case Predefined::full_screen: {
+      GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(gw));
+      if (gdk != nullptr && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_FULLSCREEN) != 0)
+        gtk_window_unfullscreen(gw);
+      else
+        gtk_window_fullscreen(gw);
+      break;
+    }
+    case Predefined::undo:
+      webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_UNDO);
+      break;
+    case Predefined::redo:
+      webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_REDO);
+      break;
+    case Predefined::cut:
+      webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_CUT);
+      break;
+    case Predefined::copy:
+      webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_COPY);
+      break;
+    case Predefined::paste:
+      webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_PASTE);
+      break;
+    case Predefined::select_all:
+      webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_SELECT_ALL);
+      break;
+    case Predefined::quit:
+      break;
+  }
+}
+
+bool GtkShell::close_requested(const std::string& label) {
+  closing_ = label;
+  close_prevented_ = false;
+  auto handlers = window_handlers_;
+  for (const auto& h : handlers)
+    h(label, WindowEvent::close_requested);
+  closing_.reset();
+  return close_prevented_;
+}
+
+void GtkShell::window_event(const std::string& label, WindowEvent event) {
+  auto handlers = window_handlers_;
+  for (const auto& h : handlers)
+    h(label, event);
+}
+
+void GtkShell::window_destroyed(const std::string& label) {
+  auto it = windows_.find(label);
+  if (it == windows_.end()) return;
+  auto window = std::move(it->second);
+  windows_.erase(it);
+  window_event(label, WindowEvent::destroyed);
+}
+
+}  // namespace brevane::shell

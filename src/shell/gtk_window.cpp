@@ -1,0 +1,211 @@
+#include "shell/gtk_window.hpp"
+
+#include <array>
+
+#include "config/app_config.hpp"
+#include "config/permissions.hpp"
+#include "shell/bridge_script.hpp"
+#include "shell/gtk_shell.hpp"
+#include "shell/opener.hpp"
+#include "shell/os_info.hpp"
+
+namespace brevane::shell {
+namespace {
+
+std::string our_prefix() {
+  return std::string(config::kAssetOrigin) + "/";
+}
+
+bool is_ours(const char* uri) {
+  return uri != nullptr && std::string_view(uri).starts_with(our_prefix());
+}
+
+WebKitUserContentManager* content_manager_for(const std::string& label) {
+  WebKitUserContentManager* manager = webkit_user_content_manager_new();
+  const std::string allow = our_prefix() + "*";
+  const std::array<const char*, 2> allow_list = {allow.c_str(), nullptr};
+  const std::string source = bridge_script(label, os_info().platform);
+  WebKitUserScript* script =
+      webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list.data(), nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
+  return manager;
+}
+
+WebKitSettings* view_settings() {
+  WebKitSettings* settings = webkit_settings_new();
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  // Lets the page's window-open requests reach the policy handler, which hands them to the URL opener.
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+  webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  return settings;
+}
+
+}  // namespace
+
+ShellWindow::ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptions& options,
+                         WebKitWebContext* context)
+    : shell_(shell), label_(options.label) {
+  GtkWidget* window = gtk_application_window_new(app);
+  window_ = GTK_WINDOW(window);
+  gtk_window_set_title(window_, options.title.c_str());
+  gtk_window_set_default_size(window_, options.width, options.height);
+  if (options.min_width > 0 || options.min_height > 0) {
+    GdkGeometry geometry{};
+    geometry.min_width = options.min_width;
+    geometry.min_height = options.min_height;
+    gtk_window_set_geometry_hints(window_, nullptr, &geometry, GDK_HINT_MIN_SIZE);
+  }
+  gtk_window_set_decorated(window_, options.decorations);
+  if (options.page_draws_title_bar) {
+    // An empty widget as title bar: GTK draws no title or buttons, but the window keeps its resize edges.
+    GtkWidget* bar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(
+        css, "* { min-height: 0; padding: 0; margin: 0; border: none; background: none; box-shadow: none; }",
+        -1, nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(bar), GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css);
+    gtk_window_set_titlebar(window_, bar);
+  }
+
+  WebKitUserContentManager* manager = content_manager_for(label_);
+  WebKitSettings* settings = view_settings();
+  view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                       manager, "settings", settings, nullptr));
+  g_object_unref(manager);
+  g_object_unref(settings);
+
+  box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_box_pack_end(GTK_BOX(box_), GTK_WIDGET(view_), TRUE, TRUE, 0);
+  gtk_container_add(GTK_CONTAINER(window_), box_);
+
+  g_signal_connect(window_, "delete-event", G_CALLBACK(on_delete), this);
+  g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
+  g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
+  g_signal_connect(view_, "button-press-event", G_CALLBACK(on_button_press), this);
+  // WebKit's own context menu never shows; the page asks for native menus itself.
+  g_signal_connect(view_, "context-menu",
+                   G_CALLBACK(+[](WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*,
+                                  gpointer) -> gboolean { return TRUE; }),
+                   nullptr);
+  g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
+  g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
+
+  const std::string uri = std::string(config::kAssetOrigin) + options.path;
+  webkit_web_view_load_uri(view_, uri.c_str());
+  gtk_widget_show_all(window);
+  gtk_widget_grab_focus(GTK_WIDGET(view_));
+}
+
+ShellWindow::~ShellWindow() {
+  if (last_press_ != nullptr) gdk_event_free(last_press_);
+  if (popup_ != nullptr) gtk_widget_destroy(popup_);
+  if (accel_group_ != nullptr) g_object_unref(accel_group_);
+  if (window_ != nullptr) {
+    g_signal_handlers_disconnect_by_data(window_, this);
+    g_signal_handlers_disconnect_by_data(view_, this);
+    gtk_widget_destroy(GTK_WIDGET(window_));
+  }
+}
+
+bool ShellWindow::page_is_ours() const {
+  return is_ours(webkit_web_view_get_uri(view_));
+}
+
+void ShellWindow::set_menu_bar(GtkWidget* bar, GtkAccelGroup* accel_group) {
+  if (menu_bar_ != nullptr) gtk_widget_destroy(menu_bar_);
+  if (accel_group_ != nullptr) {
+    gtk_window_remove_accel_group(window_, accel_group_);
+    g_object_unref(accel_group_);
+  }
+  menu_bar_ = bar;
+  accel_group_ = accel_group;
+  gtk_window_add_accel_group(window_, accel_group_);
+  gtk_box_pack_start(GTK_BOX(box_), bar, FALSE, FALSE, 0);
+  gtk_widget_show_all(bar);
+}
+
+void ShellWindow::keep_popup(GtkWidget* menu) {
+  if (popup_ != nullptr) gtk_widget_destroy(popup_);
+  popup_ = menu;
+}
+
+void ShellWindow::deliver(const std::string& event, const std::string& payload_json) {
+  if (!page_is_ours()) return;
+  GVariantDict args;
+  g_variant_dict_init(&args, nullptr);
+  g_variant_dict_insert_value(&args, "event", g_variant_new_string(event.c_str()));
+  g_variant_dict_insert_value(&args, "payload", g_variant_new_string(payload_json.c_str()));
+  webkit_web_view_call_async_javascript_function(
+      view_, kDispatchCall.data(), static_cast<gssize>(kDispatchCall.size()), g_variant_dict_end(&args),
+      nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+gboolean ShellWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* w = static_cast<ShellWindow*>(self);
+  return w->shell_.close_requested(w->label_) ? TRUE : FALSE;
+}
+
+void ShellWindow::on_destroy(GtkWidget*, gpointer self) {
+  auto* w = static_cast<ShellWindow*>(self);
+  w->window_ = nullptr;                   // GTK is destroying it already
+  w->shell_.window_destroyed(w->label_);  // deletes w
+}
+
+gboolean ShellWindow::on_focus_in(GtkWidget*, GdkEvent*, gpointer self) {
+  auto* w = static_cast<ShellWindow*>(self);
+  w->shell_.window_event(w->label_, WindowEvent::focused);
+  return FALSE;
+}
+
+gboolean ShellWindow::on_configure(GtkWidget*, GdkEventConfigure* event, gpointer self) {
+  auto* w = static_cast<ShellWindow*>(self);
+  const bool moved = event->x != w->x_ || event->y != w->y_;
+  const bool resized = event->width != w->width_ || event->height != w->height_;
+  w->x_ = event->x;
+  w->y_ = event->y;
+  w->width_ = event->width;
+  w->height_ = event->height;
+  if (moved) w->shell_.window_event(w->label_, WindowEvent::moved);
+  if (resized) w->shell_.window_event(w->label_, WindowEvent::resized);
+  return FALSE;
+}
+
+gboolean ShellWindow::on_button_press(GtkWidget*, GdkEventButton* event, gpointer self) {
+  auto* w = static_cast<ShellWindow*>(self);
+  if (w->last_press_ != nullptr) gdk_event_free(w->last_press_);
+  w->last_press_ = gdk_event_copy(reinterpret_cast<GdkEvent*>(event));
+  return FALSE;
+}
+
+GtkWidget* ShellWindow::on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer) {
+  // window.open: the page never gets a second view; a URL in the opener's scope goes to its handler.
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (uri != nullptr && config::opener_allows(uri)) (void)open_url(uri);
+  return nullptr;
+}
+
+gboolean ShellWindow::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                       WebKitPolicyDecisionType type, gpointer) {
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION &&
+      type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  WebKitNavigationAction* action =
+      webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+  const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_ours(uri)) return FALSE;
+  // Off our origin: never in the view. Links and new-window requests go to the URL opener, which keeps
+  // to its scope; a failure to open is dropped like any other refused navigation.
+  webkit_policy_decision_ignore(decision);
+  const bool link = webkit_navigation_action_get_navigation_type(action) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+  if (uri != nullptr && (link || type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) &&
+      config::opener_allows(uri))
+    (void)open_url(uri);
+  return TRUE;
+}
+
+}  // namespace brevane::shell

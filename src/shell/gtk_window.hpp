@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+namespace brevane::shell {
+
+class GtkShell;
+
+// How a window is made; the page's requests and the configured `main` window both end up here.
+struct WindowOptions {
+  std::string label;
+  std::string path = "/";  // page path on our origin, query included
+  std::string title;
+  int width = 800;
+  int height = 600;
+  int min_width = 0;
+  int min_height = 0;
+  bool decorations = true;
+  bool page_draws_title_bar = false;  // empty GTK title bar: resize edges stay, the page draws the rest
+};
+
+// One window of the application: its GTK window and its web view, with the last button press kept as
+// the trigger for popup menus and window drags asked for by the page.
+class ShellWindow {
+ public:
+  ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptions& options, WebKitWebContext* context);
+  ~ShellWindow();
+  ShellWindow(const ShellWindow&) = delete;
+  ShellWindow& operator=(const ShellWindow&) = delete;
+
+  [[nodiscard]] const std::string& label() const { return label_; }
+  [[nodiscard]] GtkWindow* window() const { return window_; }
+  [[nodiscard]] WebKitWebView* view() const { return view_; }
+  [[nodiscard]] GdkEvent* last_button_press() const { return last_press_; }
+  // Whether the view shows a page of our own origin (the only pages that may call or hear the shell).
+  [[nodiscard]] bool page_is_ours() const;
+
+  // Puts the menu bar above the page (replacing an earlier one); `accel_group` is the bar's.
+  void set_menu_bar(GtkWidget* bar, GtkAccelGroup* accel_group);
+  // Keeps the popup alive until the next one: its items are activated after it closes.
+  void keep_popup(GtkWidget* menu);
+
+  // Calls the page's event dispatcher with the name and the payload JSON as string arguments.
+  void deliver(const std::string& event, const std::string& payload_json);
+
+ private:
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer self);
+  static void on_destroy(GtkWidget*, gpointer self);
+  static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
+  static gboolean on_button_press(GtkWidget*, GdkEventButton*, gpointer self);
+  static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType,
+                                   gpointer self);
+
+  GtkShell& shell_;
+  std::string label_;
+  GtkWindow* window_ = nullptr;
+  GtkWidget* box_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  GtkWidget* menu_bar_ = nullptr;
+  GtkAccelGroup* accel_group_ = nullptr;
+  GtkWidget* popup_ = nullptr;
+  GdkEvent* last_press_ = nullptr;
+  int x_ = -1, y_ = -1, width_ = -1, height_ = -1;
+};
+
+}  // namespace brevane::shell

@@ -1,0 +1,242 @@
+#include "shell/shell_ops.hpp"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "config/permissions.hpp"
+#include "shell/dialogs.hpp"
+#include "shell/gtk_shell.hpp"
+#include "shell/opener.hpp"
+
+namespace brevane::shell {
+namespace {
+
+using nlohmann::json;
+namespace ops = config::ops;
+
+bool allowed_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+         c == '/' || c == ':';
+}
+
+bool plain_name(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (!allowed_char(c)) return false;
+  return true;
+}
+
+Error invalid(std::string text) {
+  return make_error(ErrorKind::invalid, std::move(text));
+}
+
+// Reads an optional member of the expected JSON type; a present member of another type is an error.
+template <class T>
+Result<std::optional<T>> optional_member(const json& args, const char* key, const char* what) {
+  auto it = args.find(key);
+  if (it == args.end() || it->is_null()) return std::optional<T>{};
+  bool ok = false;
+  if constexpr (std::is_same_v<T, std::string>)
+    ok = it->is_string();
+  else if constexpr (std::is_same_v<T, bool>)
+    ok = it->is_boolean();
+  else
+    ok = it->is_number();
+  if (!ok) return invalid(fmt::format("invalid args `{}`: expected {}", key, what));
+  return std::optional<T>{it->get<T>()};
+}
+
+template <class T>
+Result<T> required_member(const json& args, const char* key, const char* what) {
+  BREVANE_TRY_ASSIGN(auto value, optional_member<T>(args, key, what));
+  if (!value) return invalid(fmt::format("invalid args `{}`: missing {}", key, what));
+  return std::move(*value);
+}
+
+Result<std::string> ok_null() {
+  return std::string("null");
+}
+
+ShellWindow* caller(GtkShell& shell, const std::string& label) {
+  return shell.find(label);
+}
+
+Result<WindowOptions> window_options(const json& args) {
+  WindowOptions o;
+  BREVANE_TRY_ASSIGN(o.label, required_member<std::string>(args, "label", "a string"));
+  if (!valid_label(o.label)) return invalid(fmt::format("invalid window label {}", o.label));
+  BREVANE_TRY_ASSIGN(auto path, optional_member<std::string>(args, "path", "a string"));
+  o.path = path.value_or("/");
+  // Windows show pages of our origin only: a path, never an address.
+  if (!o.path.starts_with("/") || o.path.starts_with("//"))
+    return invalid(fmt::format("invalid window path {}", o.path));
+  BREVANE_TRY_ASSIGN(auto title, optional_member<std::string>(args, "title", "a string"));
+  o.title = title.value_or("");
+  BREVANE_TRY_ASSIGN(auto width, optional_member<double>(args, "width", "a number"));
+  BREVANE_TRY_ASSIGN(auto height, optional_member<double>(args, "height", "a number"));
+  BREVANE_TRY_ASSIGN(auto min_width, optional_member<double>(args, "minWidth", "a number"));
+  BREVANE_TRY_ASSIGN(auto min_height, optional_member<double>(args, "minHeight", "a number"));
+  auto size = [](std::optional<double> v, int fallback) {
+    return v && *v >= 0 && *v <= 100000 ? static_cast<int>(*v) : fallback;
+  };
+  o.width = size(width, 800);
+  o.height = size(height, 600);
+  o.min_width = size(min_width, 0);
+  o.min_height = size(min_height, 0);
+  BREVANE_TRY_ASSIGN(auto decorations, optional_member<bool>(args, "decorations", "a boolean"));
+  o.decorations = decorations.value_or(true);
+  BREVANE_TRY_ASSIGN(auto style, optional_member<std::string>(args, "titleBarStyle", "a string"));
+  BREVANE_TRY_ASSIGN(auto hidden_title, optional_member<bool>(args, "hiddenTitle", "a boolean"));
+  o.page_draws_title_bar = style.value_or("visible") == "overlay" || hidden_title.value_or(false);
+  return o;
+}
+
+Result<SaveDialogOptions> save_options(const json& args) {
+  SaveDialogOptions o;
+  BREVANE_TRY_ASSIGN(auto title, optional_member<std::string>(args, "title", "a string"));
+  o.title = title.value_or("");
+  BREVANE_TRY_ASSIGN(auto path, optional_member<std::string>(args, "defaultPath", "a string"));
+  o.default_path = path.value_or("");
+  auto filters = args.find("filters");
+  if (filters != args.end() && !filters->is_null()) {
+    if (!filters->is_array()) return invalid("invalid args `filters`: expected an array");
+    for (const auto& f : *filters) {
+      if (!f.is_object()) return invalid("invalid args `filters`: expected objects");
+      FileFilter filter;
+      BREVANE_TRY_ASSIGN(filter.name, required_member<std::string>(f, "name", "a string"));
+      auto exts = f.find("extensions");
+      if (exts == f.end() || !exts->is_array()) return invalid("invalid args `extensions`: expected an array");
+      for (const auto& e : *exts) {
+        if (!e.is_string()) return invalid("invalid args `extensions`: expected strings");
+        filter.extensions.push_back(e.get<std::string>());
+      }
+      o.filters.push_back(std::move(filter));
+    }
+  }
+  return o;
+}
+
+Result<ConfirmDialogOptions> confirm_options(const json& args) {
+  ConfirmDialogOptions o;
+  BREVANE_TRY_ASSIGN(o.message, required_member<std::string>(args, "message", "a string"));
+  BREVANE_TRY_ASSIGN(auto title, optional_member<std::string>(args, "title", "a string"));
+  o.title = title.value_or("");
+  BREVANE_TRY_ASSIGN(auto ok, optional_member<std::string>(args, "okLabel", "a string"));
+  o.ok_label = ok.value_or("OK");
+  BREVANE_TRY_ASSIGN(auto cancel, optional_member<std::string>(args, "cancelLabel", "a string"));
+  o.cancel_label = cancel.value_or("Cancel");
+  BREVANE_TRY_ASSIGN(auto kind, optional_member<std::string>(args, "kind", "a string"));
+  if (kind == "warning") o.kind = ConfirmDialogOptions::Kind::warning;
+  if (kind == "error") o.kind = ConfirmDialogOptions::Kind::error;
+  return o;
+}
+
+// Operations that answer at once.
+Result<std::string> run_now(GtkShell& shell, const std::string& label, const std::string& name,
+                            const json& args) {
+  ShellWindow* self = caller(shell, label);
+  if (self == nullptr) return make_error(ErrorKind::not_found, "window not found");
+  GtkWindow* window = self->window();
+  if (name == ops::kEventEmit) {
+    BREVANE_TRY_ASSIGN(auto event, required_member<std::string>(args, "event", "a string"));
+    auto payload = args.find("payload");
+    BREVANE_TRY(shell.emit(event, payload == args.end() ? "null" : payload->dump()));
+    return ok_null();
+  }
+  if (name == ops::kWindowFind) {
+    BREVANE_TRY_ASSIGN(auto target, required_member<std::string>(args, "label", "a string"));
+    return std::string(shell.has_window(target) ? "true" : "false");
+  }
+  if (name == ops::kWindowCreate) {
+    BREVANE_TRY_ASSIGN(auto options, window_options(args));
+    BREVANE_TRY(shell.create_window(options));
+    return ok_null();
+  }
+  if (name == ops::kWindowFocus) {
+    BREVANE_TRY_ASSIGN(auto target, optional_member<std::string>(args, "label", "a string"));
+    BREVANE_TRY(shell.focus_window(target.value_or(label)));
+    return ok_null();
+  }
+  if (name == ops::kWindowStartDragging) {
+    GdkEvent* press = self->last_button_press();
+    if (press == nullptr || press->type != GDK_BUTTON_PRESS)
+      return make_error(ErrorKind::invalid, "no mouse button is pressed");
+    const auto& b = press->button;
+    gtk_window_begin_move_drag(window, static_cast<gint>(b.button), static_cast<gint>(b.x_root),
+                               static_cast<gint>(b.y_root), b.time);
+    return ok_null();
+  }
+  if (name == ops::kWindowIsMaximized) return std::string(gtk_window_is_maximized(window) ? "true" : "false");
+  if (name == ops::kWindowToggleMaximize) {
+    if (gtk_window_is_maximized(window))
+      gtk_window_unmaximize(window);
+    else
+      gtk_window_maximize(window);
+    return ok_null();
+  }
+  if (name == ops::kWindowMaximize) {
+    gtk_window_maximize(window);
+    return ok_null();
+  }
+  if (name == ops::kWindowUnmaximize) {
+    gtk_window_unmaximize(window);
+    return ok_null();
+  }
+  if (name == ops::kWindowMinimize) {
+    BREVANE_TRY(shell.minimize_window(label));
+    return ok_null();
+  }
+  if (name == ops::kWindowClose) {
+    // Through the delete event, so that the window-event handlers (the close guard) decide.
+    gtk_window_close(window);
+    return ok_null();
+  }
+  if (name == ops::kOpenerOpenUrl) {
+    BREVANE_TRY_ASSIGN(auto url, required_member<std::string>(args, "url", "a string"));
+    BREVANE_TRY(open_url(url));
+    return ok_null();
+  }
+  return make_error(ErrorKind::not_found, fmt::format("Command {} not found", name));
+}
+
+}  // namespace
+
+bool valid_label(std::string_view label) {
+  return plain_name(label);
+}
+bool valid_event_name(std::string_view name) {
+  return plain_name(name);
+}
+
+void run_shell_operation(GtkShell& shell, const std::string& label, const std::string& name,
+                         const std::string& args_json, CommandReply reply) {
+  if (auto allowed = config::check_operation(label, name); !allowed.ok())
+    return reply(std::move(allowed).error());
+  json args = json::parse(args_json.empty() ? "{}" : args_json, nullptr, false);
+  if (args.is_discarded() || !args.is_object()) return reply(invalid("invalid args: expected a JSON object"));
+
+  if (name == ops::kDialogSave || name == ops::kDialogConfirm) {
+    ShellWindow* self = shell.find(label);
+    if (self == nullptr) return reply(make_error(ErrorKind::not_found, "window not found"));
+    if (name == ops::kDialogSave) {
+      auto options = save_options(args);
+      if (!options.ok()) return reply(std::move(options).error());
+      show_save_dialog(self->window(), *options, [&shell, label, reply](std::optional<std::string> path) {
+        if (!path) return reply(std::string("null"));
+        if (!g_utf8_validate(path->data(), static_cast<gssize>(path->size()), nullptr))
+          return reply(invalid("the chosen path is not valid UTF-8"));
+        shell.grant_save_path(label, *path);
+        reply(json(*path).dump());
+      });
+    } else {
+      auto options = confirm_options(args);
+      if (!options.ok()) return reply(std::move(options).error());
+      show_confirm_dialog(self->window(), *options,
+                          [reply](bool yes) { reply(std::string(yes ? "true" : "false")); });
+    }
+    return;
+  }
+  reply(run_now(shell, label, name, args));
+}
+
+}  // namespace brevane::shell

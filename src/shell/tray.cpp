@@ -1,0 +1,61 @@
+#include "shell/tray.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include <fmt/format.h>
+#include <glib/gstdio.h>
+#include <libayatana-appindicator/app-indicator.h>
+
+namespace brevane::shell {
+namespace {
+
+constexpr const char* kIconName = "brevane-tray";
+
+}  // namespace
+
+Tray::~Tray() {
+  if (indicator_ != nullptr) g_object_unref(indicator_);
+  if (!folder_.empty()) {
+    std::string file = folder_ + "/" + kIconName + ".png";
+    g_remove(file.c_str());
+    g_rmdir(folder_.c_str());
+  }
+}
+
+void Tray::on_connection_changed(GObject*, gboolean connected, gpointer self) {
+  static_cast<Tray*>(self)->connected_ = connected != FALSE;
+}
+
+Status Tray::set(std::string_view id, std::string_view png, GtkWidget* menu) {
+  if (folder_.empty()) {
+    std::string pattern = std::string(g_get_user_runtime_dir()) + "/brevane-tray-XXXXXX";
+    if (g_mkdtemp_full(pattern.data(), 0700) == nullptr)
+      return make_error(ErrorKind::io, fmt::format("cannot create {}: {}", pattern, std::strerror(errno)));
+    folder_ = pattern;
+  }
+  std::string file = folder_ + "/" + kIconName + ".png";
+  {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    if (!out) return make_error(ErrorKind::io, fmt::format("cannot write {}", file));
+  }
+  if (indicator_ == nullptr) {
+    std::string id_text(id);
+    AppIndicator* indicator = app_indicator_new_with_path(
+        id_text.c_str(), kIconName, APP_INDICATOR_CATEGORY_APPLICATION_STATUS, folder_.c_str());
+    if (indicator == nullptr) return make_error(ErrorKind::internal, "cannot create the tray icon");
+    indicator_ = G_OBJECT(indicator);
+    g_signal_connect(indicator_, APP_INDICATOR_SIGNAL_CONNECTION_CHANGED, G_CALLBACK(on_connection_changed),
+                     this);
+  }
+  auto* indicator = APP_INDICATOR(indicator_);
+  app_indicator_set_icon_full(indicator, kIconName, "");
+  gtk_widget_show_all(menu);
+  app_indicator_set_menu(indicator, GTK_MENU(menu));
+  app_indicator_set_status(indicator, APP_INDICATOR_STATUS_ACTIVE);
+  return {};
+}
+
+}  // namespace brevane::shell

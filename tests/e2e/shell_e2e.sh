@@ -1,0 +1,263 @@
+#!/usr/bin/env bash
+# End-to-end test of the desktop shell: runs shell_probe (the shell with a trivial set-up) under the
+# display and session bus that ctest starts, with a stand-in tray host on that bus, drives it through the
+# test hook, xdotool and the tray's menu, and leaves a screenshot in the test output folder.
+# Usage: shell_e2e.sh <shell_probe> <fake_sni_watcher> <output folder>
+set -euo pipefail
+probe=$1
+watcher=$2
+out=$3
+mkdir -p "$out"
+work=$(mktemp -d)
+mkdir -m 0700 "$work/run"
+export HOME=$work XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
+export XDG_RUNTIME_DIR=$work/run BREVANE_TEST_HOOK=1 NO_AT_BRIDGE=1
+
+# A stand-in for the desktop's browser and mail program, so that the URL opener can be watched.
+mkdir -p "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME" "$work/exports"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s/opened.txt"\n' "$work" > "$work/fake-open"
+chmod +x "$work/fake-open"
+printf '[Desktop Entry]\nType=Application\nName=Fake Opener\nExec=%s/fake-open %%u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;\n' \
+  "$work" > "$XDG_DATA_HOME/applications/fake-opener.desktop"
+printf '[Default Applications]\nx-scheme-handler/http=fake-opener.desktop\nx-scheme-handler/https=fake-opener.desktop\nx-scheme-handler/mailto=fake-opener.desktop\n' \
+  > "$XDG_CONFIG_HOME/mimeapps.list"
+
+# The tray host first, so that the tray item finds it when the probe starts.
+mkfifo "$work/watcher.in" "$work/watcher.out"
+"$watcher" <"$work/watcher.in" >"$work/watcher.out" 2>"$out/fake_sni_watcher.stderr" &
+watcher_pid=$!
+exec 7>"$work/watcher.in" 8<"$work/watcher.out"
+read -r -t 10 line <&8 && [ "$line" = ready ] || { echo "FAIL - the tray host did not start" >&2; exit 1; }
+
+coproc PROBE { exec "$probe" 2>"$out/shell_probe.stderr"; }
+probe_pid=$PROBE_PID
+probe_in=${PROBE[1]}
+probe_out=${PROBE[0]}
+cleanup() {
+  kill "$probe_pid" "$watcher_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL - $*" >&2
+  echo "--- probe stderr (tail)" >&2
+  tail -n 30 "$out/shell_probe.stderr" >&2 || true
+  exit 1
+}
+
+seq=0
+REPLY_TEXT=
+# Sends one hook command; REPLY_TEXT gets the answer. Fails (status 1) on an error answer.
+request() {
+  seq=$((seq + 1))
+  echo "$seq $*" >&"$probe_in"
+  local line
+  while read -r -t 30 line <&"$probe_out"; do
+    case "$line" in
+      "$seq ok "*) REPLY_TEXT=${line#"$seq ok "}; return 0 ;;
+      "$seq error "*) REPLY_TEXT=${line#"$seq error "}; return 1 ;;
+    esac
+  done
+  fail "no answer to: $*"
+}
+js() { request eval "$@"; }
+# wait_for <label> <expression> <expected JSON>: polls the page for up to 20 s.
+wait_for() {
+  local i
+  for i in $(seq 1 100); do
+    if js "$1" "$2" && [ "$REPLY_TEXT" = "$3" ]; then return 0; fi
+    sleep 0.2
+  done
+  fail "timed out waiting in $1 for: $2 (last answer: $REPLY_TEXT)"
+}
+check() {  # check <name> <label> <expression> <expected JSON>
+  js "$2" "$3" || fail "$1: $REPLY_TEXT"
+  [ "$REPLY_TEXT" = "$4" ] || fail "$1: got $REPLY_TEXT, expected $4"
+  echo "ok - $1"
+}
+pass() { echo "ok - $1"; }
+# Runs an invoke in the page and stores its outcome as window.__probe.out[key] = ["ok"|"err", value].
+call() {  # call <label> <key> <name> <args JS>
+  js "$1" "window.__probe.out = window.__probe.out || {}; window.__probe.out['$2'] = null; window.__BREVANE__.invoke('$3', $4).then(v => window.__probe.out['$2'] = ['ok', v], e => window.__probe.out['$2'] = ['err', typeof e, e]); 1" ||
+    fail "$2: $REPLY_TEXT"
+}
+outcome() {  # outcome <label> <key> <expected JSON of the outcome>
+  wait_for "$1" "JSON.stringify(window.__probe.out['$2'] || null)" "$3"
+  pass "$2"
+}
+has_event() {  # has_event <label> <event> <payload JS expression>
+  wait_for "$1" "window.__probe.events.some(e => e.event === '$2' && JSON.stringify(e.payload) === JSON.stringify($3))" true
+}
+
+# The window opens and the page loads from the asset table under the policy.
+wait_for main "window.__probe !== undefined && window.__probe.ready === true" true
+pass "page loaded in main"
+check "bridge constants" main "window.__BREVANE__.label + ' ' + window.__BREVANE__.platform" '"main linux"'
+check "served from our origin" main "location.href" '"brevane://localhost/index.html"'
+check "inline script refused" main "window.inlineScriptRan === undefined" true
+check "eval refused" main "window.__probe.evalBlocked" true
+check "stylesheet applied under nosniff" main "window.__probe.styleLoaded" true
+
+# Bridge round trips: answers, answers from another thread, error texts as plain strings.
+call main echo echo '{text: "é \u2028 \"q\" \\ 😀", n: 1}'
+wait_for main "JSON.stringify(window.__probe.out.echo) === JSON.stringify(['ok', {text: 'é \u2028 \"q\" \\\\ 😀', n: 1}])" true
+pass "echo round trip keeps U+2028, quotes, backslashes and emoji"
+call main worker echo_from_worker '{n: 5}'
+outcome main worker '"[\"ok\",{\"n\":5}]"'
+call main fail fail '{}'
+outcome main fail '"[\"err\",\"string\",\"it failed: \\\"quoted\\\" %s\"]"'
+call main unknown no_such_command '{}'
+outcome main unknown '"[\"err\",\"string\",\"Command no_such_command not found\"]"'
+call main unserialisable echo '{n: 1n}'
+wait_for main "window.__probe.out.unserialisable && window.__probe.out.unserialisable[1]" '"string"'
+pass "arguments that cannot be sent reject with a string"
+call main opener_file shell:opener.open_url '{url: "file:///etc/passwd"}'
+outcome main opener_file '"[\"err\",\"string\",\"URL not allowed by the opener'"'"'s scope: file:///etc/passwd\"]"'
+call main updater shell:updater.check '{}'
+outcome main updater '"[\"err\",\"string\",\"shell:updater.check not allowed on window main\"]"'
+
+# Navigation off our origin is refused.
+js main "location.href = 'https://example.com/'; 1" >/dev/null || true
+sleep 1
+check "navigation off our origin refused" main "location.origin" '"brevane://localhost"'
+
+# An event emitted from a thread other than the main thread reaches the page.
+request emit probe-event '{"n":1,"s":"a\u2028b \"q\""}' || fail "emit: $REPLY_TEXT"
+has_event main probe-event '{n: 1, s: "a\u2028b \"q\""}'
+pass "event from a worker thread"
+
+# A menu accelerator reaches the page as its event, from the window whose menu bar was used.
+wid=$(xdotool search --sync --onlyvisible --name '^Brevane$' | head -n 1)
+[ -n "$wid" ] || fail "no window titled Brevane"
+xdotool windowfocus --sync "$wid"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+shift+n
+has_event main menu-action '"new-filter"'
+pass "Ctrl+Shift+N reaches the page as menu-action new-filter"
+xdotool key --clearmodifiers ctrl+s
+sleep 0.5
+check "a disabled item's accelerator does nothing" main \
+  "window.__probe.events.some(e => e.payload === 'save-filter')" false
+
+# A right click opens the page's native menu at the pointer; picking an item reaches the page.
+request origin main || fail "origin: $REPLY_TEXT"
+ox=$(echo "$REPLY_TEXT" | sed -E 's/.*"x":(-?[0-9]+).*/\1/')
+oy=$(echo "$REPLY_TEXT" | sed -E 's/.*"y":(-?[0-9]+).*/\1/')
+xdotool mousemove $((ox + 300)) $((oy + 200)) click 3
+sleep 1.5
+import -window root "$out/shell-window.png"
+pass "screenshot saved to $out/shell-window.png"
+xdotool mousemove $((ox + 330)) $((oy + 212)) click 1
+has_event main context-menu-action '"ctx-0"'
+pass "context-menu pick reaches the window that opened the menu"
+
+# The URL opener: asked directly, for a link click and for a window-open request; never the view.
+opened() {  # opened <url>: waits until the stand-in opener was started with exactly this URL
+  local i
+  for i in $(seq 1 50); do
+    grep -qxF -- "$1" "$work/opened.txt" 2>/dev/null && return 0
+    sleep 0.2
+  done
+  fail "the opener was not started with $1 (got: $(cat "$work/opened.txt" 2>/dev/null))"
+}
+call main open_url shell:opener.open_url "{url: \"https://example.com/a?b=c&d='e' f\"}"
+outcome main open_url '"[\"ok\",null]"'
+opened "https://example.com/a?b=c&d='e' f"  # one argument, as given: no shell split it
+js main "const a = document.createElement('a'); a.href = 'https://example.com/link'; document.body.append(a); a.click(); 1" >/dev/null
+opened "https://example.com/link"
+js main "window.open('mailto:dev@example.com', '_blank'); 1" >/dev/null
+opened "mailto:dev@example.com"
+check "the view stayed on our page" main "location.href" '"brevane://localhost/index.html"'
+
+# Save dialog: the chosen path is answered and granted to the calling window only; confirm dialog.
+call main save shell:dialog.save "{defaultPath: '$work/exports/brevane-logs.json', filters: [{name: 'JSON', extensions: ['json']}]}"
+dialog=$(xdotool search --sync --onlyvisible --name '^Save File$' | head -n 1)
+xdotool windowfocus --sync "$dialog"
+sleep 0.5
+xdotool key Return
+outcome main save "\"[\\\"ok\\\",\\\"$work/exports/brevane-logs.json\\\"]\""
+call main granted granted "{path: '$work/exports/brevane-logs.json'}"
+outcome main granted '"[\"ok\",true]"'
+call main not_granted granted "{path: '$work/exports/other.json'}"
+outcome main not_granted '"[\"ok\",false]"'
+call main confirm shell:dialog.confirm "{message: 'Delete %s%n \"everything\"?', title: 'Confirm Delete'}"
+dialog=$(xdotool search --sync --onlyvisible --name '^Confirm Delete$' | head -n 1)
+xdotool windowfocus --sync "$dialog"
+sleep 0.3
+xdotool key Return
+outcome main confirm '"[\"ok\",true]"'
+
+# Windows created by the page: any route gets the page, permissions follow the label.
+call main create shell:window.create '{label: "settings", path: "/settings/data", title: "Settings", width: 750, height: 650, minWidth: 550, minHeight: 400}'
+outcome main create '"[\"ok\",null]"'
+wait_for settings "window.__probe !== undefined && window.__probe.ready === true" true
+check "unknown route answered with the page" settings "location.pathname + ' ' + window.__BREVANE__.label" '"/settings/data settings"'
+call main create_again shell:window.create '{label: "settings", path: "/settings"}'
+outcome main create_again '"[\"err\",\"string\",\"a window labelled settings already exists\"]"'
+call settings find shell:window.find '{label: "main"}'
+outcome settings find '"[\"ok\",true]"'
+call settings close_refused shell:window.close '{}'
+outcome settings close_refused '"[\"err\",\"string\",\"shell:window.close not allowed on window settings\"]"'
+call settings remote_window shell:window.create '{label: "window-1", path: "https://example.com/"}'
+outcome settings remote_window '"[\"err\",\"string\",\"invalid window path https://example.com/\"]"'
+js main "localStorage.setItem('shared', 'from main'); 1" >/dev/null
+wait_for settings "localStorage.getItem('shared')" '"from main"'
+pass "local storage is shared between windows"
+call settings granted_elsewhere granted "{path: '$work/exports/brevane-logs.json'}"
+outcome settings granted_elsewhere '"[\"ok\",false]"'
+call settings emit_all shell:event.emit '{event: "probe-event", payload: {from: "settings"}}'
+outcome settings emit_all '"[\"ok\",null]"'
+has_event main probe-event '{from: "settings"}'
+pass "page emit reaches every window"
+
+# A further main window gets its own menu bar; its accelerator reaches that window only.
+call main create_main shell:window.create '{label: "window-1", path: "/", title: "Brevane", width: 900, height: 700, minWidth: 800, minHeight: 600, titleBarStyle: "overlay", hiddenTitle: true}'
+outcome main create_main '"[\"ok\",null]"'
+wait_for window-1 "window.__probe !== undefined && window.__probe.ready === true" true
+request xid window-1 || fail "xid: $REPLY_TEXT"
+xdotool windowfocus --sync "$REPLY_TEXT"
+sleep 0.3
+xdotool key --clearmodifiers ctrl+n
+has_event window-1 menu-action '"new-window"'
+check "the other window's page did not get the pick" main \
+  "window.__probe.events.some(e => e.payload === 'new-window')" false
+call window-1 minimize_allowed shell:window.is_maximized '{}'
+outcome window-1 minimize_allowed '"[\"ok\",false]"'
+request close window-1 || fail "close window-1: $REPLY_TEXT"
+has_event main probe-event '"close-requested window-1"'
+pass "a further main window: own menu bar, closes for good"
+
+# Close requests reach the window-event handler: the probe keeps main (hidden), settings closes.
+request close main || fail "close main: $REPLY_TEXT"
+has_event main probe-event '"close-requested main"'
+request windows || fail "windows: $REPLY_TEXT"
+[ "$REPLY_TEXT" = '[{"label":"main","visible":false},{"label":"settings","visible":true}]' ] ||
+  fail "after closing main: $REPLY_TEXT"
+pass "close of main went through the handler, which hid it"
+
+# The tray: its item registered with the host, and a pick from its menu reaches the pick handlers as a
+# tray pick (the probe then shows main again).
+read -r -t 10 line <&8 && [ "$line" = registered ] || fail "the tray item did not register (got: ${line:-nothing})"
+call settings tray tray_visible '{}'
+outcome settings tray '"[\"ok\",true]"'
+echo "click Open Brevane" >&7
+read -r -t 10 line <&8 && [ "$line" = "clicked Open Brevane" ] || fail "tray click: ${line:-no answer}"
+has_event main tray-pick '"tray-open"'
+request windows || fail "windows: $REPLY_TEXT"
+[ "$REPLY_TEXT" = '[{"label":"main","visible":true},{"label":"settings","visible":true}]' ] ||
+  fail "after the tray's Open Brevane: $REPLY_TEXT"
+pass "the tray's Open Brevane shows main again"
+request close settings || fail "close settings: $REPLY_TEXT"
+sleep 0.5
+request windows || fail "windows: $REPLY_TEXT"
+[ "$REPLY_TEXT" = '[{"label":"main","visible":true}]' ] || fail "after closing settings: $REPLY_TEXT"
+pass "settings closed for good"
+
+# The tray's Exit ends the probe with 0.
+echo "click Exit" >&7
+read -r -t 10 line <&8 && [ "$line" = "clicked Exit" ] || fail "tray click: ${line:-no answer}"
+status=0
+wait "$probe_pid" || status=$?
+[ "$status" -eq 0 ] || fail "exit code $status"
+pass "exit 0"

@@ -1,0 +1,70 @@
+import { queryOptions, type QueryClient, type QueryKey } from '@tanstack/react-query';
+import { invoke } from '../backend/commands';
+import type { FilterConfig } from '../backend/records';
+import { queryKeys } from '../query/keys';
+
+export const totalCountQuery = (projectId: string) =>
+  queryOptions({
+    queryKey: queryKeys.totalCount(projectId),
+    queryFn: () => invoke('get_log_count', { params: { projectId } }),
+  });
+
+export const filteredCountQuery = (projectId: string, filterConfig: FilterConfig) =>
+  queryOptions({
+    queryKey: queryKeys.filteredCount(projectId, filterConfig),
+    queryFn: () => invoke('get_log_count', { params: { projectId, filterConfig } }),
+  });
+
+export const bucketLogCountsQuery = (projectId: string) =>
+  queryOptions({
+    queryKey: queryKeys.bucketLogCounts(projectId),
+    queryFn: () => invoke('get_bucket_log_counts', { projectId }),
+  });
+
+interface RefreshState {
+  running: Set<string>;
+  trailing: Set<string>;
+}
+
+const states = new WeakMap<QueryClient, RefreshState>();
+
+function stateOf(client: QueryClient): RefreshState {
+  let state = states.get(client);
+  if (!state) {
+    state = { running: new Set(), trailing: new Set() };
+    states.set(client, state);
+  }
+  return state;
+}
+
+/**
+ * Invalidation for results that events refresh at a high rate (counts and tag facets under a steady stream
+ * of batches). Every matching result is marked stale; each one in use reloads, but never more than one load
+ * per key at a time: an invalidation that arrives while one runs asks for one more load after it, so the
+ * result always catches up with the last event instead of being restarted before it can ever answer.
+ */
+export function refreshCoalesced(client: QueryClient, prefix: QueryKey): void {
+  void client.invalidateQueries({ queryKey: prefix, refetchType: 'none' });
+  const cache = client.getQueryCache();
+  const state = stateOf(client);
+  for (const query of cache.findAll({ queryKey: prefix })) {
+    if (!query.isActive()) continue;
+    const hash = query.queryHash;
+    if (state.running.has(hash)) {
+      state.trailing.add(hash);
+      continue;
+    }
+    startRefresh(client, state, query.queryKey, hash);
+  }
+}
+
+function startRefresh(client: QueryClient, state: RefreshState, key: QueryKey, hash: string): void {
+  state.running.add(hash);
+  client
+    .refetchQueries({ queryKey: key, exact: true, type: 'active' }, { cancelRefetch: false, throwOnError: false })
+    .catch(() => {})
+    .finally(() => {
+      state.running.delete(hash);
+      if (state.trailing.delete(hash)) startRefresh(client, state, key, hash);
+    });
+}

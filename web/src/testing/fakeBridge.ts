@@ -1,0 +1,108 @@
+import type { EventMessage, InjectedBridge } from '../platform/bridge';
+
+export interface Call {
+  name: string;
+  args: Record<string, unknown>;
+}
+
+type Answer = (args: Record<string, unknown>) => unknown;
+
+/** A stand-in for the injected bridge in unit tests: answers commands from handlers and records calls. */
+export class FakeBridge implements InjectedBridge {
+  readonly calls: Call[] = [];
+  private readonly answers = new Map<string, Answer>();
+  private readonly listeners = new Map<string, Set<(m: EventMessage) => void>>();
+  private nextId = 1;
+
+  constructor(
+    readonly label = 'main',
+    readonly platform = 'linux',
+  ) {}
+
+  answer(name: string, answer: Answer): this {
+    this.answers.set(name, answer);
+    return this;
+  }
+
+  invoke(name: string, args: Record<string, unknown> = {}): Promise<unknown> {
+    this.calls.push({ name, args });
+    const answer = this.answers.get(name);
+    if (!answer) return Promise.reject(`no answer for ${name}`);
+    try {
+      return Promise.resolve(answer(args));
+    } catch (e) {
+      return Promise.reject(e);
+    }
+  }
+
+  listen(name: string, handler: (m: EventMessage) => void): Promise<() => void> {
+    let set = this.listeners.get(name);
+    if (!set) this.listeners.set(name, (set = new Set()));
+    set.add(handler);
+    return Promise.resolve(() => set.delete(handler));
+  }
+
+  emit(name: string, payload?: unknown): Promise<void> {
+    this.calls.push({ name: `emit:${name}`, args: { payload } });
+    this.fire(name, payload);
+    return Promise.resolve();
+  }
+
+  fire(name: string, payload: unknown): void {
+    for (const handler of this.listeners.get(name) ?? []) handler({ event: name, id: this.nextId++, payload });
+  }
+
+  callsOf(name: string): Call[] {
+    return this.calls.filter((c) => c.name === name);
+  }
+}
+
+export function installFakeBridge(bridge: FakeBridge): void {
+  (globalThis as { window?: unknown }).window = { __BREVANE__: bridge };
+}
+
+/** Lets queued promise callbacks run. */
+export async function settle(rounds = 10): Promise<void> {
+  for (let i = 0; i < rounds; i++) await Promise.resolve();
+  await new Promise((resolve) => setTimeout(resolve, 0));
+}
+
+/** A promise with its resolve and reject functions, for answers a test releases when it chooses. */
+export function deferred<T>() {
+  let resolve!: (value: T) => void;
+  let reject!: (reason: unknown) => void;
+  const promise = new Promise<T>((res, rej) => {
+    resolve = res;
+    reject = rej;
+  });
+  return { promise, resolve, reject };
+}
+
+let logId = 0;
+export function log(id: number, overrides: Partial<Record<string, unknown>> = {}) {
+  logId = Math.max(logId, id);
+  return {
+    id,
+    projectId: 'p',
+    bucket: 'api',
+    level: 'info',
+    message: `m${id}`,
+    context: null,
+    tags: null,
+    timestamp: 1_700_000_000_000 + id,
+    traceId: null,
+    userId: null,
+    sessionId: null,
+    env: null,
+    appName: null,
+    appVersion: null,
+    ...overrides,
+  };
+}
+
+/** Logs with ids from..to inclusive, newest first, as the backend answers. */
+export function newestFirst(from: number, to: number) {
+  const out = [];
+  for (let id = to; id >= from; id--) out.push(log(id));
+  return out;
+}

@@ -1,0 +1,143 @@
+import type { Page } from 'playwright-core';
+
+// A fake of the script the shell injects, of the same shape: it answers commands from a scenario, records
+// every call and lets the test deliver events.
+
+export interface Scenario {
+  label?: string;
+  platform?: string;
+  /** Stored app preferences. */
+  preferences?: Record<string, string>;
+  /** Fixed answers by command name. */
+  answers?: Record<string, unknown>;
+  /** Number of stored logs by project id (ids 1..n); get_logs and get_log_count answer from it. */
+  logs?: Record<string, number>;
+}
+
+export interface RecordedCall {
+  name: string;
+  args: Record<string, unknown>;
+}
+
+declare global {
+  interface Window {
+    __fake: {
+      calls: RecordedCall[];
+      violations: string[];
+      answers: Record<string, unknown>;
+      logs: Record<string, number>;
+      fire(name: string, payload: unknown): void;
+    };
+  }
+}
+
+function install(scenario: Scenario): void {
+  const calls: RecordedCall[] = [];
+  const violations: string[] = [];
+  const listeners = new Map<string, Set<(m: unknown) => void>>();
+  const prefs: Record<string, string> = { theme: 'auto', ...(scenario.preferences ?? {}) };
+  const answers: Record<string, unknown> = { ...(scenario.answers ?? {}) };
+  const logs: Record<string, number> = { ...(scenario.logs ?? {}) };
+  let delivery = 1;
+
+  document.addEventListener('securitypolicyviolation', (e) => violations.push(`${e.violatedDirective} ${e.blockedURI} ${e.sourceFile}:${e.lineNumber}:${e.columnNumber}`));
+
+  const entry = (projectId: string, id: number) => ({
+    id,
+    projectId,
+    bucket: 'api',
+    level: id % 2 ? 'info' : 'error',
+    message: `message ${id}`,
+    context: null,
+    tags: null,
+    timestamp: 1700000000000 + id,
+    traceId: null,
+    userId: null,
+    sessionId: null,
+    env: null,
+    appName: null,
+    appVersion: null,
+  });
+
+  const answer = (name: string, args: Record<string, unknown>): unknown => {
+    if (name in answers) return answers[name];
+    switch (name) {
+      case 'get_app_preference':
+        return prefs[args.key as string] ?? null;
+      case 'set_app_preference':
+        prefs[args.key as string] = args.value as string;
+        return null;
+      case 'get_logs': {
+        const p = args.params as { projectId: string; limit?: number; beforeId?: number };
+        const stored = logs[p.projectId] ?? 0;
+        const top = p.beforeId === undefined ? stored : Math.min(stored, p.beforeId - 1);
+        const out = [];
+        for (let id = top; id >= 1 && out.length < (p.limit ?? 1000); id--) out.push(entry(p.projectId, id));
+        return out;
+      }
+      case 'get_log_count':
+        return logs[(args.params as { projectId: string }).projectId] ?? 0;
+      case 'get_buckets':
+      case 'get_filters':
+        return [];
+      case 'get_tag_values':
+      case 'get_bucket_log_counts':
+        return {};
+      case 'shell:window.find':
+        return false;
+      default:
+        return null;
+    }
+  };
+
+  window.__fake = {
+    calls,
+    violations,
+    answers,
+    logs,
+    fire(name, payload) {
+      for (const handler of listeners.get(name) ?? []) handler({ event: name, id: delivery++, payload });
+    },
+  };
+
+  Object.defineProperty(window, '__BREVANE__', {
+    value: Object.freeze({
+      label: scenario.label ?? 'main',
+      platform: scenario.platform ?? 'linux',
+      invoke(name: string, args: Record<string, unknown> = {}) {
+        calls.push({ name, args: JSON.parse(JSON.stringify(args)) });
+        const result = answer(name, args);
+        if (result && typeof result === 'object' && 'error' in result && Object.keys(result).length === 1)
+          return Promise.reject((result as { error: string }).error);
+        return new Promise((resolve) => setTimeout(() => resolve(JSON.parse(JSON.stringify(result ?? null))), 1));
+      },
+      listen(name: string, handler: (m: unknown) => void) {
+        let set = listeners.get(name);
+        if (!set) listeners.set(name, (set = new Set()));
+        set.add(handler);
+        return Promise.resolve(() => set.delete(handler));
+      },
+      emit(name: string, payload: unknown) {
+        calls.push({ name: `emit:${name}`, args: { payload } });
+        window.__fake.fire(name, payload);
+        return Promise.resolve();
+      },
+    }),
+  });
+}
+
+export async function withFakeBridge(page: Page, scenario: Scenario): Promise<void> {
+  await page.addInitScript(install, scenario);
+}
+
+export function calls(page: Page): Promise<RecordedCall[]> {
+  return page.evaluate(() => window.__fake.calls);
+}
+
+export async function callsOf(page: Page, name: string): Promise<Record<string, unknown>[]> {
+  return (await calls(page)).filter((c) => c.name === name).map((c) => c.args);
+}
+
+export function fire(page: Page, name: string, payload: unknown): Promise<void> {
+  return page.evaluate(([n, p]) => window.__fake.fire(n as string, p), [name, payload] as const);
+}
