@@ -8,7 +8,6 @@
 #include <mutex>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "runtime/completion.hpp"
 
@@ -84,27 +83,6 @@ class Sender {
     if (state_->items.size() >= state_->capacity || !state_->blocked.empty()) return TrySend::full;
     state_->items.push_back(std::move(item));
     return TrySend::sent;
-  }
-
-  // Moves items[next...] in, in order, while there is room, advancing `next`; a waiting receiver is woken
-  // once for all of them. `sent` means all are in; `full` leaves the rest to send() or a later call.
-  TrySend try_send_some(std::vector<T>& items, std::size_t& next) {
-    if (!state_) return TrySend::closed;
-    std::unique_lock lock(state_->mutex);
-    if (!state_->receiver_alive) return TrySend::closed;
-    std::optional<typename detail::ChannelState<T>::ReceiveDone> receiver;
-    std::optional<T> handed;
-    if (state_->receiver_waiting && next < items.size()) {
-      receiver.emplace(std::move(*state_->receiver_waiting));
-      state_->receiver_waiting.reset();
-      handed.emplace(std::move(items[next++]));
-    }
-    while (next < items.size() && state_->items.size() < state_->capacity && state_->blocked.empty()) {
-      state_->items.push_back(std::move(items[next++]));
-    }
-    lock.unlock();
-    if (receiver) post_completion(std::move(*receiver), std::move(handed));
-    return next == items.size() ? TrySend::sent : TrySend::full;
   }
 
   // Completes with true once the item is in the channel, waiting while it is full; with false at

@@ -74,19 +74,14 @@ asio::awaitable<void> run_ingestion(runtime::AsyncGuard<models::AppState> state,
   shell::AppHandle* app = state->app_handle.get();
   std::string project_json;
   utils::append_json_string(project_json, project_id);
-  // The tags-updated events in record order, then the records into the channel in one go (one wake-up
-  // of the batcher); whatever does not fit waits for room, in order.
-  std::vector<models::LogBatchItem> items;
-  items.reserve(batch.records.size());
+  using TrySend = runtime::Sender<models::LogBatchItem>::TrySend;
   for (auto& record : batch.records) {
     if (record.new_tag_value) emit(app, kTagsUpdated, project_json);
-    items.push_back(models::LogBatchItem{project_id, std::move(record.entry)});
-  }
-  using TrySend = runtime::Sender<models::LogBatchItem>::TrySend;
-  std::size_t next = 0;
-  while (state->log_sender.try_send_some(items, next) == TrySend::full) {
-    // When the batcher is gone the items are dropped; the records are stored all the same.
-    if (!co_await state->log_sender.send(std::move(items[next++]))) break;
+    // Without suspending while there is room; when the batcher is gone the item is dropped (the record
+    // is stored all the same).
+    models::LogBatchItem item{project_id, std::move(record.entry)};
+    if (state->log_sender.try_send(item) == TrySend::full)
+      (void)co_await state->log_sender.send(std::move(item));
   }
   if (batch.created_project) emit(app, kNewProject, models::to_json(*batch.created_project));
   for (const auto& bucket : batch.created_buckets)
