@@ -35,7 +35,8 @@ struct WindowConfig {
   bool page_draws_title_bar;  // an empty GTK title bar keeps the resize edges, the page draws the rest
 };
 
-// The one window created at start.
-inline constexpr WindowConfig kMainWindow{"main", "/index.html", "Brevane", 1200, 800, 800, 600, true};
+// The one window created at start. It opens at the root: the asset scheme answers it with index.html, and
+// the interface's router knows "/" (a window at "/index.html" would show its not-found view).
+inline constexpr WindowConfig kMainWindow{"main", "/", "Brevane", 1200, 800, 800, 600, true};
 
 }  // namespace brevane::config

@@ -75,7 +75,9 @@ outcome() {  # outcome <key> <JS expression over the outcome o> <expected JSON>
   pass "$1"
 }
 
-wait_for main "window.__probe !== undefined && window.__probe.ready === true" true
+wait_for main "window.__BREVANE__ !== undefined && document.readyState === 'complete'" true
+js main "window.__events = []; window.__BREVANE__.listen('context-menu-action', m => window.__events.push({event: m.event, payload: m.payload})); 1" ||
+  fail "event listener: $REPLY_TEXT"
 pass "page loaded in main"
 
 # Answered at once on the main thread, and from the workers.
@@ -135,7 +137,7 @@ xdotool mousemove $((ox + 300)) $((oy + 200)) click 3
 sleep 1.5
 import -window root "$out/commands-context-menu.png"
 xdotool mousemove $((ox + 330)) $((oy + 212)) click 1
-wait_for main "window.__probe.events.some(e => e.event === 'context-menu-action' && e.payload === 'ctx-copy')" true
+wait_for main "window.__events.some(e => e.event === 'context-menu-action' && e.payload === 'ctx-copy')" true
 pass "context-menu pick reaches the page as context-menu-action"
 outcome menu "JSON.stringify(o)" '"[\"ok\",null]"'
 

@@ -94,7 +94,7 @@ has_event() {  # has_event <label> <event> <payload JS expression>
 wait_for main "window.__probe !== undefined && window.__probe.ready === true" true
 pass "page loaded in main"
 check "bridge constants" main "window.__BREVANE__.label + ' ' + window.__BREVANE__.platform" '"main linux"'
-check "served from our origin" main "location.href" '"brevane://localhost/index.html"'
+check "served from our origin" main "location.href" '"brevane://localhost/"'
 check "inline script refused" main "window.inlineScriptRan === undefined" true
 check "eval refused" main "window.__probe.evalBlocked" true
 check "stylesheet applied under nosniff" main "window.__probe.styleLoaded" true
@@ -168,7 +168,7 @@ js main "const a = document.createElement('a'); a.href = 'https://example.com/li
 opened "https://example.com/link"
 js main "window.open('mailto:dev@example.com', '_blank'); 1" >/dev/null
 opened "mailto:dev@example.com"
-check "the view stayed on our page" main "location.href" '"brevane://localhost/index.html"'
+check "the view stayed on our page" main "location.href" '"brevane://localhost/"'
 
 # Save dialog: the chosen path is answered and granted to the calling window only; confirm dialog.
 call main save shell:dialog.save "{defaultPath: '$work/exports/brevane-logs.json', filters: [{name: 'JSON', extensions: ['json']}]}"
