@@ -1,3 +1,7 @@
+// GCC 12 at -O3 reports "potential null pointer dereference" inside Asio's inlined executor code that
+// these files instantiate; the paths it imagines cannot occur.
+#pragma GCC diagnostic ignored "-Wnull-dereference"
+
 #include "batcher/batcher.hpp"
 
 #include <iostream>
@@ -21,6 +25,8 @@ namespace asio = boost::asio;
 
 namespace {
 
+constexpr std::size_t kDrainPerTurn = 256;
+
 // The loop keeps one receive and one timer wait outstanding on a strand, so exactly one of them runs at
 // a time; when both are ready their completions take turns in arrival order, which is a fair choice.
 class Batcher : public std::enable_shared_from_this<Batcher> {
@@ -43,6 +49,13 @@ class Batcher : public std::enable_shared_from_this<Batcher> {
         asio::bind_executor(strand_, [self = shared_from_this()](std::optional<models::LogBatchItem> item) {
           if (!item) return;  // closed: the ticks alone go on
           self->on_item(std::move(*item));
+          // Take what else is ready in the same turn: one wake-up serves a burst. Bounded, so that a due
+          // tick waits for at most this many items.
+          for (std::size_t n = 0; n < kDrainPerTurn; ++n) {
+            auto more = self->rx_.try_receive();
+            if (!more) break;
+            self->on_item(std::move(*more));
+          }
           self->arm_receive();
         }));
   }

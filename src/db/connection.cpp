@@ -136,7 +136,7 @@ bool Connection::in_transaction() const {
 }
 
 Result<sqlite3_stmt*> Connection::prepare(std::string_view sql) {
-  auto found = cache_.find(std::string(sql));
+  auto found = cache_.find(sql);
   if (found != cache_.end() && !found->second.in_use) {
     lru_.splice(lru_.begin(), lru_, found->second.lru);
     found->second.in_use = true;
@@ -171,7 +171,7 @@ void Connection::release(sqlite3_stmt* stmt) {
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
   const char* text = sqlite3_sql(stmt);
-  auto found = text != nullptr ? cache_.find(text) : cache_.end();
+  auto found = text != nullptr ? cache_.find(std::string_view(text)) : cache_.end();
   if (found != cache_.end() && found->second.stmt == stmt) {
     found->second.in_use = false;
   } else {

@@ -21,11 +21,11 @@ Result<std::shared_ptr<Pool>> Pool::open(PoolOptions options) {
         continue;
       }
       if (raw->queue_.empty()) {
-        raw->wake_.wait(lock);
+        raw->reaper_wake_.wait(lock);
       } else {
         // A copy: the front job may be taken (and freed) while this waits, and the wait reads the time again.
         const auto deadline = raw->queue_.front().deadline;
-        raw->wake_.wait_until(lock, deadline);
+        raw->reaper_wake_.wait_until(lock, deadline);
       }
     }
   });
@@ -41,7 +41,8 @@ Pool::~Pool() {
     stopping_ = true;
     left.swap(queue_);
   }
-  wake_.notify_all();
+  work_ready_.notify_all();
+  reaper_wake_.notify_all();
   for (Waiting& w : left)
     w.job(make_error(ErrorKind::pool_timeout, kPoolClosed));
   for (std::thread& t : threads_)
@@ -71,16 +72,16 @@ void Pool::submit(Job job) {
   }
   const bool first_waiter = queue_.empty();
   queue_.push_back(Waiting{std::move(job), std::chrono::steady_clock::now() + options_.acquire_timeout});
-  if (idle_ > queue_.size() - 1) {
-    // An idle worker takes it. notify_all also keeps the reaper's deadline current.
-    wake_.notify_all();
+  // Deadlines only grow, so the reaper needs waking only when this job is the new front.
+  if (first_waiter) reaper_wake_.notify_one();
+  if (idle_ >= queue_.size()) {
+    work_ready_.notify_one();
     return;
   }
   if (workers_ < options_.max_connections) {
     ++workers_;
     threads_.emplace_back([this] { worker(nullptr); });
   }
-  if (first_waiter) wake_.notify_all();
 }
 
 void Pool::worker(std::unique_ptr<Connection> conn) {
@@ -100,7 +101,7 @@ void Pool::worker(std::unique_ptr<Connection> conn) {
   conn = std::move(opened).value();
   for (;;) {
     ++idle_;
-    wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    work_ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
     --idle_;
     if (stopping_) return;
     Job job = std::move(queue_.front().job);

@@ -79,7 +79,8 @@ class Pool {
 
   PoolOptions options_;
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable work_ready_;   // idle workers wait here, one woken per job
+  std::condition_variable reaper_wake_;  // the reaper waits for the front job's deadline
   std::deque<Waiting> queue_;
   std::size_t workers_ = 0;
   std::size_t idle_ = 0;

@@ -252,25 +252,35 @@ Result<db::Outcome> delete_by_project(db::Connection& conn, const std::string& p
   return conn.execute("DELETE FROM logs WHERE project_id = ?", binds);
 }
 
+std::optional<std::string> context_column(const models::LogEntry& e) {
+  if (!e.context || e.context->is_null()) return std::nullopt;
+  return e.context->dump();
+}
+
+std::optional<std::string> tags_column(const models::LogEntry& e) {
+  if (!e.tags) return std::nullopt;
+  std::string text;
+  utils::JsonWriter w(text);
+  w.begin_object();
+  for (const auto& [key, value] : *e.tags) w.key(key).string(value);
+  w.end_object();
+  return text;
+}
+
 Result<std::int64_t> insert(db::Connection& conn, const models::LogEntry& e, std::string_view bucket_id) {
+  return insert(conn, e, bucket_id, context_column(e), tags_column(e));
+}
+
+Result<std::int64_t> insert(db::Connection& conn, const models::LogEntry& e, std::string_view bucket_id,
+                            const std::optional<std::string>& context_json,
+                            const std::optional<std::string>& tags_json) {
   auto opt = [](const std::optional<std::string>& v) -> db::Value {
     if (v) return *v;
     return db::Null{};
   };
-  db::Value context = db::Null{};
-  if (e.context && !e.context->is_null()) context = e.context->dump();
-  db::Value tags = db::Null{};
-  if (e.tags) {
-    std::string text;
-    utils::JsonWriter w(text);
-    w.begin_object();
-    for (const auto& [key, value] : *e.tags) w.key(key).string(value);
-    w.end_object();
-    tags = std::move(text);
-  }
-  const db::Value binds[] = {e.project_id,   std::string(bucket_id), e.level,         e.message,
-                             context,        tags,                   e.timestamp,     opt(e.trace_id),
-                             opt(e.user_id), opt(e.session_id),      opt(e.env),      opt(e.app_name),
+  const db::Value binds[] = {e.project_id,    std::string(bucket_id), e.level,     e.message,
+                             opt(context_json), opt(tags_json),       e.timestamp, opt(e.trace_id),
+                             opt(e.user_id),  opt(e.session_id),      opt(e.env),  opt(e.app_name),
                              opt(e.app_version)};
   BREVANE_TRY_ASSIGN(const db::Outcome done,
                      conn.execute("INSERT INTO logs (project_id, bucket_id, level, message, context, tags, timestamp, "

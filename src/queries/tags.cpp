@@ -43,11 +43,11 @@ Result<db::Outcome> delete_unused_of_bucket_project(db::Connection& conn, const 
       binds);
 }
 
-Result<bool> upsert_log_tags(db::Connection& conn, std::string_view project_id, const models::StringMap& tags,
+Result<bool> upsert_log_tags(db::Connection& conn, std::string_view project_id, std::span<const TagPair> tags,
                              std::int64_t log_id) {
   bool created = false;
   for (const auto& [key, value] : tags) {
-    const db::Value pair[] = {std::string(project_id), key, value};
+    const db::Value pair[] = {std::string(project_id), std::string(key), std::string(value)};
     BREVANE_TRY_ASSIGN(const db::Outcome added,
                        conn.execute("INSERT OR IGNORE INTO tags (project_id, key, value) VALUES (?, ?, ?)", pair));
     if (added.rows_affected > 0) created = true;

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "db/connection.hpp"
-#include "models/maps.hpp"
 #include "utils/result.hpp"
 
 namespace brevane::queries::tags {
@@ -30,9 +31,12 @@ struct ValueCount {
 [[nodiscard]] Result<db::Outcome> delete_unused_of_bucket_project(db::Connection& conn,
                                                                   const std::string& bucket_id);
 
+// A (key, value) pair of a log's tag set.
+using TagPair = std::pair<std::string_view, std::string_view>;
+
 // Links the log to each (key, value) pair of the project, creating missing pairs; tells whether a new
 // pair was created. The first failing statement ends it, pairs linked before stay.
 [[nodiscard]] Result<bool> upsert_log_tags(db::Connection& conn, std::string_view project_id,
-                                           const models::StringMap& tags, std::int64_t log_id);
+                                           std::span<const TagPair> tags, std::int64_t log_id);
 
 }  // namespace brevane::queries::tags

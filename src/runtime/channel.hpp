@@ -65,6 +65,26 @@ class Sender {
   }
   ~Sender() { drop(); }
 
+  enum class TrySend { sent, full, closed };
+
+  // Puts the item in at once when there is room (it is then moved from); leaves it with the caller when
+  // the channel is full or the receiver is gone. Cheaper than send() when the channel rarely fills.
+  TrySend try_send(T& item) {
+    if (!state_) return TrySend::closed;
+    std::unique_lock lock(state_->mutex);
+    if (!state_->receiver_alive) return TrySend::closed;
+    if (state_->receiver_waiting) {
+      auto receiver = std::move(*state_->receiver_waiting);
+      state_->receiver_waiting.reset();
+      lock.unlock();
+      post_completion(std::move(receiver), std::optional<T>(std::move(item)));
+      return TrySend::sent;
+    }
+    if (state_->items.size() >= state_->capacity || !state_->blocked.empty()) return TrySend::full;
+    state_->items.push_back(std::move(item));
+    return TrySend::sent;
+  }
+
   // Completes with true once the item is in the channel, waiting while it is full; with false at
   // once when the receiver is gone (the item is then dropped).
   template <class Token = boost::asio::use_awaitable_t<>>

@@ -4,6 +4,7 @@
 
 #include "config/app_config.hpp"
 #include "config/permissions.hpp"
+#include "config/window_icon.hpp"
 #include "shell/bridge_script.hpp"
 #include "shell/gtk_shell.hpp"
 #include "shell/opener.hpp"
@@ -42,6 +43,16 @@ WebKitSettings* view_settings() {
   return settings;
 }
 
+void set_default_icon(GtkWindow* window) {
+  const auto pixels = config::window_icon_rgba();
+  // The pixels are static: the pixbuf borrows them and needs no destroy function.
+  GdkPixbuf* icon =
+      gdk_pixbuf_new_from_data(pixels.data(), GDK_COLORSPACE_RGB, TRUE, 8, config::kWindowIconSize,
+                               config::kWindowIconSize, config::kWindowIconSize * 4, nullptr, nullptr);
+  gtk_window_set_icon(window, icon);
+  g_object_unref(icon);
+}
+
 }  // namespace
 
 ShellWindow::ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptions& options,
@@ -51,6 +62,7 @@ ShellWindow::ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptio
   window_ = GTK_WINDOW(window);
   gtk_window_set_title(window_, options.title.c_str());
   gtk_window_set_default_size(window_, options.width, options.height);
+  set_default_icon(window_);
   if (options.min_width > 0 || options.min_height > 0) {
     GdkGeometry geometry{};
     geometry.min_width = options.min_width;

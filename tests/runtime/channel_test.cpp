@@ -79,5 +79,24 @@ TEST(Channel, ReceiveSeesTheEndOnlyAfterTheLastItemOnceEverySenderIsGone) {
   EXPECT_EQ(got, (std::vector<std::optional<int>>{7, 8, std::nullopt}));
 }
 
+TEST(Channel, TrySendPutsInWhileThereIsRoom) {
+  boost::asio::io_context io;
+  auto [tx, rx] = make_channel<int>(2);
+  std::vector<std::optional<int>> got;
+  rx.receive(on(io, [&](std::optional<int> v) { got.push_back(v); }));
+  int a = 1, b = 2, c = 3, d = 4;
+  EXPECT_EQ(tx.try_send(a), Sender<int>::TrySend::sent) << "handed to the waiting receiver";
+  EXPECT_EQ(tx.try_send(b), Sender<int>::TrySend::sent);
+  EXPECT_EQ(tx.try_send(c), Sender<int>::TrySend::sent);
+  EXPECT_EQ(tx.try_send(d), Sender<int>::TrySend::full);
+  EXPECT_EQ(d, 4) << "left with the caller";
+  io.run();
+  EXPECT_EQ(got, (std::vector<std::optional<int>>{1}));
+  EXPECT_EQ(rx.try_receive(), 2);
+  EXPECT_EQ(rx.try_receive(), 3);
+  { auto gone = std::move(rx); }
+  EXPECT_EQ(tx.try_send(d), Sender<int>::TrySend::closed);
+}
+
 }  // namespace
 }  // namespace brevane::runtime

@@ -58,7 +58,7 @@ void print_inserted(const std::vector<StoredRecord>& records) {
 }
 
 asio::awaitable<void> run_ingestion(runtime::AsyncGuard<models::AppState> state, std::string project_id,
-                                    std::vector<models::SdkLogEntry> logs) {
+                                    std::vector<IngestRecord> logs) {
   BudgetRelease budget{logs.size()};
   const auto pool = state->pool;
   // Named, not a temporary inside the co_await: GCC 12 mishandles such temporaries' lifetimes.
@@ -74,11 +74,14 @@ asio::awaitable<void> run_ingestion(runtime::AsyncGuard<models::AppState> state,
   shell::AppHandle* app = state->app_handle.get();
   std::string project_json;
   utils::append_json_string(project_json, project_id);
+  using TrySend = runtime::Sender<models::LogBatchItem>::TrySend;
   for (auto& record : batch.records) {
     if (record.new_tag_value) emit(app, kTagsUpdated, project_json);
-    // When the batcher is gone the item is dropped; the records are stored all the same.
+    // Without suspending while there is room; when the batcher is gone the item is dropped (the record
+    // is stored all the same).
     models::LogBatchItem item{project_id, std::move(record.entry)};
-    (void)co_await state->log_sender.send(std::move(item));
+    if (state->log_sender.try_send(item) == TrySend::full)
+      (void)co_await state->log_sender.send(std::move(item));
   }
   if (batch.created_project) emit(app, kNewProject, models::to_json(*batch.created_project));
   for (const auto& bucket : batch.created_buckets)
@@ -100,10 +103,12 @@ bool announces_gzip(const bh::fields& headers) {
 
 void start_ingestion_task(const asio::any_io_executor& executor, models::SharedAppState state,
                           std::string project_id, std::vector<models::SdkLogEntry> logs) {
+  // Made ready here, in parallel with other requests; only storing runs one batch at a time.
+  std::vector<IngestRecord> records = prepare_records(project_id, std::move(logs));
   auto& mutex = *state;
   mutex.lock(asio::bind_executor(
       executor, [executor, state = std::move(state), project_id = std::move(project_id),
-                 logs = std::move(logs)](runtime::AsyncGuard<models::AppState> guard) mutable {
+                 logs = std::move(records)](runtime::AsyncGuard<models::AppState> guard) mutable {
         asio::co_spawn(executor, run_ingestion(std::move(guard), std::move(project_id), std::move(logs)),
                        asio::detached);
       }));

@@ -12,7 +12,7 @@ namespace brevane::http {
 
 namespace {
 
-constexpr auto kLevelTag = "log_level";
+constexpr std::string_view kLevelTag = "log_level";
 
 struct Pass {
   StoredBatch batch;
@@ -21,7 +21,7 @@ struct Pass {
 };
 
 // One pass over the batch. With `in_transaction`, a failure that ended the transaction stops the pass.
-Pass store_pass(db::Connection& conn, std::string_view project_id, const std::vector<models::LogEntry>& entries,
+Pass store_pass(db::Connection& conn, std::string_view project_id, const std::vector<IngestRecord>& entries,
                 bool in_transaction) {
   Pass pass;
   auto lost_transaction = [&] { return in_transaction && !conn.in_transaction(); };
@@ -37,8 +37,9 @@ Pass store_pass(db::Connection& conn, std::string_view project_id, const std::ve
                         utils::now_rfc3339()};
   }
 
+  std::vector<queries::tags::TagPair> tag_set;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const models::LogEntry& e = entries[i];
+    const models::LogEntry& e = entries[i].entry;
     if (e.level.empty() || e.bucket.empty() || e.message.empty()) continue;
     const auto bucket = queries::buckets::ensure_exists(conn, project_id, e.bucket);
     if (!bucket.ok()) {
@@ -49,13 +50,20 @@ Pass store_pass(db::Connection& conn, std::string_view project_id, const std::ve
       pass.batch.created_buckets.push_back(
           models::Bucket{bucket->id, std::string(project_id), e.bucket, utils::now_rfc3339()});
     }
-    const Result<std::int64_t> id = queries::logs::insert(conn, e, bucket->id);
+    const Result<std::int64_t> id =
+        queries::logs::insert(conn, e, bucket->id, entries[i].context_json, entries[i].tags_json);
     if (!id.ok()) {
       if (lost_transaction()) return Pass{{}, {}, true};
       continue;
     }
-    models::StringMap tag_set = e.tags.value_or(models::StringMap{});
-    tag_set.insert_or_assign(kLevelTag, e.level);
+    // The tag set: the client's tags with log_level holding the record's level, whatever they said.
+    tag_set.clear();
+    if (e.tags) {
+      for (const auto& [key, value] : *e.tags) {
+        if (key != kLevelTag) tag_set.emplace_back(key, value);
+      }
+    }
+    tag_set.emplace_back(kLevelTag, e.level);
     const Result<bool> tagged = queries::tags::upsert_log_tags(conn, project_id, tag_set, *id);
     if (!tagged.ok() && lost_transaction()) return Pass{{}, {}, true};
     StoredRecord record;
@@ -87,13 +95,24 @@ models::LogEntry to_log_entry(std::string_view project_id, models::SdkLogEntry r
   return e;
 }
 
+std::vector<IngestRecord> prepare_records(std::string_view project_id, std::vector<models::SdkLogEntry> logs) {
+  std::vector<IngestRecord> out;
+  out.reserve(logs.size());
+  for (auto& r : logs) {
+    IngestRecord rec{to_log_entry(project_id, std::move(r)), std::nullopt, std::nullopt};
+    rec.context_json = queries::logs::context_column(rec.entry);
+    rec.tags_json = queries::logs::tags_column(rec.entry);
+    out.push_back(std::move(rec));
+  }
+  return out;
+}
+
 StoredBatch store_batch(db::Connection& conn, std::string_view project_id,
                         std::vector<models::SdkLogEntry> logs) {
-  std::vector<models::LogEntry> entries;
-  entries.reserve(logs.size());
-  for (auto& r : logs)
-    entries.push_back(to_log_entry(project_id, std::move(r)));
+  return store_batch(conn, project_id, prepare_records(project_id, std::move(logs)));
+}
 
+StoredBatch store_batch(db::Connection& conn, std::string_view project_id, std::vector<IngestRecord> entries) {
   std::optional<Pass> done;
   if (auto tx = db::Transaction::begin(conn, db::Transaction::Mode::immediate); tx.ok()) {
     Pass pass = store_pass(conn, project_id, entries, true);
@@ -105,7 +124,7 @@ StoredBatch store_batch(db::Connection& conn, std::string_view project_id,
   StoredBatch batch = std::move(done->batch);
   for (std::size_t k = 0; k < batch.records.size(); ++k) {
     const std::int64_t id = *batch.records[k].entry.id;
-    batch.records[k].entry = std::move(entries[done->stored_index[k]]);
+    batch.records[k].entry = std::move(entries[done->stored_index[k]].entry);
     batch.records[k].entry.id = id;
   }
   return batch;

@@ -27,10 +27,23 @@ struct StoredBatch {
   std::vector<StoredRecord> records;
 };
 
+// A received record made ready for storing outside the serial part: its LogEntry (without id) and the
+// JSON texts of its context and tags columns.
+struct IngestRecord {
+  models::LogEntry entry;
+  std::optional<std::string> context_json;
+  std::optional<std::string> tags_json;
+};
+
+[[nodiscard]] std::vector<IngestRecord> prepare_records(std::string_view project_id,
+                                                        std::vector<models::SdkLogEntry> logs);
+
 // Stores one batch: the project, then for each record with a bucket, level and message its bucket, row
 // and tag rows. A failing statement drops only its record (or, for the project, only the project's
 // remaining statements). Everything runs in one write transaction; should the transaction itself fail
 // (begin, an abort, commit), the batch is stored again record by record without one.
+[[nodiscard]] StoredBatch store_batch(db::Connection& conn, std::string_view project_id,
+                                      std::vector<IngestRecord> records);
 [[nodiscard]] StoredBatch store_batch(db::Connection& conn, std::string_view project_id,
                                       std::vector<models::SdkLogEntry> logs);
 

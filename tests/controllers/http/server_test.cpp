@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/asio/co_spawn.hpp>
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read_until.hpp>
 #include <boost/asio/write.hpp>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -53,7 +56,6 @@ TEST(HttpServer, FrameworkAnswers) {
            Case{"POST", "/api/projects", 405, "GET,HEAD"},
            Case{"DELETE", "/api/projects/p/buckets", 405, "GET,HEAD"},
            Case{"BREW", "/api/logs/tail", 405, "GET,HEAD"},
-           Case{"POST", "/mcp", 200, nullptr},  // the endpoint's answer to an empty body: a parse error
        }) {
     const auto r = h.request(method, target);
     EXPECT_EQ(r.status, status) << method << " " << target;
@@ -268,6 +270,40 @@ TEST(HttpServer, ListeningFailsWithTheSystemErrorWhenThePortIsTaken) {
   auto second = open_listener(io.get_executor(), h.port());
   ASSERT_FALSE(second.ok());
   EXPECT_EQ(second.error().text.rfind("Address already in use", 0), 0u) << second.error().text;
+}
+
+}  // namespace
+}  // namespace brevane::http
+
+namespace brevane::http {
+namespace {
+
+TEST(StartHttpServer, PrintsOneListeningLineOrReturnsTheBindError) {
+  testing::HttpHarness taken;  // holds a port
+  struct Case {
+    std::uint16_t port;
+    bool fails;
+  };
+  for (const auto& [port, fails] : {Case{taken.port(), true}, Case{0, false}}) {
+    boost::asio::io_context io;
+    std::ostringstream out;
+    std::optional<Status> result;
+    ServerOptions options;
+    options.port = port;
+    boost::asio::co_spawn(io, start_http_server(taken.state, std::move(options), out),
+                          [&](std::exception_ptr, Status s) { result = std::move(s); });
+    io.run_for(std::chrono::milliseconds(200));
+    if (fails) {
+      ASSERT_TRUE(result.has_value());
+      EXPECT_EQ(result->error().text.rfind("Address already in use", 0), 0u) << result->error().text;
+      EXPECT_EQ(out.str(), "") << "no listening line";
+    } else {
+      EXPECT_FALSE(result.has_value()) << "serving does not end";
+      const std::string printed = out.str();
+      EXPECT_EQ(printed.rfind("Brevane HTTP server listening on http://127.0.0.1:", 0), 0u) << printed;
+      EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,515 @@
+// HTTP service figures, each next to the physical limit measured in the same run:
+//  1. ingestion end to end (K keep-alive clients posting batches of 100 realistic records until all are
+//     stored) against the same statements run straight through sqlite3, one transaction per 100 records;
+//  2. GET /api/logs at 1,000,000 records (newest page, message searches) against the same SQL run directly;
+//  3. optionally (--steady) 5,000 records/s for 60 s: store lag and resident memory.
+// Usage: http_bench [records=200000] [clients=4] [query-records=1000000] [--steady]
+// The per-record console lines of the service go to standard output; figures go to standard error.
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/http.hpp>
+
+#include "batcher/batcher.hpp"
+#include "controllers/http/server.hpp"
+#include "models/app_state.hpp"
+#include "queries/init.hpp"
+#include "queries/logs.hpp"
+#include "runtime/io_runtime.hpp"
+#include "shell/app_handle.hpp"
+
+namespace {
+
+using namespace brevane;
+using Clock = std::chrono::steady_clock;
+namespace bh = boost::beast::http;
+using boost::asio::ip::tcp;
+
+constexpr int kBatch = 100;
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "brevane-http-bench-XXXXXX").string();
+    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = tmpl;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Events go nowhere: the figure is the service's, not a display's.
+class NullAppHandle : public shell::AppHandle {
+ public:
+  Status emit(std::string_view, std::string) override { return {}; }
+  Status emit_to(std::string_view, std::string_view, std::string) override { return {}; }
+};
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double median_ms(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+long rss_kib() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+// A realistic record: a bucket of three, mostly info, a message of some 80 bytes, a small context,
+// two tags, a trace id.
+struct Sample {
+  std::string bucket, level, message, context, region, route, trace;
+  std::int64_t timestamp;
+};
+
+Sample sample(std::int64_t i) {
+  static const char* buckets[] = {"api", "web", "worker"};
+  const char* level = i % 50 == 0 ? "error" : (i % 12 == 0 ? "warn" : "info");
+  static const char* regions[] = {"eu", "us", "ap"};
+  return Sample{buckets[i % 3],
+                level,
+                fmt::format("request {} handled in {} ms for user {} with status {}", i, i % 997, i % 4099,
+                            i % 50 == 0 ? 500 : 200),
+                fmt::format(R"({{"attempt":{},"path":"/v1/items/{}","ok":{}}})", i % 3, i % 1000,
+                            i % 50 == 0 ? "false" : "true"),
+                regions[i % 3],
+                fmt::format("/v1/items/{}", i % 20),
+                fmt::format("{:016x}", static_cast<std::uint64_t>(i) * 2654435761u),
+                1765000000000 + i};
+}
+
+std::string batch_body(const std::string& project, std::int64_t first) {
+  std::string out = R"({"projectId":")" + project + R"(","logs":[)";
+  for (std::int64_t i = first; i < first + kBatch; ++i) {
+    const Sample s = sample(i);
+    if (i > first) out += ',';
+    out += fmt::format(
+        R"({{"bucket":"{}","level":"{}","message":"{}","timestamp":{},"context":{},"tags":{{"region":"{}","route":"{}"}},"traceId":"{}","env":"production","appName":"shop","appVersion":"1.4.2"}})",
+        s.bucket, s.level, s.message, s.timestamp, s.context, s.region, s.route, s.trace);
+  }
+  return out + "]}";
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The physical limit: the ingestion's statements straight through sqlite3.
+
+struct Raw {
+  sqlite3* db = nullptr;
+  explicit Raw(const std::filesystem::path& file) {
+    sqlite3_open(file.c_str(), &db);
+    exec(
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON; PRAGMA "
+        "busy_timeout=5000;");
+  }
+  ~Raw() { sqlite3_close_v2(db); }
+  void exec(const char* sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+      std::string text = err ? err : "?";
+      sqlite3_free(err);
+      throw std::runtime_error(text);
+    }
+  }
+  sqlite3_stmt* prepare(const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) {
+      throw std::runtime_error(sqlite3_errmsg(db));
+    }
+    return s;
+  }
+};
+
+void bind_text(sqlite3_stmt* s, int i, const std::string& v) {
+  sqlite3_bind_text(s, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+}
+int step_reset(sqlite3_stmt* s) {
+  const int rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  return rc;
+}
+
+double raw_rate(const std::filesystem::path& data_dir, std::int64_t records) {
+  std::ostringstream quiet;
+  auto pool = queries::init::init_database_in(data_dir, quiet);
+  if (!pool.ok()) throw std::runtime_error(pool.error().text);
+  Raw raw(data_dir / "brevane" / "brevane.db");
+  raw.exec("INSERT INTO projects (id, workspace_id, name) VALUES ('shop', 'default', 'shop')");
+  sqlite3_stmt* project = raw.prepare("SELECT 1 FROM projects WHERE id = ?");
+  sqlite3_stmt* bucket = raw.prepare("SELECT 1 FROM buckets WHERE id = ?");
+  sqlite3_stmt* add_bucket = raw.prepare("INSERT INTO buckets (id, project_id, name) VALUES (?, ?, ?)");
+  sqlite3_stmt* log = raw.prepare(
+      "INSERT INTO logs (project_id, bucket_id, level, message, context, tags, timestamp, trace_id, user_id, "
+      "session_id, env, app_name, app_version) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+  sqlite3_stmt* tag = raw.prepare("INSERT OR IGNORE INTO tags (project_id, key, value) VALUES (?, ?, ?)");
+  sqlite3_stmt* tag_id = raw.prepare("SELECT id FROM tags WHERE project_id = ? AND key = ? AND value = ?");
+  sqlite3_stmt* link = raw.prepare("INSERT OR IGNORE INTO log_tag_map (log_id, tag_id) VALUES (?, ?)");
+  const std::string pid = "shop";
+  const auto start = Clock::now();
+  for (std::int64_t first = 0; first < records; first += kBatch) {
+    raw.exec("BEGIN IMMEDIATE");
+    bind_text(project, 1, pid);
+    step_reset(project);
+    for (std::int64_t i = first; i < first + kBatch; ++i) {
+      const Sample s = sample(i);
+      const std::string bucket_id = pid + ":" + s.bucket;
+      bind_text(bucket, 1, bucket_id);
+      if (step_reset(bucket) != SQLITE_ROW) {
+        bind_text(add_bucket, 1, bucket_id);
+        bind_text(add_bucket, 2, pid);
+        bind_text(add_bucket, 3, s.bucket);
+        step_reset(add_bucket);
+      }
+      const std::string tags = fmt::format(R"({{"region":"{}","route":"{}"}})", s.region, s.route);
+      bind_text(log, 1, pid);
+      bind_text(log, 2, bucket_id);
+      bind_text(log, 3, s.level);
+      bind_text(log, 4, s.message);
+      bind_text(log, 5, s.context);
+      bind_text(log, 6, tags);
+      sqlite3_bind_int64(log, 7, s.timestamp);
+      bind_text(log, 8, s.trace);
+      bind_text(log, 11, "production");
+      bind_text(log, 12, "shop");
+      bind_text(log, 13, "1.4.2");
+      step_reset(log);
+      const std::int64_t row = sqlite3_last_insert_rowid(raw.db);
+      const std::pair<const char*, std::string> pairs[] = {
+          {"log_level", s.level}, {"region", s.region}, {"route", s.route}};
+      for (const auto& [key, value] : pairs) {
+        for (sqlite3_stmt* st : {tag, tag_id}) {
+          bind_text(st, 1, pid);
+          bind_text(st, 2, key);
+          bind_text(st, 3, value);
+        }
+        step_reset(tag);
+        sqlite3_step(tag_id);
+        const std::int64_t id = sqlite3_column_int64(tag_id, 0);
+        sqlite3_reset(tag_id);
+        sqlite3_bind_int64(link, 1, row);
+        sqlite3_bind_int64(link, 2, id);
+        step_reset(link);
+      }
+    }
+    raw.exec("COMMIT");
+  }
+  const double rate = static_cast<double>(records) / seconds_since(start);
+  for (sqlite3_stmt* s : {project, bucket, add_bucket, log, tag, tag_id, link})
+    sqlite3_finalize(s);
+  return rate;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The service.
+
+struct Running {
+  std::shared_ptr<db::Pool> pool;
+  std::unique_ptr<runtime::IoRuntime> batcher_runtime;
+  std::unique_ptr<http::Service> service;
+};
+
+Running start_service(const std::filesystem::path& data_dir) {
+  std::ostringstream quiet;
+  auto pool = queries::init::init_database_in(data_dir, quiet);
+  if (!pool.ok()) throw std::runtime_error(pool.error().text);
+  Running r;
+  r.pool = *pool;
+  auto app = std::make_shared<NullAppHandle>();
+  auto [tx, rx] = runtime::make_channel<models::LogBatchItem>(models::kLogBatchChannelCapacity);
+  auto state = models::make_shared_app_state(models::AppState{r.pool, app, std::move(tx)});
+  r.batcher_runtime = std::move(runtime::IoRuntime::create(1)).value();
+  batcher::start_log_batcher(r.batcher_runtime->executor(), app, std::move(rx));
+  http::ServerOptions options;
+  options.port = 0;
+  r.service = std::move(http::Service::start(state, std::move(options), 0)).value();
+  return r;
+}
+
+class Client {
+ public:
+  explicit Client(std::uint16_t port) : socket_(io_), host_("127.0.0.1:" + std::to_string(port)) {
+    socket_.connect({boost::asio::ip::make_address("127.0.0.1"), port});
+  }
+  std::pair<unsigned, std::string> send(bh::verb method, const std::string& target, std::string body = {}) {
+    bh::request<bh::string_body> req{method, target, 11};
+    req.set(bh::field::host, host_);
+    req.keep_alive(true);
+    if (method == bh::verb::post) {
+      req.body() = std::move(body);
+      req.prepare_payload();
+    }
+    bh::write(socket_, req);
+    bh::response<bh::string_body> res;
+    bh::read(socket_, buffer_, res);
+    return {res.result_int(), std::move(res.body())};
+  }
+
+ private:
+  boost::asio::io_context io_;
+  tcp::socket socket_;
+  std::string host_;
+  boost::beast::flat_buffer buffer_;
+};
+
+std::int64_t stored(db::Pool& pool) {
+  auto n = pool.run([](db::Connection& c) -> Result<std::int64_t> {
+    BREVANE_TRY_ASSIGN(auto v, c.fetch_optional<std::int64_t>("SELECT max(id) FROM logs", {},
+                                                              [](const db::Row& row) -> Result<std::int64_t> {
+                                                                if (row.is_null(0)) return std::int64_t{0};
+                                                                return row.i64(0);
+                                                              }));
+    return v.value_or(0);
+  });
+  return n.ok() ? *n : -1;
+}
+
+struct EndToEnd {
+  double rate;
+  double p50_ms;
+  double p99_ms;
+};
+
+EndToEnd end_to_end(const std::filesystem::path& data_dir, std::int64_t records, int clients) {
+  Running r = start_service(data_dir);
+  std::vector<std::string> bodies;
+  for (std::int64_t first = 0; first < records; first += kBatch)
+    bodies.push_back(batch_body("shop", first));
+  std::atomic<std::size_t> next{0};
+  std::vector<std::vector<double>> latencies(static_cast<std::size_t>(clients));
+  const auto start = Clock::now();
+  std::vector<std::thread> threads;
+  for (int k = 0; k < clients; ++k) {
+    threads.emplace_back([&, k] {
+      Client client(r.service->port());
+      for (std::size_t i; (i = next.fetch_add(1)) < bodies.size();) {
+        const auto t0 = Clock::now();
+        auto [status, body] = client.send(bh::verb::post, "/logs", bodies[i]);
+        latencies[static_cast<std::size_t>(k)].push_back(seconds_since(t0) * 1000);
+        if (status != 200) throw std::runtime_error("POST /logs answered " + std::to_string(status));
+      }
+    });
+  }
+  for (auto& t : threads)
+    t.join();
+  while (stored(*r.pool) < records)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const double elapsed = seconds_since(start);
+  std::vector<double> all;
+  for (auto& l : latencies)
+    all.insert(all.end(), l.begin(), l.end());
+  std::sort(all.begin(), all.end());
+  return {static_cast<double>(records) / elapsed, all[all.size() / 2], all[all.size() * 99 / 100]};
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Queries at a million records.
+
+void fill_for_queries(const std::filesystem::path& data_dir, std::int64_t records) {
+  std::ostringstream quiet;
+  auto pool = queries::init::init_database_in(data_dir, quiet);
+  if (!pool.ok()) throw std::runtime_error(pool.error().text);
+  Raw raw(data_dir / "brevane" / "brevane.db");
+  raw.exec(
+      "INSERT INTO projects (id, workspace_id, name) VALUES ('shop', 'default', 'shop');"
+      "INSERT INTO buckets (id, project_id, name) VALUES ('shop:api','shop','api'),('shop:web','shop','web'),"
+      "('shop:worker','shop','worker');");
+  sqlite3_stmt* log = raw.prepare(
+      "INSERT INTO logs (project_id, bucket_id, level, message, context, tags, timestamp, trace_id, env, "
+      "app_name, "
+      "app_version) VALUES ('shop', ?, ?, ?, ?, ?, ?, ?, 'production', 'shop', '1.4.2')");
+  raw.exec("BEGIN");
+  for (std::int64_t i = 0; i < records; ++i) {
+    const Sample s = sample(i);
+    bind_text(log, 1, "shop:" + s.bucket);
+    bind_text(log, 2, s.level);
+    bind_text(log, 3, i % 111111 == 7 ? "checksum mismatch in block " + std::to_string(i) : s.message);
+    bind_text(log, 4, s.context);
+    bind_text(log, 5, fmt::format(R"({{"region":"{}","route":"{}"}})", s.region, s.route));
+    sqlite3_bind_int64(log, 6, s.timestamp);
+    bind_text(log, 7, s.trace);
+    step_reset(log);
+  }
+  raw.exec("COMMIT; ANALYZE;");
+  sqlite3_finalize(log);
+}
+
+// The statement that the endpoint runs, run straight through sqlite3, every column read.
+double direct_ms(Raw& raw, const std::string& query_string) {
+  models::LogsQuery q;
+  q.project_id = "shop";
+  if (query_string.find("search=") != std::string::npos)
+    q.search = query_string.substr(query_string.find('=') + 1);
+  const auto sql = queries::logs::query_logs_filtered(q);
+  sqlite3_stmt* st = raw.prepare(sql.sql().c_str());
+  const auto t0 = Clock::now();
+  int i = 1;
+  for (const auto& v : sql.binds()) {
+    if (const auto* s = std::get_if<std::string>(&v)) bind_text(st, i, *s);
+    if (const auto* n = std::get_if<std::int64_t>(&v)) sqlite3_bind_int64(st, i, *n);
+    ++i;
+  }
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    for (int c = 0; c < sqlite3_column_count(st); ++c)
+      (void)sqlite3_column_text(st, c);
+  }
+  const double ms = seconds_since(t0) * 1000;
+  sqlite3_finalize(st);
+  return ms;
+}
+
+void query_figures(const std::filesystem::path& data_dir, std::int64_t records) {
+  const auto fill_start = Clock::now();
+  fill_for_queries(data_dir, records);
+  std::cerr << fmt::format("filled {} records in {:.1f} s\n", records, seconds_since(fill_start));
+  Running r = start_service(data_dir);
+  Raw raw(data_dir / "brevane" / "brevane.db");
+  Client client(r.service->port());
+  struct Query {
+    const char* name;
+    std::string target_query;  // after projectId=shop
+    int runs;
+  };
+  std::cerr << "| GET /api/logs at " << records
+            << " records (median ms) | endpoint | same SQL directly | ratio |\n"
+            << "|---|---|---|---|\n";
+  for (const auto& [name, extra, runs] :
+       std::vector<Query>{{"newest page (50)", "", 200},
+                          {"common search (`handled in 4`)", "search=handled in 4", 50},
+                          {"rare search (`checksum mismatch`, 9 matches)", "search=checksum mismatch", 9}}) {
+    std::string target = "/api/logs?projectId=shop";
+    if (!extra.empty()) {
+      std::string encoded = extra;
+      std::replace(encoded.begin(), encoded.end(), ' ', '+');
+      target += "&" + encoded;
+    }
+    std::vector<double> endpoint, direct;
+    for (int i = 0; i < runs; ++i) {
+      const auto t0 = Clock::now();
+      auto [status, body] = client.send(bh::verb::get, target);
+      endpoint.push_back(seconds_since(t0) * 1000);
+      if (status != 200) throw std::runtime_error("GET answered " + std::to_string(status));
+      direct.push_back(direct_ms(raw, extra));
+    }
+    const double e = median_ms(endpoint);
+    const double d = median_ms(direct);
+    std::cerr << fmt::format("| {} | {:.2f} | {:.2f} | {:.2f} |\n", name, e, d, e / d);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+void steady(const std::filesystem::path& data_dir) {
+  Running r = start_service(data_dir);
+  Client client(r.service->port());
+  constexpr int kPerSecond = 5000;
+  constexpr int kSeconds = 60;
+  const long rss_start = rss_kib();
+  double max_lag = 0;
+  long rss_max = rss_start;
+  std::int64_t posted = 0;
+  const auto start = Clock::now();
+  for (int second = 0; second < kSeconds; ++second) {
+    for (int b = 0; b < kPerSecond / kBatch; ++b) {
+      const auto due = start + std::chrono::microseconds(static_cast<std::int64_t>(
+                                   (second + static_cast<double>(b) / (kPerSecond / kBatch)) * 1e6));
+      std::this_thread::sleep_until(due);
+      client.send(bh::verb::post, "/logs", batch_body("shop", posted));
+      posted += kBatch;
+    }
+    const double lag = static_cast<double>(posted - stored(*r.pool)) / kPerSecond;
+    max_lag = std::max(max_lag, lag);
+    rss_max = std::max(rss_max, rss_kib());
+  }
+  std::cerr << fmt::format(
+      "steady {} records/s for {} s: max store lag {:.3f} s, RSS {} MiB at start, {} MiB max, "
+      "{} MiB at end\n",
+      kPerSecond, kSeconds, max_lag, rss_start / 1024, rss_max / 1024, rss_kib() / 1024);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::int64_t records = 200000;
+  int clients = 4;
+  std::int64_t query_records = 1000000;
+  bool run_steady = false;
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--steady") {
+      run_steady = true;
+    } else {
+      positional.push_back(a);
+    }
+  }
+  if (positional.size() > 0) records = std::stoll(positional[0]);
+  if (positional.size() > 1) clients = std::stoi(positional[1]);
+  if (positional.size() > 2) query_records = std::stoll(positional[2]);
+  if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;  // the per-record console lines
+
+  try {
+    {
+      // The limit is measured before and after the service, so that a change in the machine's load
+      // during the run weighs on both sides alike.
+      ScratchDir raw_before_dir, e2e_dir, raw_after_dir;
+      const double raw_before = raw_rate(raw_before_dir.path(), records);
+      const EndToEnd e2e = end_to_end(e2e_dir.path(), records, clients);
+      const double raw_after = raw_rate(raw_after_dir.path(), records);
+      const double raw = (raw_before + raw_after) / 2;
+      std::cerr << fmt::format(
+          "| ingestion of {} records | records/s |\n|---|---|\n| same statements through sqlite3, one "
+          "transaction "
+          "per 100 (before, after) | {:.0f} ({:.0f}, {:.0f}) |\n| end to end, {} keep-alive clients, batches "
+          "of 100 "
+          "| {:.0f} |\n| ratio | {:.2f} |\nPOST /logs latency: p50 {:.2f} ms, p99 {:.2f} ms\n",
+          records, raw, raw_before, raw_after, clients, e2e.rate, e2e.rate / raw, e2e.p50_ms, e2e.p99_ms);
+    }
+    if (query_records > 0) {
+      ScratchDir query_dir;
+      query_figures(query_dir.path(), query_records);
+    }
+    if (run_steady) {
+      ScratchDir steady_dir;
+      steady(steady_dir.path());
+    }
+  } catch (const std::exception& e) {
+    std::cerr << "bench failed: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}
