@@ -6,40 +6,28 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build/debug}
 binary=$(realpath "$build_dir/brevane_desktop")
+# -noreset: the program starts twice, and an X server resets when its last client leaves, refusing
+# clients meanwhile.
 if [ -z "${BREVANE_E2E_INNER:-}" ]; then
-  exec env BREVANE_E2E_INNER=1 NO_AT_BRIDGE=1 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+  exec env BREVANE_E2E_INNER=1 NO_AT_BRIDGE=1 dbus-run-session -- xvfb-run -a -s "-screen 0 1280x800x24 -noreset" "$0" "$@"
 fi
 
-work=$(mktemp -d)
-mkdir -m 0700 "$work/run" "$work/bin"
-cleanup() {
-  [ -n "${app_pid:-}" ] && kill "$app_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL - $*" >&2
-  for f in "$work"/*.stderr; do
-    [ -e "$f" ] || continue
-    echo "--- $(basename "$f") (tail)" >&2
-    tail -n 20 "$f" >&2
-  done
-  exit 1
-}
-pass() { echo "ok - $*"; }
+# shellcheck source=tests/e2e/lib.sh
+source tests/e2e/lib.sh
+e2e_workdir
+e2e_port_lock
 
 # The fake tool records its arguments (one a line) and what it read on standard input.
-cat >"$work/bin/claude" <<EOF
+e2e_fake_tool claude <<EOF
 #!/bin/sh
 printf '%s\n' "\$@" >"$work/claude.args"
 cat >"$work/claude.stdin"
 echo "registered"
 EOF
-chmod +x "$work/bin/claude"
 
 # 1. Without any per-user data directory the program stops with the database line and code 1. (A relative
 # XDG_DATA_HOME does not count as one; the web view, created first, keeps its data under $work.)
+E2E_STDERR_FILES+=("$work/nodata.stderr")
 set +e
 (cd "$work" && env -u HOME XDG_DATA_HOME=relative PATH="$work/bin:$PATH" XDG_RUNTIME_DIR="$work/run" \
   XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config" \
@@ -52,41 +40,12 @@ grep -qx "Failed to initialize database: Could not find data directory" "$work/n
 pass "no data directory stops with its line and exit code 1"
 
 # 2. A normal start, driven through the test hook.
-export HOME=$work/home XDG_RUNTIME_DIR=$work/run XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
+e2e_private_env "$work/home"
 unset XDG_DATA_HOME
-mkdir -p "$HOME"
 port_was_free=1
-if (exec 3<>/dev/tcp/127.0.0.1/17655) 2>/dev/null; then port_was_free=0; echo "# port 17655 is taken: the listening check is skipped"; fi
+if e2e_port_taken; then port_was_free=0; echo "# port 17655 is taken: the listening check is skipped"; fi
 
-coproc APP { exec env PATH="$work/bin:$PATH" BREVANE_TEST_HOOK=1 "$binary" 2>"$work/app.stderr"; }
-app_pid=$APP_PID
-app_in=${APP[1]}
-app_out=${APP[0]}
-stdout_lines=()
-
-# has_line <text>: whether the program printed exactly this line so far.
-has_line() {
-  local l
-  for l in "${stdout_lines[@]}"; do [ "$l" = "$1" ] && return 0; done
-  return 1
-}
-
-seq=0
-REPLY_TEXT=
-# Sends one hook command; REPLY_TEXT gets the answer. Other lines are the program's own output.
-request() {
-  seq=$((seq + 1))
-  echo "$seq $*" >&"$app_in"
-  local line
-  while read -r -t 30 line <&"$app_out"; do
-    case "$line" in
-      "$seq ok "*) REPLY_TEXT=${line#"$seq ok "}; return 0 ;;
-      "$seq error "*) REPLY_TEXT=${line#"$seq error "}; return 1 ;;
-      *) stdout_lines+=("$line") ;;
-    esac
-  done
-  fail "no answer to: $*"
-}
+e2e_start "$work/app.stderr" env PATH="$work/bin:$PATH" "$binary"
 
 request windows || fail "windows: $REPLY_TEXT"
 [ "$REPLY_TEXT" = '[{"label":"main","visible":true}]' ] || fail "windows after start: $REPLY_TEXT"

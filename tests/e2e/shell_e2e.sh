@@ -7,11 +7,13 @@ set -euo pipefail
 probe=$1
 watcher=$2
 out=$3
+# shellcheck source=tests/e2e/lib.sh
+source "$(dirname "$0")/lib.sh"
 mkdir -p "$out"
-work=$(mktemp -d)
-mkdir -m 0700 "$work/run"
-export HOME=$work XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
-export XDG_RUNTIME_DIR=$work/run BREVANE_TEST_HOOK=1 NO_AT_BRIDGE=1
+e2e_workdir
+e2e_private_env
+# The probe's page keeps its own record of the events it gets.
+E2E_EVENTS=window.__probe.events
 
 # A stand-in for the desktop's browser and mail program, so that the URL opener can be watched.
 mkdir -p "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME" "$work/exports"
@@ -25,70 +27,11 @@ printf '[Default Applications]\nx-scheme-handler/http=fake-opener.desktop\nx-sch
 # The tray host first, so that the tray item finds it when the probe starts.
 mkfifo "$work/watcher.in" "$work/watcher.out"
 "$watcher" <"$work/watcher.in" >"$work/watcher.out" 2>"$out/fake_sni_watcher.stderr" &
-watcher_pid=$!
+e2e_track_pid $!
 exec 7>"$work/watcher.in" 8<"$work/watcher.out"
 read -r -t 10 line <&8 && [ "$line" = ready ] || { echo "FAIL - the tray host did not start" >&2; exit 1; }
 
-coproc PROBE { exec "$probe" 2>"$out/shell_probe.stderr"; }
-probe_pid=$PROBE_PID
-probe_in=${PROBE[1]}
-probe_out=${PROBE[0]}
-cleanup() {
-  kill "$probe_pid" "$watcher_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAIL - $*" >&2
-  echo "--- probe stderr (tail)" >&2
-  tail -n 30 "$out/shell_probe.stderr" >&2 || true
-  exit 1
-}
-
-seq=0
-REPLY_TEXT=
-# Sends one hook command; REPLY_TEXT gets the answer. Fails (status 1) on an error answer.
-request() {
-  seq=$((seq + 1))
-  echo "$seq $*" >&"$probe_in"
-  local line
-  while read -r -t 30 line <&"$probe_out"; do
-    case "$line" in
-      "$seq ok "*) REPLY_TEXT=${line#"$seq ok "}; return 0 ;;
-      "$seq error "*) REPLY_TEXT=${line#"$seq error "}; return 1 ;;
-    esac
-  done
-  fail "no answer to: $*"
-}
-js() { request eval "$@"; }
-# wait_for <label> <expression> <expected JSON>: polls the page for up to 20 s.
-wait_for() {
-  local i
-  for i in $(seq 1 100); do
-    if js "$1" "$2" && [ "$REPLY_TEXT" = "$3" ]; then return 0; fi
-    sleep 0.2
-  done
-  fail "timed out waiting in $1 for: $2 (last answer: $REPLY_TEXT)"
-}
-check() {  # check <name> <label> <expression> <expected JSON>
-  js "$2" "$3" || fail "$1: $REPLY_TEXT"
-  [ "$REPLY_TEXT" = "$4" ] || fail "$1: got $REPLY_TEXT, expected $4"
-  echo "ok - $1"
-}
-pass() { echo "ok - $1"; }
-# Runs an invoke in the page and stores its outcome as window.__probe.out[key] = ["ok"|"err", value].
-call() {  # call <label> <key> <name> <args JS>
-  js "$1" "window.__probe.out = window.__probe.out || {}; window.__probe.out['$2'] = null; window.__BREVANE__.invoke('$3', $4).then(v => window.__probe.out['$2'] = ['ok', v], e => window.__probe.out['$2'] = ['err', typeof e, e]); 1" ||
-    fail "$2: $REPLY_TEXT"
-}
-outcome() {  # outcome <label> <key> <expected JSON of the outcome>
-  wait_for "$1" "JSON.stringify(window.__probe.out['$2'] || null)" "$3"
-  pass "$2"
-}
-has_event() {  # has_event <label> <event> <payload JS expression>
-  wait_for "$1" "window.__probe.events.some(e => e.event === '$2' && JSON.stringify(e.payload) === JSON.stringify($3))" true
-}
+e2e_start "$out/shell_probe.stderr" "$probe"
 
 # The window opens and the page loads from the asset table under the policy.
 wait_for main "window.__probe !== undefined && window.__probe.ready === true" true
@@ -101,21 +44,21 @@ check "stylesheet applied under nosniff" main "window.__probe.styleLoaded" true
 
 # Bridge round trips: answers, answers from another thread, error texts as plain strings.
 call main echo echo '{text: "é \u2028 \"q\" \\ 😀", n: 1}'
-wait_for main "JSON.stringify(window.__probe.out.echo) === JSON.stringify(['ok', {text: 'é \u2028 \"q\" \\\\ 😀', n: 1}])" true
+wait_for main "JSON.stringify(window.__e2e.out.echo) === JSON.stringify(['ok', {text: 'é \u2028 \"q\" \\\\ 😀', n: 1}])" true
 pass "echo round trip keeps U+2028, quotes, backslashes and emoji"
 call main worker echo_from_worker '{n: 5}'
-outcome main worker '"[\"ok\",{\"n\":5}]"'
+outcome main worker "JSON.stringify(o)" '"[\"ok\",{\"n\":5}]"'
 call main fail fail '{}'
-outcome main fail '"[\"err\",\"string\",\"it failed: \\\"quoted\\\" %s\"]"'
+outcome main fail "JSON.stringify(o)" '"[\"err\",\"string\",\"it failed: \\\"quoted\\\" %s\"]"'
 call main unknown no_such_command '{}'
-outcome main unknown '"[\"err\",\"string\",\"Command no_such_command not found\"]"'
+outcome main unknown "JSON.stringify(o)" '"[\"err\",\"string\",\"Command no_such_command not found\"]"'
 call main unserialisable echo '{n: 1n}'
-wait_for main "window.__probe.out.unserialisable && window.__probe.out.unserialisable[1]" '"string"'
+wait_for main "window.__e2e.out.unserialisable && window.__e2e.out.unserialisable[1]" '"string"'
 pass "arguments that cannot be sent reject with a string"
 call main opener_file shell:opener.open_url '{url: "file:///etc/passwd"}'
-outcome main opener_file '"[\"err\",\"string\",\"URL not allowed by the opener'"'"'s scope: file:///etc/passwd\"]"'
+outcome main opener_file "JSON.stringify(o)" '"[\"err\",\"string\",\"URL not allowed by the opener'"'"'s scope: file:///etc/passwd\"]"'
 call main updater shell:updater.check '{}'
-outcome main updater '"[\"err\",\"string\",\"shell:updater.check not allowed on window main\"]"'
+outcome main updater "JSON.stringify(o)" '"[\"err\",\"string\",\"shell:updater.check not allowed on window main\"]"'
 
 # Navigation off our origin is refused.
 js main "location.href = 'https://example.com/'; 1" >/dev/null || true
@@ -141,11 +84,8 @@ check "a disabled item's accelerator does nothing" main \
   "window.__probe.events.some(e => e.payload === 'save-filter')" false
 
 # A right click opens the page's native menu at the pointer; picking an item reaches the page.
-request origin main || fail "origin: $REPLY_TEXT"
-ox=$(echo "$REPLY_TEXT" | sed -E 's/.*"x":(-?[0-9]+).*/\1/')
-oy=$(echo "$REPLY_TEXT" | sed -E 's/.*"y":(-?[0-9]+).*/\1/')
-xdotool mousemove $((ox + 300)) $((oy + 200)) click 3
-sleep 1.5
+e2e_origin main
+e2e_right_click $((ox + 300)) $((oy + 200))
 import -window root "$out/shell-window.png"
 pass "screenshot saved to $out/shell-window.png"
 xdotool mousemove $((ox + 330)) $((oy + 212)) click 1
@@ -162,7 +102,7 @@ opened() {  # opened <url>: waits until the stand-in opener was started with exa
   fail "the opener was not started with $1 (got: $(cat "$work/opened.txt" 2>/dev/null))"
 }
 call main open_url shell:opener.open_url "{url: \"https://example.com/a?b=c&d='e' f\"}"
-outcome main open_url '"[\"ok\",null]"'
+outcome main open_url "JSON.stringify(o)" '"[\"ok\",null]"'
 opened "https://example.com/a?b=c&d='e' f"  # one argument, as given: no shell split it
 js main "const a = document.createElement('a'); a.href = 'https://example.com/link'; document.body.append(a); a.click(); 1" >/dev/null
 opened "https://example.com/link"
@@ -176,54 +116,52 @@ dialog=$(xdotool search --sync --onlyvisible --name '^Save File$' | head -n 1)
 xdotool windowfocus --sync "$dialog"
 sleep 0.5
 xdotool key Return
-outcome main save "\"[\\\"ok\\\",\\\"$work/exports/brevane-logs.json\\\"]\""
+outcome main save "JSON.stringify(o)" "\"[\\\"ok\\\",\\\"$work/exports/brevane-logs.json\\\"]\""
 call main granted granted "{path: '$work/exports/brevane-logs.json'}"
-outcome main granted '"[\"ok\",true]"'
+outcome main granted "JSON.stringify(o)" '"[\"ok\",true]"'
 call main not_granted granted "{path: '$work/exports/other.json'}"
-outcome main not_granted '"[\"ok\",false]"'
+outcome main not_granted "JSON.stringify(o)" '"[\"ok\",false]"'
 call main confirm shell:dialog.confirm "{message: 'Delete %s%n \"everything\"?', title: 'Confirm Delete'}"
 dialog=$(xdotool search --sync --onlyvisible --name '^Confirm Delete$' | head -n 1)
 xdotool windowfocus --sync "$dialog"
 sleep 0.3
 xdotool key Return
-outcome main confirm '"[\"ok\",true]"'
+outcome main confirm "JSON.stringify(o)" '"[\"ok\",true]"'
 
 # Windows created by the page: any route gets the page, permissions follow the label.
 call main create shell:window.create '{label: "settings", path: "/settings/data", title: "Settings", width: 750, height: 650, minWidth: 550, minHeight: 400}'
-outcome main create '"[\"ok\",null]"'
+outcome main create "JSON.stringify(o)" '"[\"ok\",null]"'
 wait_for settings "window.__probe !== undefined && window.__probe.ready === true" true
 check "unknown route answered with the page" settings "location.pathname + ' ' + window.__BREVANE__.label" '"/settings/data settings"'
 call main create_again shell:window.create '{label: "settings", path: "/settings"}'
-outcome main create_again '"[\"err\",\"string\",\"a window labelled settings already exists\"]"'
+outcome main create_again "JSON.stringify(o)" '"[\"err\",\"string\",\"a window labelled settings already exists\"]"'
 call settings find shell:window.find '{label: "main"}'
-outcome settings find '"[\"ok\",true]"'
+outcome settings find "JSON.stringify(o)" '"[\"ok\",true]"'
 call settings close_refused shell:window.close '{}'
-outcome settings close_refused '"[\"err\",\"string\",\"shell:window.close not allowed on window settings\"]"'
+outcome settings close_refused "JSON.stringify(o)" '"[\"err\",\"string\",\"shell:window.close not allowed on window settings\"]"'
 call settings remote_window shell:window.create '{label: "window-1", path: "https://example.com/"}'
-outcome settings remote_window '"[\"err\",\"string\",\"invalid window path https://example.com/\"]"'
+outcome settings remote_window "JSON.stringify(o)" '"[\"err\",\"string\",\"invalid window path https://example.com/\"]"'
 js main "localStorage.setItem('shared', 'from main'); 1" >/dev/null
 wait_for settings "localStorage.getItem('shared')" '"from main"'
 pass "local storage is shared between windows"
 call settings granted_elsewhere granted "{path: '$work/exports/brevane-logs.json'}"
-outcome settings granted_elsewhere '"[\"ok\",false]"'
+outcome settings granted_elsewhere "JSON.stringify(o)" '"[\"ok\",false]"'
 call settings emit_all shell:event.emit '{event: "probe-event", payload: {from: "settings"}}'
-outcome settings emit_all '"[\"ok\",null]"'
+outcome settings emit_all "JSON.stringify(o)" '"[\"ok\",null]"'
 has_event main probe-event '{from: "settings"}'
 pass "page emit reaches every window"
 
 # A further main window gets its own menu bar; its accelerator reaches that window only.
 call main create_main shell:window.create '{label: "window-1", path: "/", title: "Brevane", width: 900, height: 700, minWidth: 800, minHeight: 600, titleBarStyle: "overlay", hiddenTitle: true}'
-outcome main create_main '"[\"ok\",null]"'
+outcome main create_main "JSON.stringify(o)" '"[\"ok\",null]"'
 wait_for window-1 "window.__probe !== undefined && window.__probe.ready === true" true
-request xid window-1 || fail "xid: $REPLY_TEXT"
-xdotool windowfocus --sync "$REPLY_TEXT"
-sleep 0.3
+e2e_focus window-1
 xdotool key --clearmodifiers ctrl+n
 has_event window-1 menu-action '"new-window"'
 check "the other window's page did not get the pick" main \
   "window.__probe.events.some(e => e.payload === 'new-window')" false
 call window-1 minimize_allowed shell:window.is_maximized '{}'
-outcome window-1 minimize_allowed '"[\"ok\",false]"'
+outcome window-1 minimize_allowed "JSON.stringify(o)" '"[\"ok\",false]"'
 request close window-1 || fail "close window-1: $REPLY_TEXT"
 has_event main probe-event '"close-requested window-1"'
 pass "a further main window: own menu bar, closes for good"
@@ -240,7 +178,7 @@ pass "close of main went through the handler, which hid it"
 # tray pick (the probe then shows main again).
 read -r -t 10 line <&8 && [ "$line" = registered ] || fail "the tray item did not register (got: ${line:-nothing})"
 call settings tray tray_visible '{}'
-outcome settings tray '"[\"ok\",true]"'
+outcome settings tray "JSON.stringify(o)" '"[\"ok\",true]"'
 echo "click Open Brevane" >&7
 read -r -t 10 line <&8 && [ "$line" = "clicked Open Brevane" ] || fail "tray click: ${line:-no answer}"
 has_event main tray-pick '"tray-open"'
@@ -258,6 +196,7 @@ pass "settings closed for good"
 echo "click Exit" >&7
 read -r -t 10 line <&8 && [ "$line" = "clicked Exit" ] || fail "tray click: ${line:-no answer}"
 status=0
-wait "$probe_pid" || status=$?
+wait "$app_pid" || status=$?
+app_pid=
 [ "$status" -eq 0 ] || fail "exit code $status"
 pass "exit 0"
