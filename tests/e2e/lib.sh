@@ -34,7 +34,11 @@ stdout_lines=()
 _e2e_cleanup() {
   local pid
   for pid in ${app_pid:+"$app_pid"} ${E2E_PIDS[@]+"${E2E_PIDS[@]}"}; do kill "$pid" 2>/dev/null || true; done
-  [ -n "${work:-}" ] && rm -rf "$work"
+  # The web processes may still write their caches for a moment after the program ended; the verdict
+  # is already given, so a folder that does not go at once is retried and never fails the test.
+  if [ -n "${work:-}" ]; then
+    rm -rf "$work" 2>/dev/null || { sleep 1; rm -rf "$work" 2>/dev/null; } || true
+  fi
 }
 trap _e2e_cleanup EXIT
 
