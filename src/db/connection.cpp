@@ -179,7 +179,7 @@ void Connection::release(sqlite3_stmt* stmt) {
   }
 }
 
-Status Connection::bind_all(sqlite3_stmt* stmt, std::span<const Value> binds) {
+Status Connection::bind_all(sqlite3_stmt* stmt, std::span<const Value> binds, bool borrow) {
   const int expected = sqlite3_bind_parameter_count(stmt);
   if (static_cast<std::size_t>(expected) != binds.size()) {
     return database_error(SQLITE_RANGE,
@@ -196,7 +196,8 @@ Status Connection::bind_all(sqlite3_stmt* stmt, std::span<const Value> binds) {
       rc = sqlite3_bind_double(stmt, index, *d);
     } else {
       const auto& s = std::get<std::string>(value);
-      rc = sqlite3_bind_text64(stmt, index, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+      rc = sqlite3_bind_text64(stmt, index, s.data(), s.size(), borrow ? SQLITE_STATIC : SQLITE_TRANSIENT,
+                               SQLITE_UTF8);
     }
     if (rc != SQLITE_OK) return database_error(db_, rc);
     ++index;
@@ -207,12 +208,19 @@ Status Connection::bind_all(sqlite3_stmt* stmt, std::span<const Value> binds) {
 Result<Cursor> Connection::query(std::string_view sql, std::span<const Value> binds) {
   BREVANE_TRY_ASSIGN(sqlite3_stmt * stmt, prepare(sql));
   Cursor cursor(this, stmt);
-  BREVANE_TRY(bind_all(stmt, binds));
+  BREVANE_TRY(bind_all(stmt, binds, false));
+  return cursor;
+}
+
+Result<Cursor> Connection::query_borrowing(std::string_view sql, std::span<const Value> binds) {
+  BREVANE_TRY_ASSIGN(sqlite3_stmt * stmt, prepare(sql));
+  Cursor cursor(this, stmt);
+  BREVANE_TRY(bind_all(stmt, binds, true));
   return cursor;
 }
 
 Result<Outcome> Connection::execute(std::string_view sql, std::span<const Value> binds) {
-  BREVANE_TRY_ASSIGN(Cursor cursor, query(sql, binds));
+  BREVANE_TRY_ASSIGN(Cursor cursor, query_borrowing(sql, binds));
   for (;;) {
     BREVANE_TRY_ASSIGN(const bool more, cursor.next());
     if (!more) break;

@@ -94,7 +94,7 @@ class Connection {
   template <class T, class Map>
   [[nodiscard]] Result<std::vector<T>> fetch_all(std::string_view sql, std::span<const Value> binds,
                                                  Map&& map) {
-    BREVANE_TRY_ASSIGN(auto cursor, query(sql, binds));
+    BREVANE_TRY_ASSIGN(auto cursor, query_borrowing(sql, binds));
     std::vector<T> out;
     for (;;) {
       BREVANE_TRY_ASSIGN(const bool more, cursor.next());
@@ -110,7 +110,7 @@ class Connection {
   template <class T, class Map>
   [[nodiscard]] Result<std::optional<T>> fetch_optional(std::string_view sql, std::span<const Value> binds,
                                                         Map&& map) {
-    BREVANE_TRY_ASSIGN(auto cursor, query(sql, binds));
+    BREVANE_TRY_ASSIGN(auto cursor, query_borrowing(sql, binds));
     BREVANE_TRY_ASSIGN(const bool more, cursor.next());
     if (!more) return std::optional<T>{};
     Result<T> item = map(cursor.row());
@@ -125,7 +125,10 @@ class Connection {
   friend class Cursor;
   explicit Connection(sqlite3* db) : db_(db) {}
   [[nodiscard]] Result<sqlite3_stmt*> prepare(std::string_view sql);
-  [[nodiscard]] Status bind_all(sqlite3_stmt* stmt, std::span<const Value> binds);
+  // Texts are copied into the statement unless `borrow`: then the caller's values must outlive the
+  // stepping (true inside execute and fetch_*, which step to the end before they return).
+  [[nodiscard]] Status bind_all(sqlite3_stmt* stmt, std::span<const Value> binds, bool borrow);
+  [[nodiscard]] Result<Cursor> query_borrowing(std::string_view sql, std::span<const Value> binds);
   void release(sqlite3_stmt* stmt);
 
   struct CachedStatement {
