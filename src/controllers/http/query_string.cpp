@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "utils/debug_quote.hpp"
+
 namespace brevane::http {
 
 namespace {
@@ -95,41 +97,6 @@ bool valid_utf8(std::string_view s) {
   return true;
 }
 
-// A text as the standard debug form writes it inside double quotes.
-std::string quoted(std::string_view s) {
-  std::string out = "\"";
-  for (const char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\0':
-        out += "\\0";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-          out += fmt::format("\\u{{{:x}}}", static_cast<unsigned>(static_cast<unsigned char>(c)));
-        } else {
-          out.push_back(c);
-        }
-    }
-  }
-  out.push_back('"');
-  return out;
-}
-
 Error reading_error(std::string text) {
   return make_error(ErrorKind::invalid, std::move(text));
 }
@@ -219,7 +186,7 @@ Result<models::LogsQuery> read_logs_query_string(std::string_view query) {
       BREVANE_TRY(set_once(q.before_id, key, parse_i64_text(value)));
     } else if (key == "tags") {
       // A map cannot be written in a query string.
-      return reading_error(fmt::format("invalid type: string {}, expected a map", quoted(value)));
+      return reading_error(fmt::format("invalid type: string {}, expected a map", utils::debug_quoted(value)));
     }
   }
   if (!project_id) return reading_error("missing field `projectId`");
