@@ -2,18 +2,13 @@
 
 #include <pthread.h>
 
-#include <cstring>
 #include <memory>
 
-#include <fmt/format.h>
+#include "utils/os_error.hpp"
 
 namespace brevane::runtime {
 
 namespace {
-
-Error thread_error(int err) {
-  return make_error(ErrorKind::io, fmt::format("{} (os error {})", std::strerror(err), err));
-}
 
 void* thread_main(void* arg) {
   std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(arg));
@@ -29,17 +24,18 @@ void* thread_main(void* arg) {
 
 Status spawn_detached(std::function<void()> body, std::size_t stack_size) {
   pthread_attr_t attr;
-  if (const int rc = pthread_attr_init(&attr); rc != 0) return thread_error(rc);
+  if (const int rc = pthread_attr_init(&attr); rc != 0) return utils::os_error(rc);
   struct AttrGuard {
     pthread_attr_t* attr;
     ~AttrGuard() { pthread_attr_destroy(attr); }
   } attr_guard{&attr};
-  if (const int rc = pthread_attr_setstacksize(&attr, stack_size); rc != 0) return thread_error(rc);
+  if (const int rc = pthread_attr_setstacksize(&attr, stack_size); rc != 0) return utils::os_error(rc);
   if (const int rc = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED); rc != 0)
-    return thread_error(rc);
+    return utils::os_error(rc);
   auto owned = std::make_unique<std::function<void()>>(std::move(body));
   pthread_t thread;
-  if (const int rc = pthread_create(&thread, &attr, thread_main, owned.get()); rc != 0) return thread_error(rc);
+  if (const int rc = pthread_create(&thread, &attr, thread_main, owned.get()); rc != 0)
+    return utils::os_error(rc);
   owned.release();  // the thread owns it now
   return {};
 }
