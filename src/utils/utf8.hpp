@@ -9,7 +9,8 @@ namespace brevane::utils {
 // replaced by one U+FFFD, as Unicode recommends.
 [[nodiscard]] std::string utf8_lossy(std::string_view bytes);
 
-// Valid UTF-8 text without the Unicode white-space characters (property White_Space) at either end.
+// The text without the Unicode white-space characters (property White_Space) at either end; bytes that
+// are not well-formed UTF-8 are kept.
 [[nodiscard]] std::string_view trim_unicode_space(std::string_view text);
 
 }  // namespace brevane::utils
