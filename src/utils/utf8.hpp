@@ -1,9 +1,50 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace brevane::utils {
+
+// Length of the well-formed UTF-8 sequence at `s[i]`, or 0 with `bad` set to the length of its longest
+// valid prefix (at least 1): the bytes one U+FFFD stands for, as Unicode recommends. Inline because the
+// JSON writer calls it for every non-ASCII character of every record it writes.
+[[nodiscard]] inline std::size_t utf8_sequence_length(std::string_view s, std::size_t i, std::size_t& bad) {
+  const auto lead = static_cast<std::uint8_t>(s[i]);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  std::uint8_t low = 0x80;
+  std::uint8_t high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    bad = 1;
+    return 0;
+  }
+  for (std::size_t k = 1; k < length; ++k) {
+    if (i + k >= s.size()) {
+      bad = k;
+      return 0;
+    }
+    const auto c = static_cast<std::uint8_t>(s[i + k]);
+    if (c < low || c > high) {
+      bad = k;
+      return 0;
+    }
+    low = 0x80;
+    high = 0xBF;
+  }
+  return length;
+}
 
 // The bytes as UTF-8 text: each ill-formed sequence (its longest valid prefix, at least one byte) is
 // replaced by one U+FFFD, as Unicode recommends.
