@@ -50,6 +50,9 @@ namespace brevane::utils {
 // replaced by one U+FFFD, as Unicode recommends.
 [[nodiscard]] std::string utf8_lossy(std::string_view bytes);
 
+// Whether the bytes are well-formed UTF-8 throughout.
+[[nodiscard]] bool valid_utf8(std::string_view bytes);
+
 // The text without the Unicode white-space characters (property White_Space) at either end; bytes that
 // are not well-formed UTF-8 are kept.
 [[nodiscard]] std::string_view trim_unicode_space(std::string_view text);
