@@ -7,8 +7,6 @@
 namespace brevane::utils {
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
 bool plain(unsigned char c) {
   return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
 }
@@ -27,14 +25,7 @@ void append_json_string(std::string& out, std::string_view text) {
     if (i >= text.size()) break;
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
-      std::size_t bad = 0;
-      if (const std::size_t n = utf8_sequence_length(text, i, bad); n > 0) {
-        out.append(text.substr(i, n));
-        i += n;
-      } else {
-        out.append(kReplacement);
-        i += bad;
-      }
+      i += append_utf8_lossy_at(out, text, i);
       continue;
     }
     switch (c) {

@@ -5,8 +5,6 @@
 namespace brevane::utils {
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
 std::uint8_t byte_at(std::string_view s, std::size_t i) {
   return static_cast<std::uint8_t>(s[i]);
 }
@@ -33,23 +31,15 @@ std::string utf8_lossy(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   std::size_t i = 0;
-  while (i < bytes.size()) {
-    std::size_t bad = 0;
-    if (const std::size_t n = utf8_sequence_length(bytes, i, bad); n > 0) {
-      out.append(bytes.substr(i, n));
-      i += n;
-    } else {
-      out.append(kReplacement);
-      i += bad;
-    }
-  }
+  while (i < bytes.size())
+    i += append_utf8_lossy_at(out, bytes, i);
   return out;
 }
 
 bool valid_utf8(std::string_view bytes) {
   std::size_t bad = 0;
   for (std::size_t i = 0; i < bytes.size();) {
-    const std::size_t n = utf8_sequence_length(bytes, i, bad);
+    const std::size_t n = utf8_sequence_length(bytes.substr(i), bad);
     if (n == 0) return false;
     i += n;
   }
@@ -60,7 +50,7 @@ std::string_view trim_unicode_space(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
     std::size_t bad = 0;
-    const std::size_t n = utf8_sequence_length(text, begin, bad);
+    const std::size_t n = utf8_sequence_length(text.substr(begin), bad);
     if (n == 0 || !is_white_space(decode(text.substr(begin, n)))) break;
     begin += n;
   }
@@ -70,7 +60,7 @@ std::string_view trim_unicode_space(std::string_view text) {
     while (start > begin && (byte_at(text, start) & 0xC0) == 0x80)
       --start;
     std::size_t bad = 0;
-    const std::size_t n = utf8_sequence_length(text, start, bad);
+    const std::size_t n = utf8_sequence_length(text.substr(start), bad);
     if (n != end - start || !is_white_space(decode(text.substr(start, n)))) break;
     end = start;
   }
