@@ -1,11 +1,10 @@
 #include "lib/context_thread.hpp"
 
-#include <pthread.h>
-
 #include <string>
 #include <string_view>
 
 #include "lib/stop.hpp"
+#include "runtime/thread.hpp"
 #include "utils/os_error.hpp"
 
 namespace brevane::app {
@@ -36,17 +35,9 @@ constexpr std::string_view kContextFailed = "the generated application context f
 }  // namespace
 
 Result<bool> run_on_own_thread(const std::function<void()>& body, std::size_t stack_size, const char* name) {
-  pthread_attr_t attr;
-  if (const int rc = pthread_attr_init(&attr); rc != 0) return utils::os_error(rc);
-  struct AttrGuard {
-    pthread_attr_t* attr;
-    ~AttrGuard() { pthread_attr_destroy(attr); }
-  } attr_guard{&attr};
-  if (const int rc = pthread_attr_setstacksize(&attr, stack_size); rc != 0) return utils::os_error(rc);
-
   Job job{&body, name};
-  pthread_t thread;
-  if (const int rc = pthread_create(&thread, &attr, thread_main, &job); rc != 0) return utils::os_error(rc);
+  BREVANE_TRY_ASSIGN(const pthread_t thread,
+                     runtime::create_thread(thread_main, &job, stack_size, /*detached=*/false));
   if (const int rc = pthread_join(thread, nullptr); rc != 0) return utils::os_error(rc);
   return job.returned;
 }

@@ -1,7 +1,5 @@
 #include "runtime/thread.hpp"
 
-#include <pthread.h>
-
 #include <memory>
 
 #include "utils/os_error.hpp"
@@ -22,7 +20,7 @@ void* thread_main(void* arg) {
 
 }  // namespace
 
-Status spawn_detached(std::function<void()> body, std::size_t stack_size) {
+Result<pthread_t> create_thread(void* (*entry)(void*), void* arg, std::size_t stack_size, bool detached) {
   pthread_attr_t attr;
   if (const int rc = pthread_attr_init(&attr); rc != 0) return utils::os_error(rc);
   struct AttrGuard {
@@ -30,12 +28,18 @@ Status spawn_detached(std::function<void()> body, std::size_t stack_size) {
     ~AttrGuard() { pthread_attr_destroy(attr); }
   } attr_guard{&attr};
   if (const int rc = pthread_attr_setstacksize(&attr, stack_size); rc != 0) return utils::os_error(rc);
-  if (const int rc = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED); rc != 0)
-    return utils::os_error(rc);
-  auto owned = std::make_unique<std::function<void()>>(std::move(body));
+  if (detached) {
+    if (const int rc = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED); rc != 0)
+      return utils::os_error(rc);
+  }
   pthread_t thread;
-  if (const int rc = pthread_create(&thread, &attr, thread_main, owned.get()); rc != 0)
-    return utils::os_error(rc);
+  if (const int rc = pthread_create(&thread, &attr, entry, arg); rc != 0) return utils::os_error(rc);
+  return thread;
+}
+
+Status spawn_detached(std::function<void()> body, std::size_t stack_size) {
+  auto owned = std::make_unique<std::function<void()>>(std::move(body));
+  BREVANE_TRY(create_thread(thread_main, owned.get(), stack_size, /*detached=*/true));
   owned.release();  // the thread owns it now
   return {};
 }
