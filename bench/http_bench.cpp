@@ -30,6 +30,7 @@
 #include <boost/beast/http.hpp>
 
 #include "batcher/batcher.hpp"
+#include "bench_support.hpp"
 #include "controllers/http/server.hpp"
 #include "models/app_state.hpp"
 #include "queries/init.hpp"
@@ -40,30 +41,15 @@
 namespace {
 
 using namespace brevane;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::ScratchDir;
+using bench::seconds_since;
 namespace bh = boost::beast::http;
 using boost::asio::ip::tcp;
 
 constexpr int kBatch = 100;
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "brevane-http-bench-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+constexpr std::string_view kScratchPrefix = "brevane-http-bench";
 
 // Events go nowhere: the figure is the service's, not a display's.
 class NullAppHandle : public shell::AppHandle {
@@ -71,10 +57,6 @@ class NullAppHandle : public shell::AppHandle {
   Status emit(std::string_view, std::string) override { return {}; }
   Status emit_to(std::string_view, std::string_view, std::string) override { return {}; }
 };
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 double median_ms(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -486,7 +468,7 @@ int main(int argc, char** argv) {
     {
       // The limit is measured before and after the service, so that a change in the machine's load
       // during the run weighs on both sides alike.
-      ScratchDir raw_before_dir, e2e_dir, raw_after_dir;
+      ScratchDir raw_before_dir(kScratchPrefix), e2e_dir(kScratchPrefix), raw_after_dir(kScratchPrefix);
       const double raw_before = raw_rate(raw_before_dir.path(), records);
       const EndToEnd e2e = end_to_end(e2e_dir.path(), records, clients);
       const double raw_after = raw_rate(raw_after_dir.path(), records);
@@ -500,11 +482,11 @@ int main(int argc, char** argv) {
           records, raw, raw_before, raw_after, clients, e2e.rate, e2e.rate / raw, e2e.p50_ms, e2e.p99_ms);
     }
     if (query_records > 0) {
-      ScratchDir query_dir;
+      ScratchDir query_dir(kScratchPrefix);
       query_figures(query_dir.path(), query_records);
     }
     if (run_steady) {
-      ScratchDir steady_dir;
+      ScratchDir steady_dir(kScratchPrefix);
       steady(steady_dir.path());
     }
   } catch (const std::exception& e) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.hpp"
 #include "db/transaction.hpp"
 #include "queries/init.hpp"
 #include "queries/logs.hpp"
@@ -24,7 +25,9 @@
 namespace {
 
 using namespace brevane;
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::ScratchDir;
+using bench::seconds_since;
 
 constexpr auto kInsertLog =
     "INSERT INTO logs (project_id, bucket_id, level, message, context, tags, timestamp, trace_id, user_id, "
@@ -36,28 +39,7 @@ constexpr int kBatch = 100;
 constexpr std::array<const char*, 3> kLevels = {"info", "warn", "error"};
 constexpr std::array<const char*, 3> kRegions = {"eu", "us", "ap"};
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "brevane-bench-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-double seconds_since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+constexpr std::string_view kScratchPrefix = "brevane-bench";
 
 std::shared_ptr<db::Pool> open_store(const ScratchDir& dir) {
   std::ostringstream quiet;
@@ -280,7 +262,7 @@ int main(int argc, char** argv) {
   const std::int64_t query_records = argc > 2 ? std::atoll(argv[2]) : 1'000'000;
   std::printf("SQLite %s\n", sqlite3_libversion());
 
-  ScratchDir layer_dir, raw_dir;
+  ScratchDir layer_dir(kScratchPrefix), raw_dir(kScratchPrefix);
   auto pool = open_store(layer_dir);
   (void)open_store(raw_dir);
   RawDb raw_insert(raw_dir.path() / "brevane" / "brevane.db");

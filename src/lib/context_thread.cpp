@@ -1,13 +1,11 @@
 #include "lib/context_thread.hpp"
 
-#include <fmt/format.h>
-#include <pthread.h>
-
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "lib/stop.hpp"
+#include "runtime/thread.hpp"
+#include "utils/os_error.hpp"
 
 namespace brevane::app {
 
@@ -34,25 +32,13 @@ void* thread_main(void* arg) {
 constexpr std::string_view kContextThreadFailed = "unable to create thread with 8MiB stack: ";
 constexpr std::string_view kContextFailed = "the generated application context failed during creation";
 
-Error os_error(int err) {
-  return make_error(ErrorKind::io, fmt::format("{} (os error {})", std::strerror(err), err));
-}
-
 }  // namespace
 
 Result<bool> run_on_own_thread(const std::function<void()>& body, std::size_t stack_size, const char* name) {
-  pthread_attr_t attr;
-  if (const int rc = pthread_attr_init(&attr); rc != 0) return os_error(rc);
-  struct AttrGuard {
-    pthread_attr_t* attr;
-    ~AttrGuard() { pthread_attr_destroy(attr); }
-  } attr_guard{&attr};
-  if (const int rc = pthread_attr_setstacksize(&attr, stack_size); rc != 0) return os_error(rc);
-
   Job job{&body, name};
-  pthread_t thread;
-  if (const int rc = pthread_create(&thread, &attr, thread_main, &job); rc != 0) return os_error(rc);
-  if (const int rc = pthread_join(thread, nullptr); rc != 0) return os_error(rc);
+  BREVANE_TRY_ASSIGN(const pthread_t thread,
+                     runtime::create_thread(thread_main, &job, stack_size, /*detached=*/false));
+  if (const int rc = pthread_join(thread, nullptr); rc != 0) return utils::os_error(rc);
   return job.returned;
 }
 

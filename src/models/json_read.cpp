@@ -5,6 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "utils/debug_quote.hpp"
+
 namespace brevane::models::json_read {
 namespace {
 
@@ -15,39 +17,6 @@ constexpr std::string_view kBool = "a boolean";
 constexpr std::string_view kSequence = "a sequence";
 constexpr std::string_view kMap = "a map";
 constexpr std::string_view kFewer = "fewer elements in array";
-
-// The text between the quotes of a described string: quotes, backslashes and control characters escaped.
-std::string quoted(const std::string& s) {
-  std::string out = "\"";
-  for (const char ch : s) {
-    const auto c = static_cast<unsigned char>(ch);
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          out += fmt::format("\\u{{{:x}}}", c);
-        } else {
-          out.push_back(ch);
-        }
-    }
-  }
-  out.push_back('"');
-  return out;
-}
 
 std::string float_text(double d) {
   std::string s = fmt::format("{}", d);
@@ -78,7 +47,7 @@ Result<T> read_integer(const nlohmann::json& value, std::string_view expected) {
 std::string describe(const nlohmann::json& value) {
   switch (value.type()) {
     case nlohmann::json::value_t::string:
-      return "string " + quoted(value.get_ref<const std::string&>());
+      return "string " + utils::debug_quoted(value.get_ref<const std::string&>(), utils::NulEscape::code_point);
     case nlohmann::json::value_t::number_unsigned:
       return fmt::format("integer `{}`", value.get<std::uint64_t>());
     case nlohmann::json::value_t::number_integer:

@@ -6,11 +6,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <system_error>
 
 #include <fmt/format.h>
+
+#include "utils/os_error.hpp"
 
 namespace brevane::queries::init {
 
@@ -72,8 +73,7 @@ std::string_view trim(std::string_view s) {
 }
 
 Error os_error(std::string_view what, const std::filesystem::path& path, int err) {
-  return make_error(ErrorKind::io,
-                    fmt::format("{} {}: {} (os error {})", what, path.string(), std::strerror(err), err));
+  return make_error(ErrorKind::io, fmt::format("{} {}: {}", what, path.string(), utils::os_error_text(err)));
 }
 
 // Logs carry secrets: the folder is private to the user, and so is the file when we create it.

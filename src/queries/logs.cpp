@@ -8,34 +8,10 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "utils/utf8.hpp"
+
 namespace brevane::queries::logs {
 namespace {
-
-// The code points with the Unicode White_Space property, UTF-8 encoded.
-constexpr std::array<std::string_view, 25> kWhiteSpace = {
-    "\t",           "\n",           "\v",           "\f",           "\r",           " ",
-    "\xC2\x85",     "\xC2\xA0",     "\xE1\x9A\x80", "\xE2\x80\x80", "\xE2\x80\x81", "\xE2\x80\x82",
-    "\xE2\x80\x83", "\xE2\x80\x84", "\xE2\x80\x85", "\xE2\x80\x86", "\xE2\x80\x87", "\xE2\x80\x88",
-    "\xE2\x80\x89", "\xE2\x80\x8A", "\xE2\x80\xA8", "\xE2\x80\xA9", "\xE2\x80\xAF", "\xE2\x81\x9F",
-    "\xE3\x80\x80",
-};
-
-std::string_view trim_unicode(std::string_view s) {
-  for (bool changed = true; changed && !s.empty();) {
-    changed = false;
-    for (const auto ws : kWhiteSpace) {
-      if (s.starts_with(ws)) {
-        s.remove_prefix(ws.size());
-        changed = true;
-      }
-      if (s.ends_with(ws)) {
-        s.remove_suffix(ws.size());
-        changed = true;
-      }
-    }
-  }
-  return s;
-}
 
 // One more than the page, without overflowing at the top of the range.
 std::int64_t plus_one(std::int64_t n) {
@@ -65,7 +41,7 @@ std::vector<std::string> split_list(std::string_view text) {
   std::vector<std::string> out;
   for (;;) {
     const auto comma = text.find(',');
-    const auto piece = trim_unicode(text.substr(0, comma));
+    const auto piece = utils::trim_unicode_space(text.substr(0, comma));
     if (!piece.empty()) out.emplace_back(piece);
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);
@@ -262,7 +238,8 @@ std::optional<std::string> tags_column(const models::LogEntry& e) {
   std::string text;
   utils::JsonWriter w(text);
   w.begin_object();
-  for (const auto& [key, value] : *e.tags) w.key(key).string(value);
+  for (const auto& [key, value] : *e.tags)
+    w.key(key).string(value);
   w.end_object();
   return text;
 }
@@ -278,15 +255,16 @@ Result<std::int64_t> insert(db::Connection& conn, const models::LogEntry& e, std
     if (v) return *v;
     return db::Null{};
   };
-  const db::Value binds[] = {e.project_id,    std::string(bucket_id), e.level,     e.message,
-                             opt(context_json), opt(tags_json),       e.timestamp, opt(e.trace_id),
-                             opt(e.user_id),  opt(e.session_id),      opt(e.env),  opt(e.app_name),
+  const db::Value binds[] = {e.project_id,      std::string(bucket_id), e.level,     e.message,
+                             opt(context_json), opt(tags_json),         e.timestamp, opt(e.trace_id),
+                             opt(e.user_id),    opt(e.session_id),      opt(e.env),  opt(e.app_name),
                              opt(e.app_version)};
-  BREVANE_TRY_ASSIGN(const db::Outcome done,
-                     conn.execute("INSERT INTO logs (project_id, bucket_id, level, message, context, tags, timestamp, "
-                                  "trace_id, user_id, session_id, env, app_name, app_version) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                                  binds));
+  BREVANE_TRY_ASSIGN(
+      const db::Outcome done,
+      conn.execute("INSERT INTO logs (project_id, bucket_id, level, message, context, tags, timestamp, "
+                   "trace_id, user_id, session_id, env, app_name, app_version) "
+                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                   binds));
   return done.last_insert_rowid;
 }
 

@@ -3,7 +3,7 @@
 #include <exception>
 #include <system_error>
 
-#include <fmt/format.h>
+#include "utils/os_error.hpp"
 
 namespace brevane::runtime {
 
@@ -34,7 +34,7 @@ Result<std::unique_ptr<IoRuntime>> IoRuntime::create(std::size_t workers) {
       rt->threads_.emplace_back([ctx = &rt->context_] { run_context(*ctx); });
     }
   } catch (const std::system_error& e) {
-    return make_error(ErrorKind::io, fmt::format("{} (os error {})", e.code().message(), e.code().value()));
+    return make_error(ErrorKind::io, utils::os_error_text(e.code().message(), e.code().value()));
   }
   return rt;
 }

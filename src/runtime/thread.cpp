@@ -1,19 +1,12 @@
 #include "runtime/thread.hpp"
 
-#include <pthread.h>
-
-#include <cstring>
 #include <memory>
 
-#include <fmt/format.h>
+#include "utils/os_error.hpp"
 
 namespace brevane::runtime {
 
 namespace {
-
-Error thread_error(int err) {
-  return make_error(ErrorKind::io, fmt::format("{} (os error {})", std::strerror(err), err));
-}
 
 void* thread_main(void* arg) {
   std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(arg));
@@ -27,19 +20,26 @@ void* thread_main(void* arg) {
 
 }  // namespace
 
-Status spawn_detached(std::function<void()> body, std::size_t stack_size) {
+Result<pthread_t> create_thread(void* (*entry)(void*), void* arg, std::size_t stack_size, bool detached) {
   pthread_attr_t attr;
-  if (const int rc = pthread_attr_init(&attr); rc != 0) return thread_error(rc);
+  if (const int rc = pthread_attr_init(&attr); rc != 0) return utils::os_error(rc);
   struct AttrGuard {
     pthread_attr_t* attr;
     ~AttrGuard() { pthread_attr_destroy(attr); }
   } attr_guard{&attr};
-  if (const int rc = pthread_attr_setstacksize(&attr, stack_size); rc != 0) return thread_error(rc);
-  if (const int rc = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED); rc != 0)
-    return thread_error(rc);
-  auto owned = std::make_unique<std::function<void()>>(std::move(body));
+  if (const int rc = pthread_attr_setstacksize(&attr, stack_size); rc != 0) return utils::os_error(rc);
+  if (detached) {
+    if (const int rc = pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED); rc != 0)
+      return utils::os_error(rc);
+  }
   pthread_t thread;
-  if (const int rc = pthread_create(&thread, &attr, thread_main, owned.get()); rc != 0) return thread_error(rc);
+  if (const int rc = pthread_create(&thread, &attr, entry, arg); rc != 0) return utils::os_error(rc);
+  return thread;
+}
+
+Status spawn_detached(std::function<void()> body, std::size_t stack_size) {
+  auto owned = std::make_unique<std::function<void()>>(std::move(body));
+  BREVANE_TRY(create_thread(thread_main, owned.get(), stack_size, /*detached=*/true));
   owned.release();  // the thread owns it now
   return {};
 }

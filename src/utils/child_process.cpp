@@ -51,10 +51,6 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-Error start_error(int err) {
-  return make_error(ErrorKind::io, os_error_text(err));
-}
-
 struct Pipe {
   UniqueFd read;
   UniqueFd write;
@@ -62,7 +58,7 @@ struct Pipe {
 
 Result<Pipe> make_pipe() {
   int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0) return start_error(errno);
+  if (::pipe2(fds, O_CLOEXEC) != 0) return os_error(errno);
   return Pipe{UniqueFd(fds[0]), UniqueFd(fds[1])};
 }
 
@@ -195,7 +191,7 @@ int poll_timeout_ms(Clock::time_point deadline, bool tick) {
 }  // namespace
 
 Result<std::filesystem::path> find_program(std::string_view name, std::string_view search_path) {
-  if (name.empty()) return start_error(ENOENT);
+  if (name.empty()) return os_error(ENOENT);
   if (name.find('/') != std::string_view::npos) return std::filesystem::path(name);
   bool denied = false;
   for (;;) {
@@ -210,7 +206,7 @@ Result<std::filesystem::path> find_program(std::string_view name, std::string_vi
     if (colon == std::string_view::npos) break;
     search_path.remove_prefix(colon + 1);
   }
-  return start_error(denied ? EACCES : ENOENT);
+  return os_error(denied ? EACCES : ENOENT);
 }
 
 Result<ChildOutcome> run_child(std::string_view program, const std::vector<std::string>& args,
@@ -226,7 +222,7 @@ Result<ChildOutcome> run_child(std::string_view program, const std::vector<std::
   BREVANE_TRY_ASSIGN(Pipe out, make_pipe());
   BREVANE_TRY_ASSIGN(Pipe err, make_pipe());
   SpawnSetup setup;
-  if (const int rc = setup.prepare(out.write.get(), err.write.get()); rc != 0) return start_error(rc);
+  if (const int rc = setup.prepare(out.write.get(), err.write.get()); rc != 0) return os_error(rc);
 
   std::vector<std::string> argv_text;
   argv_text.reserve(args.size() + 1);
@@ -242,7 +238,7 @@ Result<ChildOutcome> run_child(std::string_view program, const std::vector<std::
   pid_t pid = 0;
   if (const int rc = ::posix_spawn(&pid, executable.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
       rc != 0) {
-    return start_error(rc);
+    return os_error(rc);
   }
   Child child(pid);
   out.write.reset();

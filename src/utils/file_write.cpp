@@ -12,10 +12,6 @@ namespace {
 
 constexpr auto kNulInPath = "file name contained an unexpected NUL byte";
 
-Error io_error(int err) {
-  return make_error(ErrorKind::io, os_error_text(err));
-}
-
 }  // namespace
 
 Status write_whole_file(const std::string& path, std::string_view content) {
@@ -24,7 +20,7 @@ Status write_whole_file(const std::string& path, std::string_view content) {
   do {
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return io_error(errno);
+  if (fd < 0) return os_error(errno);
 
   // A write may take fewer bytes than asked (a full disk shows as ENOSPC on the next one).
   while (!content.empty()) {
@@ -33,12 +29,12 @@ Status write_whole_file(const std::string& path, std::string_view content) {
       if (errno == EINTR) continue;
       const int err = errno;
       ::close(fd);
-      return io_error(err);
+      return os_error(err);
     }
     content.remove_prefix(static_cast<std::size_t>(n));
   }
   // Some file systems report a failed write-back only here.
-  if (::close(fd) != 0 && errno != EINTR) return io_error(errno);
+  if (::close(fd) != 0 && errno != EINTR) return os_error(errno);
   return {};
 }
 

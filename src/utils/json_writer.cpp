@@ -2,48 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "utils/utf8.hpp"
+
 namespace brevane::utils {
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
 bool plain(unsigned char c) {
   return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
-}
-
-bool continuation(unsigned char c) {
-  return (c & 0xC0) == 0x80;
-}
-
-// Length of the well-formed UTF-8 sequence at the start of `s`, or 0 with `bad` set to the length of
-// its longest valid prefix (at least 1), which is replaced by one U+FFFD as Unicode recommends.
-std::size_t utf8_sequence(std::string_view s, std::size_t& bad) {
-  const auto b0 = static_cast<unsigned char>(s[0]);
-  std::size_t need = 0;
-  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    need = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    need = 3;
-    if (b0 == 0xE0) lo = 0xA0;  // no overlong forms
-    if (b0 == 0xED) hi = 0x9F;  // no surrogates
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    need = 4;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;  // nothing above U+10FFFF
-  } else {
-    bad = 1;
-    return 0;
-  }
-  std::size_t i = 1;
-  for (; i < need && i < s.size(); ++i) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const bool ok = i == 1 ? (b >= lo && b <= hi) : continuation(b);
-    if (!ok) break;
-  }
-  if (i == need) return need;
-  bad = i;
-  return 0;
 }
 
 }  // namespace
@@ -60,14 +25,7 @@ void append_json_string(std::string& out, std::string_view text) {
     if (i >= text.size()) break;
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x80) {
-      std::size_t bad = 0;
-      if (const std::size_t n = utf8_sequence(text.substr(i), bad); n > 0) {
-        out.append(text.substr(i, n));
-        i += n;
-      } else {
-        out.append(kReplacement);
-        i += bad;
-      }
+      i += append_utf8_lossy_at(out, text, i);
       continue;
     }
     switch (c) {

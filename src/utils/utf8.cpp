@@ -5,47 +5,8 @@
 namespace brevane::utils {
 namespace {
 
-constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
-
 std::uint8_t byte_at(std::string_view s, std::size_t i) {
   return static_cast<std::uint8_t>(s[i]);
-}
-
-// Length of the well-formed sequence at `i`, or 0 with `bad` set to the length of its valid prefix.
-std::size_t sequence_length(std::string_view s, std::size_t i, std::size_t& bad) {
-  const std::uint8_t lead = byte_at(s, i);
-  std::size_t length = 0;
-  std::uint8_t low = 0x80;
-  std::uint8_t high = 0xBF;
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    bad = 1;
-    return 0;
-  }
-  for (std::size_t k = 1; k < length; ++k) {
-    if (i + k >= s.size()) {
-      bad = k;
-      return 0;
-    }
-    const std::uint8_t c = byte_at(s, i + k);
-    if (c < low || c > high) {
-      bad = k;
-      return 0;
-    }
-    low = 0x80;
-    high = 0xBF;
-  }
-  return length;
 }
 
 // The code point of a well-formed sequence.
@@ -70,24 +31,26 @@ std::string utf8_lossy(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
   std::size_t i = 0;
-  while (i < bytes.size()) {
-    std::size_t bad = 0;
-    if (const std::size_t n = sequence_length(bytes, i, bad); n > 0) {
-      out.append(bytes.substr(i, n));
-      i += n;
-    } else {
-      out.append(kReplacement);
-      i += bad;
-    }
-  }
+  while (i < bytes.size())
+    i += append_utf8_lossy_at(out, bytes, i);
   return out;
+}
+
+bool valid_utf8(std::string_view bytes) {
+  std::size_t bad = 0;
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t n = utf8_sequence_length(bytes.substr(i), bad);
+    if (n == 0) return false;
+    i += n;
+  }
+  return true;
 }
 
 std::string_view trim_unicode_space(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {
     std::size_t bad = 0;
-    const std::size_t n = sequence_length(text, begin, bad);
+    const std::size_t n = utf8_sequence_length(text.substr(begin), bad);
     if (n == 0 || !is_white_space(decode(text.substr(begin, n)))) break;
     begin += n;
   }
@@ -97,7 +60,7 @@ std::string_view trim_unicode_space(std::string_view text) {
     while (start > begin && (byte_at(text, start) & 0xC0) == 0x80)
       --start;
     std::size_t bad = 0;
-    const std::size_t n = sequence_length(text, start, bad);
+    const std::size_t n = utf8_sequence_length(text.substr(start), bad);
     if (n != end - start || !is_white_space(decode(text.substr(start, n)))) break;
     end = start;
   }

@@ -29,6 +29,23 @@ TEST(Utf8Lossy, ReplacesEachIllFormedSequenceOnce) {
   }
 }
 
+TEST(ValidUtf8, AcceptsOnlyWellFormedText) {
+  struct Case {
+    std::string in;
+    bool valid;
+  };
+  for (const auto& c : {
+           Case{"", true},
+           Case{"caf\xC3\xA9 \xF0\x9F\x98\x80", true},
+           Case{"a\xC3", false},         // truncated
+           Case{"\xED\xA0\x80", false},  // surrogate
+           Case{"\xC0\xAF", false},      // overlong
+           Case{"\xF4\x90\x80\x80", false},
+       }) {
+    EXPECT_EQ(valid_utf8(c.in), c.valid) << c.in;
+  }
+}
+
 TEST(TrimUnicodeSpace, StripsEveryWhiteSpaceCharacterAtBothEnds) {
   struct Case {
     std::string in;

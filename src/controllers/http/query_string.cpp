@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "utils/debug_quote.hpp"
+#include "utils/utf8.hpp"
+
 namespace brevane::http {
 
 namespace {
@@ -30,103 +33,6 @@ std::string percent_decode(std::string_view s, bool plus_is_blank) {
     }
     out.push_back(plus_is_blank && c == '+' ? ' ' : c);
   }
-  return out;
-}
-
-unsigned char byte_at(std::string_view s, std::size_t i) {
-  return static_cast<unsigned char>(s[i]);
-}
-
-// Length of the valid UTF-8 sequence at s[i], or 0; `prefix` gets the length of the longest start of a
-// valid sequence there (at least 1), which is what one replacement character stands for.
-std::size_t utf8_at(std::string_view s, std::size_t i, std::size_t& prefix) {
-  const unsigned char b0 = byte_at(s, i);
-  prefix = 1;
-  if (b0 < 0x80) return 1;
-  std::size_t len = 0;
-  unsigned char lo = 0x80;
-  unsigned char hi = 0xBF;
-  if (b0 >= 0xC2 && b0 <= 0xDF) {
-    len = 2;
-  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-    len = 3;
-    if (b0 == 0xE0) lo = 0xA0;
-    if (b0 == 0xED) hi = 0x9F;
-  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-    len = 4;
-    if (b0 == 0xF0) lo = 0x90;
-    if (b0 == 0xF4) hi = 0x8F;
-  } else {
-    return 0;
-  }
-  for (std::size_t k = 1; k < len; ++k) {
-    if (i + k >= s.size()) return 0;
-    const unsigned char b = byte_at(s, i + k);
-    if (k == 1 ? (b < lo || b > hi) : (b < 0x80 || b > 0xBF)) return 0;
-    prefix = k + 1;
-  }
-  return len;
-}
-
-std::string utf8_lossy(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    std::size_t prefix = 1;
-    const std::size_t n = utf8_at(s, i, prefix);
-    if (n == 0) {
-      out.append("\xEF\xBF\xBD");
-      i += prefix;
-    } else {
-      out.append(s.substr(i, n));
-      i += n;
-    }
-  }
-  return out;
-}
-
-bool valid_utf8(std::string_view s) {
-  for (std::size_t i = 0; i < s.size();) {
-    std::size_t prefix = 1;
-    const std::size_t n = utf8_at(s, i, prefix);
-    if (n == 0) return false;
-    i += n;
-  }
-  return true;
-}
-
-// A text as the standard debug form writes it inside double quotes.
-std::string quoted(std::string_view s) {
-  std::string out = "\"";
-  for (const char c : s) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\0':
-        out += "\\0";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-          out += fmt::format("\\u{{{:x}}}", static_cast<unsigned>(static_cast<unsigned char>(c)));
-        } else {
-          out.push_back(c);
-        }
-    }
-  }
-  out.push_back('"');
   return out;
 }
 
@@ -159,7 +65,8 @@ FormPairs parse_form_urlencoded(std::string_view query) {
       const std::size_t eq = piece.find('=');
       const std::string_view key = piece.substr(0, eq);
       const std::string_view value = eq == std::string_view::npos ? std::string_view() : piece.substr(eq + 1);
-      pairs.emplace_back(utf8_lossy(percent_decode(key, true)), utf8_lossy(percent_decode(value, true)));
+      pairs.emplace_back(utils::utf8_lossy(percent_decode(key, true)),
+                         utils::utf8_lossy(percent_decode(value, true)));
     }
     start = end + 1;
   }
@@ -168,7 +75,7 @@ FormPairs parse_form_urlencoded(std::string_view query) {
 
 std::optional<std::string> percent_decode_utf8(std::string_view segment) {
   std::string decoded = percent_decode(segment, false);
-  if (!valid_utf8(decoded)) return std::nullopt;
+  if (!utils::valid_utf8(decoded)) return std::nullopt;
   return decoded;
 }
 
@@ -219,7 +126,7 @@ Result<models::LogsQuery> read_logs_query_string(std::string_view query) {
       BREVANE_TRY(set_once(q.before_id, key, parse_i64_text(value)));
     } else if (key == "tags") {
       // A map cannot be written in a query string.
-      return reading_error(fmt::format("invalid type: string {}, expected a map", quoted(value)));
+      return reading_error(fmt::format("invalid type: string {}, expected a map", utils::debug_quoted(value)));
     }
   }
   if (!project_id) return reading_error("missing field `projectId`");

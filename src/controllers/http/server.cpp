@@ -27,6 +27,7 @@
 #include "controllers/http/request_parser.hpp"
 #include "controllers/mcp/handler.hpp"
 #include "runtime/thread.hpp"
+#include "utils/os_error.hpp"
 
 namespace brevane::http {
 
@@ -43,7 +44,7 @@ constexpr std::size_t kLingerBytes = 4 * 1024 * 1024;
 constexpr auto kLingerTime = std::chrono::milliseconds(500);
 
 Error os_error(const boost::system::error_code& ec) {
-  return make_error(ErrorKind::io, fmt::format("{} (os error {})", ec.message(), ec.value()));
+  return make_error(ErrorKind::io, utils::os_error_text(ec.message(), ec.value()));
 }
 
 // What the framework decided from the request head alone.
