@@ -47,7 +47,7 @@ Result<T> read_integer(const nlohmann::json& value, std::string_view expected) {
 std::string describe(const nlohmann::json& value) {
   switch (value.type()) {
     case nlohmann::json::value_t::string:
-      return "string " + utils::debug_quoted(value.get_ref<const std::string&>(), utils::NulEscape::code_point);
+      return "string " + utils::debug_quoted(value.get_ref<const std::string&>());
     case nlohmann::json::value_t::number_unsigned:
       return fmt::format("integer `{}`", value.get<std::uint64_t>());
     case nlohmann::json::value_t::number_integer:

@@ -4,7 +4,7 @@
 
 namespace brevane::utils {
 
-std::string debug_quoted(std::string_view text, NulEscape nul) {
+std::string debug_quoted(std::string_view text) {
   std::string out = "\"";
   for (const char ch : text) {
     const auto c = static_cast<unsigned char>(ch);
@@ -25,7 +25,7 @@ std::string debug_quoted(std::string_view text, NulEscape nul) {
         out += "\\t";
         break;
       default:
-        if (c == 0 && nul == NulEscape::short_form) {
+        if (c == 0) {
           out += "\\0";
         } else if (c < 0x20 || c == 0x7F) {
           out += fmt::format("\\u{{{:x}}}", c);
