@@ -86,13 +86,15 @@ Result<std::optional<std::string>> Row::opt_text(int column) const {
 
 // ---- Cursor
 
-Cursor::Cursor(Cursor&& other) noexcept : conn_(other.conn_), stmt_(other.stmt_) {
+Cursor::Cursor(Cursor&& other) noexcept
+    : conn_(other.conn_), stmt_(other.stmt_), cache_slot_(other.cache_slot_) {
   other.conn_ = nullptr;
   other.stmt_ = nullptr;
+  other.cache_slot_ = nullptr;
 }
 
 Cursor::~Cursor() {
-  if (conn_ != nullptr && stmt_ != nullptr) conn_->release(stmt_);
+  if (conn_ != nullptr && stmt_ != nullptr) conn_->release(stmt_, cache_slot_);
 }
 
 Result<bool> Cursor::next() {
@@ -135,12 +137,12 @@ bool Connection::in_transaction() const {
   return sqlite3_get_autocommit(db_) == 0;
 }
 
-Result<sqlite3_stmt*> Connection::prepare(std::string_view sql) {
+Result<Connection::Prepared> Connection::prepare(std::string_view sql) {
   auto found = cache_.find(sql);
   if (found != cache_.end() && !found->second.in_use) {
     lru_.splice(lru_.begin(), lru_, found->second.lru);
     found->second.in_use = true;
-    return found->second.stmt;
+    return Prepared{found->second.stmt, &found->second.in_use};
   }
   sqlite3_stmt* stmt = nullptr;
   const int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
@@ -151,11 +153,11 @@ Result<sqlite3_stmt*> Connection::prepare(std::string_view sql) {
   }
   if (stmt == nullptr) return database_error(SQLITE_MISUSE, "empty statement");
   // A statement already stepping (a nested use of the same text) gets a private copy, finalised on release.
-  if (found != cache_.end()) return stmt;
+  if (found != cache_.end()) return Prepared{stmt, nullptr};
 
   while (cache_.size() >= kStatementCacheSize) {
     auto victim = std::find_if(lru_.rbegin(), lru_.rend(),
-                               [&](const std::string& key) { return !cache_.at(key).in_use; });
+                               [&](const std::string& key) { return !cache_.find(key)->second.in_use; });
     if (victim == lru_.rend()) break;
     auto entry = cache_.find(*victim);
     sqlite3_finalize(entry->second.stmt);
@@ -163,17 +165,17 @@ Result<sqlite3_stmt*> Connection::prepare(std::string_view sql) {
     cache_.erase(entry);
   }
   lru_.emplace_front(sql);
-  cache_.emplace(std::string(sql), CachedStatement{stmt, lru_.begin(), true});
-  return stmt;
+  // Elements of the map keep their address, so the cursor may hold the entry's flag.
+  auto [slot, inserted] = cache_.emplace(std::string(sql), CachedStatement{stmt, lru_.begin(), true});
+  (void)inserted;
+  return Prepared{stmt, &slot->second.in_use};
 }
 
-void Connection::release(sqlite3_stmt* stmt) {
+void Connection::release(sqlite3_stmt* stmt, bool* cache_slot) {
   sqlite3_reset(stmt);
   sqlite3_clear_bindings(stmt);
-  const char* text = sqlite3_sql(stmt);
-  auto found = text != nullptr ? cache_.find(std::string_view(text)) : cache_.end();
-  if (found != cache_.end() && found->second.stmt == stmt) {
-    found->second.in_use = false;
+  if (cache_slot != nullptr) {
+    *cache_slot = false;
   } else {
     sqlite3_finalize(stmt);
   }
@@ -206,16 +208,16 @@ Status Connection::bind_all(sqlite3_stmt* stmt, std::span<const Value> binds, bo
 }
 
 Result<Cursor> Connection::query(std::string_view sql, std::span<const Value> binds) {
-  BREVANE_TRY_ASSIGN(sqlite3_stmt * stmt, prepare(sql));
-  Cursor cursor(this, stmt);
-  BREVANE_TRY(bind_all(stmt, binds, false));
+  BREVANE_TRY_ASSIGN(const Prepared prepared, prepare(sql));
+  Cursor cursor(this, prepared.stmt, prepared.cache_slot);
+  BREVANE_TRY(bind_all(prepared.stmt, binds, false));
   return cursor;
 }
 
 Result<Cursor> Connection::query_borrowing(std::string_view sql, std::span<const Value> binds) {
-  BREVANE_TRY_ASSIGN(sqlite3_stmt * stmt, prepare(sql));
-  Cursor cursor(this, stmt);
-  BREVANE_TRY(bind_all(stmt, binds, true));
+  BREVANE_TRY_ASSIGN(const Prepared prepared, prepare(sql));
+  Cursor cursor(this, prepared.stmt, prepared.cache_slot);
+  BREVANE_TRY(bind_all(prepared.stmt, binds, true));
   return cursor;
 }
 

@@ -53,7 +53,10 @@ class Connection;
 // half-read statement keeps a read lock.
 class [[nodiscard]] Cursor {
  public:
-  Cursor(Connection* conn, sqlite3_stmt* stmt) : conn_(conn), stmt_(stmt) {}
+  // `cache_slot` marks the statement busy in the connection's cache; null for a private statement,
+  // which the cursor finalises.
+  Cursor(Connection* conn, sqlite3_stmt* stmt, bool* cache_slot)
+      : conn_(conn), stmt_(stmt), cache_slot_(cache_slot) {}
   Cursor(Cursor&& other) noexcept;
   Cursor& operator=(Cursor&&) = delete;
   Cursor(const Cursor&) = delete;
@@ -66,6 +69,7 @@ class [[nodiscard]] Cursor {
  private:
   Connection* conn_;
   sqlite3_stmt* stmt_;
+  bool* cache_slot_;
 };
 
 struct Outcome {
@@ -124,12 +128,16 @@ class Connection {
  private:
   friend class Cursor;
   explicit Connection(sqlite3* db) : db_(db) {}
-  [[nodiscard]] Result<sqlite3_stmt*> prepare(std::string_view sql);
+  struct Prepared {
+    sqlite3_stmt* stmt;
+    bool* cache_slot;  // the cache entry's in-use flag, or null for a private statement
+  };
+  [[nodiscard]] Result<Prepared> prepare(std::string_view sql);
   // Texts are copied into the statement unless `borrow`: then the caller's values must outlive the
   // stepping (true inside execute and fetch_*, which step to the end before they return).
   [[nodiscard]] Status bind_all(sqlite3_stmt* stmt, std::span<const Value> binds, bool borrow);
   [[nodiscard]] Result<Cursor> query_borrowing(std::string_view sql, std::span<const Value> binds);
-  void release(sqlite3_stmt* stmt);
+  void release(sqlite3_stmt* stmt, bool* cache_slot);
 
   struct CachedStatement {
     sqlite3_stmt* stmt = nullptr;

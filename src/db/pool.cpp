@@ -6,6 +6,18 @@ namespace brevane::db {
 
 constexpr auto kPoolClosed = "attempted to acquire a connection on a closed pool";
 
+namespace {
+
+// Jobs answer through their own callbacks; one that throws must not end the thread that called it.
+void invoke_quietly(Pool::Job& job, Result<Connection*> conn) {
+  try {
+    job(std::move(conn));
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
 Result<std::shared_ptr<Pool>> Pool::open(PoolOptions options) {
   std::shared_ptr<Pool> pool(new Pool(std::move(options)));
   pool->reaper_ = std::thread([raw = pool.get()] {
@@ -16,7 +28,7 @@ Result<std::shared_ptr<Pool>> Pool::open(PoolOptions options) {
       if (!expired.empty()) {
         lock.unlock();
         for (Job& job : expired)
-          job(make_error(ErrorKind::pool_timeout, kPoolTimedOut));
+          invoke_quietly(job, make_error(ErrorKind::pool_timeout, kPoolTimedOut));
         lock.lock();
         continue;
       }
@@ -44,7 +56,7 @@ Pool::~Pool() {
   work_ready_.notify_all();
   reaper_wake_.notify_all();
   for (Waiting& w : left)
-    w.job(make_error(ErrorKind::pool_timeout, kPoolClosed));
+    invoke_quietly(w.job, make_error(ErrorKind::pool_timeout, kPoolClosed));
   for (std::thread& t : threads_)
     t.join();
   if (reaper_.joinable()) reaper_.join();
@@ -67,7 +79,7 @@ void Pool::submit(Job job) {
   std::unique_lock lock(mutex_);
   if (stopping_) {
     lock.unlock();
-    job(make_error(ErrorKind::pool_timeout, kPoolClosed));
+    invoke_quietly(job, make_error(ErrorKind::pool_timeout, kPoolClosed));
     return;
   }
   const bool first_waiter = queue_.empty();
@@ -80,7 +92,12 @@ void Pool::submit(Job job) {
   }
   if (workers_ < options_.max_connections) {
     ++workers_;
-    threads_.emplace_back([this] { worker(nullptr); });
+    try {
+      threads_.emplace_back([this] { worker(nullptr); });
+    } catch (...) {
+      // No thread now: the job stays queued for the workers there are, or for the time-out.
+      --workers_;
+    }
   }
 }
 
@@ -95,7 +112,7 @@ void Pool::worker(std::unique_ptr<Connection> conn) {
     Job job = std::move(queue_.front().job);
     queue_.pop_front();
     lock.unlock();
-    job(opened.error());
+    invoke_quietly(job, opened.error());
     return;
   }
   conn = std::move(opened).value();
@@ -107,11 +124,7 @@ void Pool::worker(std::unique_ptr<Connection> conn) {
     Job job = std::move(queue_.front().job);
     queue_.pop_front();
     lock.unlock();
-    try {
-      job(conn.get());
-    } catch (...) {
-      // Jobs answer through their own callbacks; a throwing one must not take the worker down.
-    }
+    invoke_quietly(job, conn.get());
     // A job that left a transaction open must not hand it to the next one.
     if (conn->in_transaction()) (void)conn->execute_script("ROLLBACK");
     lock.lock();

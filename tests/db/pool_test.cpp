@@ -205,6 +205,22 @@ TEST(Connection, AbandonedCursorIsResetAndReusable) {
   EXPECT_TRUE(checked.ok()) << checked.error().text;
 }
 
+TEST(Connection, TextAfterTheStatementKeepsItCached) {
+  // SQLite reports such a statement's text without what follows its ";": the cache must not lose track.
+  testing::TempDir dir;
+  auto pool = open_pool(dir, 1);
+  for (int i = 0; i < 3; ++i) {
+    auto one = pool->run([](Connection& c) -> Result<std::int64_t> {
+      BREVANE_TRY_ASSIGN(auto cursor, c.query("SELECT 1;\n"));
+      BREVANE_TRY(cursor.next());
+      return cursor.row().i64(0);
+    });
+    ASSERT_TRUE(one.ok()) << one.error().text;
+    EXPECT_EQ(*one, 1);
+  }
+  pool.reset();  // finalises every cached statement once
+}
+
 TEST(Transaction, RollsBackUnlessCommitted) {
   testing::TempDir dir;
   auto pool = open_pool(dir, 1);

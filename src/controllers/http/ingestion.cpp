@@ -128,8 +128,9 @@ asio::awaitable<Response> handle_log_post(models::SharedAppState state, bh::fiel
   if (!read.ok()) co_return Response::empty(400);
   models::LogsRequest& batch = *read;
   if (batch.logs.empty() || batch.project_id.empty()) co_return Response::empty(400);
-  body.clear();
-  inflated.clear();
+  // Give the request's buffers back before waiting: clear() would keep up to 66 MiB reserved per waiter.
+  body = std::string();
+  inflated = std::string();
   // Bounded memory: while too many accepted records wait to be stored, this answer waits too.
   co_await pending_records().acquire(batch.logs.size());
   const auto executor = co_await asio::this_coro::executor;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <csignal>
 #include <iostream>
+#include <memory>
 
 #include <fmt/format.h>
 #include <boost/asio/as_tuple.hpp>
@@ -95,8 +96,11 @@ asio::awaitable<void> linger_close(tcp::socket& socket) {
   boost::system::error_code ignored;
   socket.shutdown(tcp::socket::shutdown_send, ignored);
   asio::steady_timer timer(socket.get_executor(), kLingerTime);
-  timer.async_wait([&socket](const boost::system::error_code& ec) {
-    if (!ec) {
+  // The timer may already have fired, its handler queued, when the reads end and the socket goes away
+  // with this frame; the flag (read and written on the connection's strand) keeps it off the socket then.
+  auto live = std::make_shared<bool>(true);
+  timer.async_wait([&socket, live](const boost::system::error_code& ec) {
+    if (!ec && *live) {
       boost::system::error_code ignore;
       socket.cancel(ignore);
     }
@@ -108,6 +112,7 @@ asio::awaitable<void> linger_close(tcp::socket& socket) {
     if (ec) break;
     drained += n;
   }
+  *live = false;
   timer.cancel();
   socket.close(ignored);
 }
