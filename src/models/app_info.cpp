@@ -1,36 +1,12 @@
 #include "models/app_info.hpp"
 
 #include "config/app_config.hpp"
+#include "utils/build_target.hpp"
 
 namespace brevane::models {
-namespace {
-
-#if defined(__linux__)
-constexpr auto kOsType = "linux";
-#elif defined(__APPLE__)
-constexpr auto kOsType = "macos";
-#elif defined(_WIN32)
-constexpr auto kOsType = "windows";
-#else
-constexpr auto kOsType = "unknown";
-#endif
-
-#if defined(__x86_64__)
-constexpr auto kArch = "x86_64";
-#elif defined(__aarch64__)
-constexpr auto kArch = "aarch64";
-#elif defined(__i386__)
-constexpr auto kArch = "x86";
-#elif defined(__arm__)
-constexpr auto kArch = "arm";
-#else
-constexpr auto kArch = "unknown";
-#endif
-
-}  // namespace
 
 AppInfo build_app_info() {
-  return AppInfo{std::string(config::kVersion), kOsType, kArch};
+  return AppInfo{std::string(config::kVersion), utils::kBuildOs, utils::kBuildArch};
 }
 
 void write_json(utils::JsonWriter& w, const AppInfo& v) {
