@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -16,6 +17,8 @@ struct FetchOptions {
   long max_redirects = 5;
   // A file of trusted certificates in place of the system's store (tests only use their own).
   std::string ca_file;
+  // When set and it turns true, the transfer stops (the program is ending).
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 // GETs the body of an https address with certificates verified. Every redirect must stay on https; the

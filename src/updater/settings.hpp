@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -18,6 +19,8 @@ struct UpdaterSettings {
   std::size_t max_executable_bytes = std::size_t{512} << 20;
   std::chrono::milliseconds manifest_time_limit{30000};
   std::chrono::milliseconds download_time_limit{600000};
+  // Stops a running fetch when it turns true.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 // The compiled-in settings. A test build also takes the endpoint, public key and certificate file from

@@ -17,6 +17,7 @@ Result<std::optional<UpdateOffer>> check_for_update(const UpdaterSettings& setti
   fetch.max_bytes = settings.max_manifest_bytes;
   fetch.time_limit = settings.manifest_time_limit;
   fetch.ca_file = settings.ca_file;
+  fetch.cancel = settings.cancel;
   BREVANE_TRY_ASSIGN(auto text, https_get(settings.endpoint, fetch));
   BREVANE_TRY_ASSIGN(auto manifest, read_manifest(text, settings.platform));
   if (compare(manifest.version, *current) <= 0) return std::optional<UpdateOffer>{};
@@ -32,6 +33,7 @@ Result<std::string> download_update(const UpdateOffer& offer, const UpdaterSetti
   fetch.max_bytes = settings.max_download_bytes;
   fetch.time_limit = settings.download_time_limit;
   fetch.ca_file = settings.ca_file;
+  fetch.cancel = settings.cancel;
   BREVANE_TRY_ASSIGN(auto bytes, https_get(offer.url, fetch));
   BREVANE_TRY_ASSIGN(auto comment, verify_signature(key, offer.signature, bytes));
   // Binds the file to the offer, so that an older signed release cannot be served as a newer one.
@@ -44,6 +46,7 @@ Result<std::string> download_update(const UpdateOffer& offer, const UpdaterSetti
 
 Status install_update(std::string_view verified, const std::filesystem::path& target,
                       const UpdaterSettings& settings) {
+  if (target.empty()) return make_error(ErrorKind::io, "cannot find the running program");
   return install_executable(target, verified, settings.max_executable_bytes);
 }
 
