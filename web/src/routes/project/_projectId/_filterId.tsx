@@ -6,11 +6,11 @@ import Typography from '@mui/material/Typography';
 import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { useParams } from '@tanstack/react-router';
 import { useEffect } from 'react';
-import { filteredCountQuery } from '../../../lib/logs/counts';
-import { effectiveFilterConfig } from '../../../lib/logs/liveMerge';
-import { useRowQuery } from '../../../lib/logs/rows';
-import { filterListQuery } from '../../../lib/query/catalog';
-import { useAppState, useInterfaceStoreApi } from '../../../lib/store/context';
+import { filteredCountQuery } from '@/logs/counts';
+import { effectiveFilterConfig } from '@/logs/liveMerge';
+import { useRowQuery } from '@/logs/rows';
+import { filterListQuery } from '@/lib/query/catalog';
+import { useAppState, useInterfaceStoreApi } from '@/lib/store/context';
 
 export function FilterView() {
   const { projectId, filterId } = useParams({ from: '/project/$projectId/$filterId' });

@@ -1,7 +1,7 @@
 import type { QueryClient } from '@tanstack/react-query';
-import type { Filter, FilterConfig, LogBatchPayload } from '../backend/records';
-import { queryKeys } from '../query/keys';
-import type { InterfaceState } from '../store/store';
+import type { Filter, FilterConfig, LogBatchPayload } from '@/lib/backend/records';
+import { queryKeys } from '@/lib/query/keys';
+import type { InterfaceState } from '@/lib/store/store';
 import { refreshCoalesced } from './counts';
 import { mergeLiveBatch } from './rows';
 
