@@ -14,7 +14,7 @@ import {
   tagValuesQuery,
   workspaceListQuery,
 } from './lib/query/catalog';
-import { bucketLogCountsQuery } from './logs/counts';
+import { bucketLogCountsQuery } from '@/lib/query/counts';
 import type { InterfaceStore } from './lib/store/store';
 import { NotFound } from './root/NotFound';
 import { RootView } from './root/RootView';

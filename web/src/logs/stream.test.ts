@@ -3,7 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { FakeBridge, installFakeBridge, log, newestFirst, settle } from '@/testing/fakeBridge';
 import { queryKeys } from '@/lib/query/keys';
 import { createInterfaceStore } from '@/lib/store/store';
-import { totalCountQuery } from './counts';
+import { totalCountQuery } from '@/lib/query/counts';
 import { handleLogBatch } from './liveMerge';
 import { loadedRowBound, loadedRows, olderCursor, type LogPages } from './pages';
 import { rowQueryOptions } from './rows';

@@ -5,7 +5,7 @@ import ListSubheader from '@mui/material/ListSubheader';
 import { useQuery } from '@tanstack/react-query';
 import type { ReactNode } from 'react';
 import { MainFrame } from '@/frame/components/MainFrame';
-import { totalCountQuery } from '@/logs/counts';
+import { totalCountQuery } from '@/lib/query/counts';
 import { projectListQuery, workspaceListQuery } from '@/lib/query/catalog';
 import { useAppState } from '@/lib/store/context';
 import { ListItemLink } from '@/lib/ListItemLink';

@@ -5,7 +5,7 @@ import { deferred, FakeBridge, installFakeBridge, log, newestFirst, settle } fro
 import { queryKeys } from '@/lib/query/keys';
 import { subscribeBackendEvents } from './subscriptions';
 import { createInterfaceStore, type InterfaceStore } from '@/lib/store/store';
-import { bucketLogCountsQuery, filteredCountQuery, totalCountQuery } from '@/logs/counts';
+import { bucketLogCountsQuery, filteredCountQuery, totalCountQuery } from '@/lib/query/counts';
 import { loadedRows, type LogPages } from '@/logs/pages';
 import { loadOlderPage, rowQueryOptions } from '@/logs/rows';
 import { bucketListQuery, filterListQuery, tagValuesQuery } from '@/lib/query/catalog';

@@ -1,7 +1,7 @@
 import type { QueryClient } from '@tanstack/react-query';
 import type { Unlisten } from '@/platform/bridge';
 import { onEvent } from '@/lib/backend/events';
-import { refreshCoalesced } from '@/logs/counts';
+import { refreshCoalesced } from '@/lib/query/counts';
 import { handleLogBatch } from '@/logs/liveMerge';
 import type { InterfaceStore } from '@/lib/store/store';
 import { queryKeys } from '@/lib/query/keys';

@@ -4,7 +4,7 @@ import ListItemText from '@mui/material/ListItemText';
 import Typography from '@mui/material/Typography';
 import { useQuery } from '@tanstack/react-query';
 import { useParams } from '@tanstack/react-router';
-import { bucketLogCountsQuery } from '@/logs/counts';
+import { bucketLogCountsQuery } from '@/lib/query/counts';
 import { bucketListQuery, filterListQuery } from '@/lib/query/catalog';
 import { ListItemLink } from '@/lib/ListItemLink';
 

@@ -1,7 +1,7 @@
 import { queryOptions, type QueryClient, type QueryKey } from '@tanstack/react-query';
 import { invoke } from '@/lib/backend/commands';
 import type { FilterConfig } from '@/lib/backend/records';
-import { queryKeys } from '@/lib/query/keys';
+import { queryKeys } from './keys';
 
 export const totalCountQuery = (projectId: string) =>
   queryOptions({
