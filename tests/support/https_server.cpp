@@ -85,10 +85,14 @@ struct HttpsServer::State {
 };
 
 HttpsServer::HttpsServer(const TestCertificate& certificate, std::filesystem::path folder)
+    : HttpsServer(certificate.cert_file(), certificate.key_file(), std::move(folder)) {}
+
+HttpsServer::HttpsServer(const std::string& cert_file, const std::string& key_file,
+                         std::filesystem::path folder)
     : state_(std::make_shared<State>()) {
   state_->folder = std::move(folder);
-  state_->tls.use_certificate_chain_file(certificate.cert_file());
-  state_->tls.use_private_key_file(certificate.key_file(), asio::ssl::context::pem);
+  state_->tls.use_certificate_chain_file(cert_file);
+  state_->tls.use_private_key_file(key_file, asio::ssl::context::pem);
   tcp::endpoint endpoint(asio::ip::make_address("127.0.0.1"), 0);
   state_->acceptor.open(endpoint.protocol());
   state_->acceptor.bind(endpoint);

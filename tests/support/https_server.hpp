@@ -34,7 +34,8 @@ class HttpsServer {
     std::vector<std::pair<std::string, std::string>> headers;
   };
 
-  HttpsServer(const TestCertificate& certificate, std::filesystem::path folder = {});
+  explicit HttpsServer(const TestCertificate& certificate, std::filesystem::path folder = {});
+  HttpsServer(const std::string& cert_file, const std::string& key_file, std::filesystem::path folder);
   ~HttpsServer();
   HttpsServer(const HttpsServer&) = delete;
   HttpsServer& operator=(const HttpsServer&) = delete;
