@@ -8,17 +8,26 @@
 #include "updater/minisign.hpp"
 
 namespace brevane::updater {
+namespace {
+
+FetchOptions limits(const UpdaterSettings& settings, std::size_t max_bytes,
+                    std::chrono::milliseconds time_limit) {
+  FetchOptions fetch;
+  fetch.max_bytes = max_bytes;
+  fetch.time_limit = time_limit;
+  fetch.ca_file = settings.ca_file;
+  fetch.cancel = settings.cancel;
+  return fetch;
+}
+
+}  // namespace
 
 Result<std::optional<UpdateOffer>> check_for_update(const UpdaterSettings& settings) {
   auto current = SemVer::parse(settings.current_version);
   if (!current)
     return make_error(ErrorKind::internal, fmt::format("invalid running version {}", settings.current_version));
-  FetchOptions fetch;
-  fetch.max_bytes = settings.max_manifest_bytes;
-  fetch.time_limit = settings.manifest_time_limit;
-  fetch.ca_file = settings.ca_file;
-  fetch.cancel = settings.cancel;
-  BREVANE_TRY_ASSIGN(auto text, https_get(settings.endpoint, fetch));
+  BREVANE_TRY_ASSIGN(auto text, https_get(settings.endpoint, limits(settings, settings.max_manifest_bytes,
+                                                                    settings.manifest_time_limit)));
   BREVANE_TRY_ASSIGN(auto manifest, read_manifest(text, settings.platform));
   if (compare(manifest.version, *current) <= 0) return std::optional<UpdateOffer>{};
   return std::optional<UpdateOffer>{UpdateOffer{settings.current_version, manifest.version.text(),
@@ -29,12 +38,8 @@ Result<std::optional<UpdateOffer>> check_for_update(const UpdaterSettings& setti
 Result<std::string> download_update(const UpdateOffer& offer, const UpdaterSettings& settings) {
   // The key is read first: a build without a usable key never downloads anything.
   BREVANE_TRY_ASSIGN(auto key, read_public_key(settings.pubkey));
-  FetchOptions fetch;
-  fetch.max_bytes = settings.max_download_bytes;
-  fetch.time_limit = settings.download_time_limit;
-  fetch.ca_file = settings.ca_file;
-  fetch.cancel = settings.cancel;
-  BREVANE_TRY_ASSIGN(auto bytes, https_get(offer.url, fetch));
+  BREVANE_TRY_ASSIGN(auto bytes, https_get(offer.url, limits(settings, settings.max_download_bytes,
+                                                             settings.download_time_limit)));
   BREVANE_TRY_ASSIGN(auto comment, verify_signature(key, offer.signature, bytes));
   // Binds the file to the offer, so that an older signed release cannot be served as a newer one.
   if (!trusted_comment_names(comment, offer.version, settings.platform))
