@@ -63,6 +63,8 @@ open_about() {
 }
 
 e2e_port_lock
+# A program of another test may still be closing its socket for a moment after it gave up the lock.
+for _ in $(seq 1 60); do e2e_port_taken || break; sleep 0.5; done
 e2e_port_taken && fail "port $E2E_PORT is taken by another program"
 e2e_start "$out/updater_e2e.stderr" "$work/app/brevane_desktop"
 open_about
