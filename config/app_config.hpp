@@ -2,10 +2,11 @@
 
 #include <string_view>
 
+#include "config/version.hpp"  // kVersion, generated from the project version
+
 namespace brevane::config {
 
 inline constexpr std::string_view kProductName = "Brevane";
-inline constexpr std::string_view kVersion = "0.2.0";
 inline constexpr std::string_view kIdentifier = "com.brevane.desktop";
 
 // Every outside address the program names, kept here so that a deployment changes them in one place.

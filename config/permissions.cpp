@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "utils/command_not_found.hpp"
+
 namespace brevane::config {
 namespace {
 
@@ -73,7 +75,7 @@ Status check_operation(std::string_view label, std::string_view operation) {
   const Grant* grant = nullptr;
   for (const auto& g : kGrants)
     if (g.operation == operation) grant = &g;
-  if (grant == nullptr) return make_error(ErrorKind::not_found, fmt::format("Command {} not found", operation));
+  if (grant == nullptr) return utils::command_not_found(operation);
   if (!matches_any(kAllWindows, label) || !matches_any(grant->windows, label))
     return make_error(ErrorKind::invalid, fmt::format("{} not allowed on window {}", operation, label));
   return {};

@@ -15,7 +15,7 @@ struct AppInfo {
   friend bool operator==(const AppInfo&, const AppInfo&) = default;
 };
 
-// The values of this build: version 0.2.0, "linux" and "x86_64" on this machine.
+// The values of this build: the project version, "linux" and "x86_64" on this machine.
 [[nodiscard]] AppInfo build_app_info();
 
 void write_json(utils::JsonWriter& w, const AppInfo& value);

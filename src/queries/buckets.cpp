@@ -66,8 +66,9 @@ Status delete_by_id(db::Connection& conn, const std::string& bucket_id) {
 Result<EnsuredBucket> ensure_exists(db::Connection& conn, std::string_view project_id, std::string_view name) {
   EnsuredBucket out{fmt::format("{}:{}", project_id, name), false};
   const db::Value id_bind[] = {out.id};
-  BREVANE_TRY_ASSIGN(auto found, conn.fetch_optional<bool>("SELECT 1 FROM buckets WHERE id = ?", id_bind,
-                                                           [](const db::Row&) -> Result<bool> { return true; }));
+  BREVANE_TRY_ASSIGN(auto found,
+                     conn.fetch_optional<bool>("SELECT 1 FROM buckets WHERE id = ?", id_bind,
+                                               [](const db::Row&) -> Result<bool> { return true; }));
   if (found) return out;
   BREVANE_TRY(insert(conn, out.id, project_id, name));
   out.created = true;

@@ -109,7 +109,8 @@ inline constexpr std::string_view kCountBase = "SELECT COUNT(*) FROM logs WHERE 
                                           std::string_view bucket_id);
 // The same with the context and tags columns already written as compact JSON (NULL when absent).
 [[nodiscard]] Result<std::int64_t> insert(db::Connection& conn, const models::LogEntry& entry,
-                                          std::string_view bucket_id, const std::optional<std::string>& context_json,
+                                          std::string_view bucket_id,
+                                          const std::optional<std::string>& context_json,
                                           const std::optional<std::string>& tags_json);
 // The column texts of a log's context and tags: compact JSON, keys of the context in byte order.
 [[nodiscard]] std::optional<std::string> context_column(const models::LogEntry& entry);

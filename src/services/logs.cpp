@@ -38,6 +38,10 @@ Result<LogPage> query_filtered(db::Connection& conn, const models::LogsQuery& qu
                     queries::logs::filtered_page_size(query.limit));
 }
 
+std::int64_t tail_limit(const std::optional<std::int64_t>& asked) {
+  return asked ? std::min(*asked, kTailMaxLimit) : kTailDefaultLimit;
+}
+
 Result<LogPage> query_tail(db::Connection& conn, std::int64_t limit, const std::optional<std::string>& level) {
   return fetch_page(conn, queries::logs::query_tail(limit, level), queries::logs::tail_page_size(limit));
 }

@@ -22,6 +22,14 @@ struct LogPage {
 // no logs (has_more still tells whether any match).
 [[nodiscard]] Result<LogPage> query_filtered(db::Connection& conn, const models::LogsQuery& query);
 
+// The tail's size when the caller gives none, and the most it gives.
+inline constexpr std::int64_t kTailDefaultLimit = 20;
+inline constexpr std::int64_t kTailMaxLimit = 100;
+
+// The size of a tail the caller asked for: kTailDefaultLimit when absent, at most kTailMaxLimit (a negative
+// size stays and gives no logs).
+[[nodiscard]] std::int64_t tail_limit(const std::optional<std::int64_t>& asked);
+
 // The newest `limit` logs across all projects, of the comma-separated levels when given; a negative
 // limit gives no logs.
 [[nodiscard]] Result<LogPage> query_tail(db::Connection& conn, std::int64_t limit,

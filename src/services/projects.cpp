@@ -31,8 +31,9 @@ Status update_settings(db::Connection& conn, const std::string& project_id,
 
 Result<bool> ensure_exists(db::Connection& conn, std::string_view project_id) {
   const db::Value id_bind[] = {std::string(project_id)};
-  BREVANE_TRY_ASSIGN(auto found, conn.fetch_optional<bool>("SELECT 1 FROM projects WHERE id = ?", id_bind,
-                                                           [](const db::Row&) -> Result<bool> { return true; }));
+  BREVANE_TRY_ASSIGN(auto found,
+                     conn.fetch_optional<bool>("SELECT 1 FROM projects WHERE id = ?", id_bind,
+                                               [](const db::Row&) -> Result<bool> { return true; }));
   if (found) return false;
   BREVANE_TRY_ASSIGN(const std::string workspace_id, queries::workspaces::get_default_id(conn));
   const db::Value project[] = {std::string(project_id), workspace_id, std::string(project_id)};

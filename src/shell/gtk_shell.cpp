@@ -10,6 +10,7 @@
 #include "shell/ipc_scheme.hpp"
 #include "shell/main_thread.hpp"
 #include "shell/shell_ops.hpp"
+#include "utils/command_not_found.hpp"
 
 namespace brevane::shell {
 namespace {
@@ -221,8 +222,7 @@ void GtkShell::call(const std::string& from, const std::string& name, const std:
                     CommandReply reply) {
   if (config::is_shell_operation(name))
     return run_shell_operation(*this, from, name, args_json, std::move(reply));
-  if (!command_handler_)
-    return reply(make_error(ErrorKind::not_found, fmt::format("Command {} not found", name)));
+  if (!command_handler_) return reply(utils::command_not_found(name));
   command_handler_(CommandCall{from, name, args_json, std::move(reply)});
 }
 

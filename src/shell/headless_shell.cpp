@@ -3,6 +3,8 @@
 #include <condition_variable>
 #include <memory>
 
+#include "utils/command_not_found.hpp"
+
 namespace brevane::shell {
 
 namespace {
@@ -272,7 +274,7 @@ Result<std::string> HeadlessShell::invoke(std::string label, std::string name, s
     std::lock_guard lock(mutex_);
     handlers = command_handlers_;
   }
-  if (handlers.empty()) return make_error(ErrorKind::not_found, "Command " + name + " not found");
+  if (handlers.empty()) return utils::command_not_found(name);
 
   // The reply may come from any thread, also after this call gave up waiting or the shell is gone.
   struct Reply {

@@ -7,6 +7,7 @@
 #include "shell/dialogs.hpp"
 #include "shell/gtk_shell.hpp"
 #include "shell/opener.hpp"
+#include "utils/command_not_found.hpp"
 
 namespace brevane::shell {
 namespace {
@@ -196,7 +197,7 @@ Result<std::string> run_now(GtkShell& shell, const std::string& label, const std
     BREVANE_TRY(open_url(url));
     return ok_null();
   }
-  return make_error(ErrorKind::not_found, fmt::format("Command {} not found", name));
+  return utils::command_not_found(name);
 }
 
 // The updater's operations; all but closing a handle answer later, from the updater's own thread.

@@ -1,23 +1,16 @@
 #include "utils/rfc3339.hpp"
 
-#include <ctime>
-
 #include <fmt/format.h>
 
 namespace brevane::utils {
 
 std::string rfc3339(std::chrono::system_clock::time_point t) {
   using namespace std::chrono;
-  const auto ns_total = duration_cast<nanoseconds>(t.time_since_epoch()).count();
-  std::int64_t secs = ns_total / 1'000'000'000;
-  std::int64_t nanos = ns_total % 1'000'000'000;
-  if (nanos < 0) {
-    nanos += 1'000'000'000;
-    secs -= 1;
-  }
-  const std::time_t tt = static_cast<std::time_t>(secs);
-  std::tm tm{};
-  gmtime_r(&tt, &tm);
+  const auto ns = time_point_cast<nanoseconds>(t);
+  const sys_days day = floor<days>(ns);  // floored, so that times before 1970 keep a positive fraction
+  const year_month_day date{day};
+  const hh_mm_ss time{ns - day};
+  const std::int64_t nanos = time.subseconds().count();
   std::string fraction;
   if (nanos != 0) {
     if (nanos % 1'000'000 == 0) {
@@ -28,8 +21,9 @@ std::string rfc3339(std::chrono::system_clock::time_point t) {
       fraction = fmt::format(".{:09}", nanos);
     }
   }
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}+00:00", tm.tm_year + 1900, tm.tm_mon + 1,
-                     tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, fraction);
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}+00:00", static_cast<int>(date.year()),
+                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                     time.hours().count(), time.minutes().count(), time.seconds().count(), fraction);
 }
 
 std::string now_rfc3339() {

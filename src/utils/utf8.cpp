@@ -1,28 +1,29 @@
 #include "utils/utf8.hpp"
 
+#include <algorithm>
 #include <cstdint>
+
+#include <unicode/uchar.h>
 
 namespace brevane::utils {
 namespace {
 
-std::uint8_t byte_at(std::string_view s, std::size_t i) {
-  return static_cast<std::uint8_t>(s[i]);
+bool is_white_space(UChar32 c) {
+  return u_hasBinaryProperty(c, UCHAR_WHITE_SPACE) != 0;
 }
 
-// The code point of a well-formed sequence.
-char32_t decode(std::string_view s) {
-  const auto b0 = static_cast<char32_t>(byte_at(s, 0));
-  if (s.size() == 1) return b0;
-  char32_t cp = b0 & (s.size() == 2 ? 0x1F : s.size() == 3 ? 0x0F : 0x07);
-  for (std::size_t k = 1; k < s.size(); ++k)
-    cp = (cp << 6) | (static_cast<char32_t>(byte_at(s, k)) & 0x3F);
-  return cp;
-}
-
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
+// The last character of a non-empty text and its length in bytes; negative for an ill-formed end.
+UChar32 last_code_point(std::string_view text, std::size_t& length) {
+  const std::size_t tail = std::min<std::size_t>(text.size(), U8_MAX_LENGTH);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data() + (text.size() - tail));
+  auto start = static_cast<std::int32_t>(tail);
+  UChar32 c = 0;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wold-style-cast"  // the cast is ICU's, inside U8_PREV
+  U8_PREV(bytes, 0, start, c);
+#pragma GCC diagnostic pop
+  length = tail - static_cast<std::size_t>(start);
+  return c;
 }
 
 }  // namespace
@@ -47,24 +48,23 @@ bool valid_utf8(std::string_view bytes) {
 }
 
 std::string_view trim_unicode_space(std::string_view text) {
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    std::size_t bad = 0;
-    const std::size_t n = utf8_sequence_length(text.substr(begin), bad);
-    if (n == 0 || !is_white_space(decode(text.substr(begin, n)))) break;
-    begin += n;
+  // ICU indexes with 32-bit offsets: each step looks at one character's bytes at most.
+  while (!text.empty()) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    const auto window = static_cast<std::int32_t>(std::min<std::size_t>(text.size(), U8_MAX_LENGTH));
+    std::int32_t next = 0;
+    UChar32 c = 0;
+    U8_NEXT(bytes, next, window, c);
+    if (c < 0 || !is_white_space(c)) break;
+    text.remove_prefix(static_cast<std::size_t>(next));
   }
-  std::size_t end = text.size();
-  while (end > begin) {
-    std::size_t start = end - 1;  // back to the lead byte of the last character
-    while (start > begin && (byte_at(text, start) & 0xC0) == 0x80)
-      --start;
-    std::size_t bad = 0;
-    const std::size_t n = utf8_sequence_length(text.substr(start), bad);
-    if (n != end - start || !is_white_space(decode(text.substr(start, n)))) break;
-    end = start;
+  while (!text.empty()) {
+    std::size_t length = 0;
+    const UChar32 c = last_code_point(text, length);
+    if (c < 0 || !is_white_space(c)) break;
+    text.remove_suffix(length);
   }
-  return text.substr(begin, end - begin);
+  return text;
 }
 
 }  // namespace brevane::utils

@@ -1,27 +1,22 @@
 #include "utils/uuid.hpp"
 
-#include <openssl/rand.h>
-
-#include <array>
 #include <random>
 
-#include <fmt/format.h>
+#include <boost/uuid/entropy_error.hpp>
+#include <boost/uuid/random_generator.hpp>
+#include <boost/uuid/uuid_io.hpp>
 
 namespace brevane::utils {
 
 std::string new_uuid_v4() {
-  std::array<unsigned char, 16> b{};
-  if (RAND_bytes(b.data(), static_cast<int>(b.size())) != 1) {
-    // The system generator is the fallback should OpenSSL's ever fail.
-    std::random_device rd;
-    for (auto& x : b)
-      x = static_cast<unsigned char>(rd());
+  try {
+    // The operating system's random source (getrandom).
+    return boost::uuids::to_string(boost::uuids::random_generator()());
+  } catch (const boost::uuids::entropy_error&) {
+    // The system generator is the fallback should that source ever fail.
+    std::random_device device;
+    return boost::uuids::to_string(boost::uuids::basic_random_generator<std::random_device>(device)());
   }
-  b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);
-  b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
-  return fmt::format(
-      "{:02x}{:02x}{:02x}{:02x}-{:02x}{:02x}-{:02x}{:02x}-{:02x}{:02x}-{:02x}{:02x}{:02x}{:02x}{:02x}{:02x}",
-      b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
 }
 
 }  // namespace brevane::utils

@@ -13,11 +13,11 @@
 #include <fmt/format.h>
 
 #include "controllers/commands/table.hpp"
+#include "utils/command_not_found.hpp"
 
 namespace brevane::commands {
 namespace {
 
-constexpr auto kNotFound = "Command {} not found";
 constexpr auto kNotJson = "invalid args for command `{}`: the arguments are not valid JSON";
 constexpr auto kNotAnObject = "invalid args for command `{}`: the arguments are not a JSON object";
 constexpr auto kTooDeep = "invalid args for command `{}`: recursion limit exceeded";
@@ -170,7 +170,7 @@ bool Dispatcher::dispatch(shell::CommandCall& call) {
 
 void Dispatcher::handle(shell::CommandCall call) {
   if (dispatch(call)) return;
-  if (call.reply) call.reply(make_error(ErrorKind::not_found, fmt::format(kNotFound, call.name)));
+  if (call.reply) call.reply(utils::command_not_found(call.name));
 }
 
 }  // namespace brevane::commands

@@ -1,7 +1,5 @@
 #include "controllers/http/api.hpp"
 
-#include <algorithm>
-
 #include <fmt/format.h>
 #include <boost/asio/use_awaitable.hpp>
 
@@ -38,9 +36,25 @@ std::string logs_response(const services::logs::LogPage& page) {
   return out;
 }
 
+// The one place where a failed read becomes an HTTP answer. Every kind answers 500 with an empty body: what
+// failed stays in the server (a store's text is not for callers). A new kind must be placed here.
+Response failure_response(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::database:
+    case ErrorKind::decode:
+    case ErrorKind::pool_timeout:
+    case ErrorKind::io:
+    case ErrorKind::invalid:
+    case ErrorKind::not_found:
+    case ErrorKind::internal:
+      break;
+  }
+  return Response::empty(500);
+}
+
 template <class T, class Write>
 Response answer(const Result<T>& result, Write write) {
-  if (!result.ok()) return Response::empty(500);  // the database error goes nowhere
+  if (!result.ok()) return failure_response(result.error().kind);
   return Response::json(write(*result));
 }
 
@@ -74,7 +88,7 @@ asio::awaitable<Response> handle_get_logs_api(models::SharedAppState state, Requ
 asio::awaitable<Response> handle_get_logs_tail(models::SharedAppState state, Request req) {
   Result<TailQuery> query = read_tail_query_string(req.query);
   if (!query.ok()) co_return Response::text(400, fmt::format(kBadQuery, query.error().text));
-  const std::int64_t limit = query->limit ? std::min(*query->limit, kTailMaxLimit) : kTailDefaultLimit;
+  const std::int64_t limit = services::logs::tail_limit(query->limit);
   auto pool = co_await copy_pool(state);
   auto job = [limit, level = std::move(query->level)](db::Connection& conn) {
     return services::logs::query_tail(conn, limit, level);

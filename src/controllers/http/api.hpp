@@ -7,9 +7,6 @@
 
 namespace brevane::http {
 
-constexpr std::int64_t kTailDefaultLimit = 20;
-constexpr std::int64_t kTailMaxLimit = 100;
-
 // The read-only GET endpoints. Each copies the pool out of the state under its lock and runs one query
 // without it: 200 with JSON, 400 with a plain text for unreadable input, 500 empty on database errors.
 [[nodiscard]] boost::asio::awaitable<Response> handle_get_projects(models::SharedAppState state, Request req);

@@ -3,26 +3,14 @@
 #include <string>
 
 #include <fmt/format.h>
+#include <boost/asio/ip/address.hpp>
+#include <boost/beast/core/string.hpp>
 
 namespace brevane::http {
 
 namespace {
 
-bool iequals(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    char x = a[i];
-    char y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-bool ends_with_ci(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && iequals(s.substr(s.size() - suffix.size()), suffix);
-}
+using boost::beast::iequals;
 
 bool all_digits(std::string_view s) {
   if (s.empty()) return false;
@@ -32,29 +20,26 @@ bool all_digits(std::string_view s) {
   return true;
 }
 
-// 127.0.0.0/8 in dotted decimal.
-bool loopback_ipv4(std::string_view host) {
-  int parts = 0;
-  int first = -1;
-  while (!host.empty()) {
-    const std::size_t dot = host.find('.');
-    const std::string_view part = host.substr(0, dot);
-    if (!all_digits(part) || part.size() > 3) return false;
-    const int v = std::stoi(std::string(part));
-    if (v > 255) return false;
-    if (parts == 0) first = v;
-    ++parts;
-    if (dot == std::string_view::npos) break;
-    host.remove_prefix(dot + 1);
-    if (host.empty()) return false;
+// 127.0.0.0/8 in dotted decimal, or ::1 in brackets.
+bool loopback_address(std::string_view host) {
+  const bool bracketed = host.size() >= 2 && host.front() == '[' && host.back() == ']';
+  boost::system::error_code ec;
+  if (bracketed) {
+    const auto address = boost::asio::ip::make_address_v6(host.substr(1, host.size() - 2), ec);
+    return !ec && address.is_loopback();
   }
-  return parts == 4 && first == 127;
+  const auto address = boost::asio::ip::make_address_v4(host, ec);
+  return !ec && address.is_loopback();
 }
 
 bool loopback_name(std::string_view host) {
-  if (iequals(host, "localhost") || iequals(host, "[::1]")) return true;
-  if (ends_with_ci(host, ".localhost") && host.size() > std::string_view(".localhost").size()) return true;
-  return loopback_ipv4(host);
+  constexpr std::string_view kLocalhost = "localhost";
+  constexpr std::string_view kLocalhostSuffix = ".localhost";
+  if (iequals(host, kLocalhost)) return true;
+  if (host.size() > kLocalhostSuffix.size() &&
+      iequals(host.substr(host.size() - kLocalhostSuffix.size()), kLocalhostSuffix))
+    return true;
+  return loopback_address(host);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "config/app_config.hpp"
 #include "controllers/mcp/tool_list.hpp"
 #include "controllers/mcp/tools.hpp"
 #include "db/pool.hpp"
@@ -19,7 +20,7 @@ constexpr auto kMethodNotFound = "Method not found";
 Json initialize_result() {
   return {{"capabilities", {{"tools", Json::object()}}},
           {"protocolVersion", kProtocolVersion},
-          {"serverInfo", {{"name", kServerName}, {"version", kServerVersion}}}};
+          {"serverInfo", {{"name", kServerName}, {"version", config::kVersion}}}};
 }
 
 Json tool_result(Result<std::string> outcome) {

@@ -16,7 +16,6 @@ namespace brevane::mcp {
 
 inline constexpr auto kProtocolVersion = "2025-03-26";
 inline constexpr auto kServerName = "brevane";
-inline constexpr auto kServerVersion = "0.2.0";
 
 // What POST /mcp answers: 200 with a JSON-RPC response (content type application/json), or 202 with an
 // empty body for a notification.

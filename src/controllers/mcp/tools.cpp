@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <boost/asio/use_awaitable.hpp>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -21,8 +20,6 @@ using Json = nlohmann::json;
 using Outcome = Result<std::string>;
 
 constexpr auto kMissingProjectId = "Missing required parameter: projectId";
-constexpr std::int64_t kTailDefaultLimit = 20;
-constexpr std::int64_t kTailMaxLimit = 100;
 
 Error failure(std::string text) {
   return make_error(ErrorKind::invalid, std::move(text));
@@ -84,8 +81,7 @@ boost::asio::awaitable<Outcome> query_logs(db::Pool& pool, const Json& arguments
 }
 
 boost::asio::awaitable<Outcome> tail_logs(db::Pool& pool, const Json& arguments) {
-  const auto limit = integer_argument(arguments, "limit");
-  const std::int64_t row_limit = limit ? std::min(*limit, kTailMaxLimit) : kTailDefaultLimit;
+  const std::int64_t row_limit = services::logs::tail_limit(integer_argument(arguments, "limit"));
   auto job = [row_limit, level = text_argument(arguments, "level")](db::Connection& conn) {
     return services::logs::query_tail(conn, row_limit, level);
   };

@@ -40,6 +40,7 @@ TEST(LoopbackGuard, OriginMustBeLoopback) {
            Case{"http://127.0.0.1:3000", true},
            Case{"http://127.255.0.9", true},
            Case{"http://[::1]:8080", true},
+           Case{"http://[0:0:0:0:0:0:0:1]", true},  // ::1 written out
            Case{"HTTP://LOCALHOST", true},
            Case{"null", false},
            Case{"", false},
@@ -50,6 +51,7 @@ TEST(LoopbackGuard, OriginMustBeLoopback) {
            Case{"http://128.0.0.1", false},
            Case{"http://127.0.0", false},
            Case{"http://127.0.0.256", false},
+           Case{"http://127.0.0.01", false},  // no leading zeros: browsers never send them
            Case{"http://[::2]", false},
            Case{"http://localhost:80/path", false},
            Case{"http://localhost:x", false},
