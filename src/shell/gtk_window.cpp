@@ -40,6 +40,9 @@ WebKitSettings* view_settings() {
   // Lets the page's window-open requests reach the policy handler, which hands them to the URL opener.
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  // Copies picked in a native menu reach the page without a user gesture; the page's copy command may
+  // then still write the clipboard. Only our own pages load in these views.
+  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   return settings;
 }
 
