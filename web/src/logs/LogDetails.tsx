@@ -2,6 +2,7 @@ import Box from '@mui/material/Box';
 import Chip from '@mui/material/Chip';
 import Typography from '@mui/material/Typography';
 import type { LogEntry } from '@/lib/backend/records';
+import { JsonTree } from '@/lib/jsonTree/JsonTree';
 import { holdsValue } from './listItems';
 import { tagChipText } from './LogRowCells';
 
@@ -38,9 +39,8 @@ export function LogDetails({ log }: { log: LogEntry }) {
             className="selectable"
             sx={{ border: 1, borderColor: 'divider', borderRadius: 1, maxHeight: 200, overflow: 'auto', p: 1 }}
           >
-            <Box component="pre" sx={{ m: 0, fontFamily: 'monospace', fontSize: 12 }}>
-              {JSON.stringify(log.context, null, 2)}
-            </Box>
+            {/* The root and its direct children open; deeper levels collapsed. */}
+            <JsonTree value={log.context} collapseAfterDepth={2} showSizes aria-label="Context" />
           </Box>
         </Box>
       )}
