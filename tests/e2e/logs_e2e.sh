@@ -35,8 +35,13 @@ logs=$(for i in $(seq 1 40); do
     "$([ $((i % 3)) = 0 ] && echo error || echo info)" "$i" $((1714566605000 + i)) "$i"
 done)
 post "{\"projectId\":\"shop\",\"logs\":[${logs%,}]}"
-call main filters get_filters '{projectId: "shop"}'
-outcome main filters "o[0]" '"ok"'
+# The batch is stored a moment after its answer: ask until the project's "All Logs" filter exists.
+for _ in $(seq 1 50); do
+  call main filters get_filters '{projectId: "shop"}'
+  sleep 0.2
+  js main "((window.__e2e.out.filters || [])[1] || []).some(f => f.name === 'All Logs')"
+  [ "$REPLY_TEXT" = true ] && break
+done
 js main "window.__e2e.out.filters[1].find(f => f.name === 'All Logs').id"
 filter=${REPLY_TEXT//\"/}
 js main "history.pushState({}, '', '/project/shop/$filter'); dispatchEvent(new PopStateEvent('popstate')); 1" >/dev/null
@@ -58,21 +63,30 @@ for i in $(seq 1 20); do
 done
 wait_for main "Object.keys(window.__seen).length" 20
 js main "JSON.stringify(window.__seen)"
-seen=$REPLY_TEXT
-latencies=$(for i in $(seq 1 20); do
-  shown=$(echo "$seen" | grep -oE "\\\\\"$i\\\\\":[0-9]+" | grep -oE '[0-9]+$')
-  echo $((shown - answered[i - 1]))
-done | sort -n)
+# Sorted latencies, one a line: the time each row showed less the time its POST was answered.
+latencies=$(node -e '
+  const seen = JSON.parse(JSON.parse(process.argv[1]));
+  const answered = process.argv.slice(2).map(Number);
+  console.log(answered.map((t, i) => seen[i + 1] - t).sort((a, b) => a - b).join("\n"));
+' "$REPLY_TEXT" "${answered[@]}")
 p50=$(echo "$latencies" | sed -n 10p)
 p95=$(echo "$latencies" | sed -n 19p)
 echo "# POST /logs answer to row in the table, 20 posts: p50 ${p50} ms, p95 ${p95} ms, max $(echo "$latencies" | tail -n 1) ms"
 [ "$p95" -le 1000 ] || fail "rows took too long to show: p95 ${p95} ms"
 
+# at_row <message>: rx, ry, the middle of the message cell of that row in the view, once it is scrolled to
+# the middle of the table (clear of the fixed header).
+at_row() {
+  js main "(() => { const tr = [...document.querySelectorAll('tr[data-log-id]')].find(t => t.innerText.includes('$1')); tr.scrollIntoView({block: 'center'}); return 1; })()" >/dev/null
+  sleep 0.5
+  js main "(() => { const r = [...document.querySelectorAll('tr[data-log-id]')].find(t => t.innerText.includes('$1')).querySelector('td:nth-child(5)').getBoundingClientRect(); return Math.round(r.x + 20) + ',' + Math.round(r.y + r.height / 2); })()"
+  IFS=, read -r rx ry <<<"${REPLY_TEXT//\"/}"
+}
+
 # The row menu through the native menu: "Copy as JSON" puts the row's JSON on the clipboard.
 e2e_focus main
 e2e_origin main
-js main "(() => { const r = [...document.querySelectorAll('tr[data-log-id]')].find(t => t.innerText.includes('row 39')).querySelector('td:nth-child(5)').getBoundingClientRect(); return Math.round(r.x + 20) + ',' + Math.round(r.y + r.height / 2); })()"
-IFS=, read -r rx ry <<<"${REPLY_TEXT//\"/}"
+at_row 'row 39'
 e2e_right_click $((ox + rx)) $((oy + ry))
 import -window root "$out/logs-row-menu.png"
 xdotool key --clearmodifiers Down Return
@@ -85,8 +99,8 @@ for _ in $(seq 1 50); do
   [ -n "$clip" ] && break
   sleep 0.1
 done
-actual=$(node -e 'process.stdout.write(JSON.stringify(process.argv[1]))' "$clip")
-[ "$actual" = "$expected" ] || fail "clipboard after Copy as JSON: $actual, expected $expected"
+node -e 'process.exit(JSON.parse(process.argv[2]) === process.argv[1] ? 0 : 1)' "$clip" "$expected" ||
+  fail "clipboard after Copy as JSON: $clip, expected $expected"
 pass "Copy as JSON from the native row menu puts the row's JSON on the clipboard"
 
 # Delete of a selection of two rows removes them from the store.
@@ -97,8 +111,7 @@ before=$REPLY_TEXT
 pick='(m) => [...document.querySelectorAll("tr[data-log-id]")].find(t => t.innerText.includes(m)).querySelector("input[type=checkbox]")'
 js main "(() => { const box = $pick; box('row 37').click(); box('row 38').dispatchEvent(new MouseEvent('click', {bubbles: true, shiftKey: true})); return document.querySelectorAll('tr[data-selected]').length; })()"
 [ "$REPLY_TEXT" = 2 ] || fail "two rows selected: got $REPLY_TEXT"
-js main "(() => { const r = [...document.querySelectorAll('tr[data-log-id]')].find(t => t.innerText.includes('row 38')).querySelector('td:nth-child(5)').getBoundingClientRect(); return Math.round(r.x + 20) + ',' + Math.round(r.y + r.height / 2); })()"
-IFS=, read -r rx ry <<<"${REPLY_TEXT//\"/}"
+at_row 'row 38'
 e2e_right_click $((ox + rx)) $((oy + ry))
 import -window root "$out/logs-selection-menu.png"
 # The last entry of the selection menu is "Delete 2 selected logs".
@@ -112,7 +125,8 @@ pass "Delete removes the selected rows from the store and the table"
 # Screenshots, light and dark.
 e2e_screenshot main "$out/logs-light.png"
 pass "screenshot saved to $out/logs-light.png"
-js main "localStorage.setItem('brevane-theme-mode', 'dark'); 1" >/dev/null
+# The storage event tells other windows of a change; this window is told as they would be.
+js main "localStorage.setItem('brevane-theme-mode', 'dark'); dispatchEvent(new StorageEvent('storage', {key: 'brevane-theme-mode', newValue: 'dark'})); 1" >/dev/null
 wait_for main "getComputedStyle(document.body).backgroundColor" '"rgb(23, 23, 23)"'
 e2e_screenshot main "$out/logs-dark.png"
 pass "screenshot saved to $out/logs-dark.png"

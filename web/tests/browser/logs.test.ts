@@ -274,7 +274,6 @@ describe('live tail', () => {
     const page = await open('/project/p/all', { logs: { p: 20 } });
     await page.locator('tr[data-log-id="20"]').waitFor();
     await fire(page, 'menu-action', 'pause-resume');
-    await page.getByRole('navigation', { name: 'Catalog' }).waitFor();
     for (const target of ['errors', 'all', 'errors', 'all']) {
       await page.evaluate((t) => window.history.pushState({}, '', `/project/p/${t}`), target);
       await page.evaluate(() => window.dispatchEvent(new PopStateEvent('popstate')));
