@@ -90,7 +90,8 @@ export const LogRowCells = memo(function LogRowCells({ log, columns, selected, e
             );
           case 'time':
             return (
-              <Box component="td" key="time" sx={{ ...mono, ...oneLine }}>
+              // A 12-hour time with its suffix fits the narrow column only a size smaller.
+              <Box component="td" key="time" sx={{ ...mono, ...oneLine, fontSize: 11, px: 0.25 }}>
                 {timeOfDayText(log.timestamp)}
               </Box>
             );
