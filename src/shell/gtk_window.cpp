@@ -40,6 +40,9 @@ WebKitSettings* view_settings() {
   // Lets the page's window-open requests reach the policy handler, which hands them to the URL opener.
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
   webkit_settings_set_enable_back_forward_navigation_gestures(settings, FALSE);
+  // Copies picked in a native menu reach the page without a user gesture; the page's copy command may
+  // then still write the clipboard. Only our own pages load in these views.
+  webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
   return settings;
 }
 
@@ -63,12 +66,6 @@ ShellWindow::ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptio
   gtk_window_set_title(window_, options.title.c_str());
   gtk_window_set_default_size(window_, options.width, options.height);
   set_default_icon(window_);
-  if (options.min_width > 0 || options.min_height > 0) {
-    GdkGeometry geometry{};
-    geometry.min_width = options.min_width;
-    geometry.min_height = options.min_height;
-    gtk_window_set_geometry_hints(window_, nullptr, &geometry, GDK_HINT_MIN_SIZE);
-  }
   gtk_window_set_decorated(window_, options.decorations);
   if (options.page_draws_title_bar) {
     // An empty widget as title bar: GTK draws no title or buttons, but the window keeps its resize edges.
@@ -91,6 +88,13 @@ ShellWindow::ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptio
   g_object_unref(settings);
 
   box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  // The smallest size is asked of the window's content, not set as geometry hints: GTK then adds the
+  // border and shadow of client-side decorations to the hints it gives the window manager, which
+  // explicit hints leave out (a window with a title bar drawn by the page could shrink 5 px a side).
+  if (options.min_width > 0 || options.min_height > 0) {
+    gtk_widget_set_size_request(box_, options.min_width > 0 ? options.min_width : -1,
+                                options.min_height > 0 ? options.min_height : -1);
+  }
   gtk_box_pack_end(GTK_BOX(box_), GTK_WIDGET(view_), TRUE, TRUE, 0);
   gtk_container_add(GTK_CONTAINER(window_), box_);
 

@@ -1,14 +1,21 @@
 import Box from '@mui/material/Box';
-import { useQuery, useQueryClient } from '@tanstack/react-query';
-import { useEffect, useMemo, useState, type ReactNode } from 'react';
-import type { Filter } from '@/lib/backend/records';
+import { hashKey, useQuery, useQueryClient } from '@tanstack/react-query';
+import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import type { Bucket, Filter } from '@/lib/backend/records';
 import { FilterPageContext, type FilterPageContextValue } from '@/lib/filterPage/context';
-import { filterListQuery } from '@/lib/query/catalog';
+import { bucketListQuery, filterListQuery } from '@/lib/query/catalog';
 import { effectiveFilterConfig } from '@/lib/query/filterConfig';
 import { useAppState, useInterfaceStoreApi } from '@/lib/store/context';
 import { CenteredText } from './CenteredText';
+import { ColumnMenu } from './ColumnMenu';
+import { defaultColumns, type LogColumn } from './columns';
+import { listItems } from './listItems';
+import { LogTable } from './LogTable';
+import { NewLogsPill } from './NewLogsPill';
 import { useRowQuery } from './rows';
 import { loadingFilterText, loadingLogsText, noLogsText } from './texts';
+import { useTableState } from './useTableState';
+import { rowCriteria, timeWindow, VisibleRowsCache } from './visibleRows';
 
 export interface FilterPageProps {
   projectId: string;
@@ -22,6 +29,8 @@ export interface FilterPageProps {
   /** The tag facet drawer; it opens inside the page column. */
   drawer?: ReactNode;
 }
+
+const noBuckets: Bucket[] = [];
 
 /**
  * One saved filter of one project: the slots above the live log table. The slots stay mounted while the rows
@@ -39,33 +48,71 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
   const client = useQueryClient();
   const store = useInterfaceStoreApi();
   const [column, setColumn] = useState<HTMLElement | null>(null);
+  const [columns, setColumns] = useState<LogColumn[]>(() => [...defaultColumns]);
   // Re-render when this filter's unsaved edit changes: it is part of the rows' key.
-  useAppState((s) => s.unsavedFilterChanges[filterId]);
+  const unsaved = useAppState((s) => s.unsavedFilterChanges[filterId]);
   const isPaused = useAppState((s) => s.isPaused);
+  const selected = useAppState((s) => s.selectedLogIds);
   const config = effectiveFilterConfig(client, store.getState(), projectId, filterId);
+  const configHash = hashKey([config]);
+  const buckets = useQuery(bucketListQuery(projectId)).data ?? noBuckets;
 
   useEffect(() => {
     store.setState({ selectedProjectId: projectId, selectedFilterId: filterId });
   }, [store, projectId, filterId]);
 
+  // Every edit is a new object, even one equal to the last; a reload of an equal saved configuration is not.
+  const configChange = unsaved ?? configHash;
+  useEffect(() => store.getState().clearSelection(), [store, configChange]);
+
+  // The window is read against the clock only when the time range value itself is replaced.
+  const window = useMemo(() => timeWindow(config.timeRange, Date.now()), [config.timeRange]);
+  const cache = useMemo(
+    () => new VisibleRowsCache(rowCriteria(config, buckets, window)),
+    // The configuration is compared by its hashed form.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [configHash, buckets, window],
+  );
   const rows = useRowQuery(projectId, config);
-  const context = useMemo<FilterPageContextValue>(
-    () => ({ isFollowing: !isPaused, onToggleFollowing: () => store.getState().togglePause(), column }),
-    [isPaused, store, column],
+  const visible = useMemo(() => cache.rows(rows.pages), [cache, rows.pages]);
+  const shown = !rows.isFirstLoading && visible.length > 0;
+
+  const table = useTableState({ projectId, rowKey: rows.key, visible, shown, isPaused, selected, store });
+  const items = useMemo(() => listItems(visible, table.expanded), [visible, table.expanded]);
+
+  const olderRef = useRef(rows);
+  olderRef.current = rows;
+  const onTopReached = useMemo(
+    () => () => {
+      const r = olderRef.current;
+      if (!r.isLoadingOlder && r.hasOlderPages) void r.loadOlder();
+    },
+    [],
   );
 
-  let table: ReactNode;
-  if (rows.isFirstLoading) table = <CenteredText text={loadingLogsText} />;
-  else if (rows.rows.length === 0) table = <CenteredText text={noLogsText} />;
+  const context = useMemo<FilterPageContextValue>(
+    () => ({ isFollowing: !isPaused, onToggleFollowing: table.onToggleFollowing, column }),
+    [isPaused, table.onToggleFollowing, column],
+  );
+
+  const visibleColumns = useMemo(() => columns.filter((c) => c.visible), [columns]);
+  const { tableContext: makeContext } = table;
+  const tableContext = useMemo(() => makeContext(visibleColumns), [makeContext, visibleColumns]);
+
+  let body: ReactNode;
+  if (rows.isFirstLoading) body = <CenteredText text={loadingLogsText} />;
+  else if (!shown) body = <CenteredText text={noLogsText} />;
   else
-    table = (
-      <Box component="ul" aria-label="Logs" sx={{ flex: 1, minHeight: 0, overflow: 'auto', m: 0, p: 0 }}>
-        {rows.rows.map((log, index) => (
-          <li key={`${log.id ?? 'x'}-${index}`} data-log-id={log.id ?? undefined}>
-            {log.message}
-          </li>
-        ))}
-      </Box>
+    body = (
+      <LogTable
+        key={table.listGeneration}
+        listRef={table.listRef}
+        items={items}
+        firstItemIndex={table.firstItemIndex}
+        following={!isPaused}
+        context={tableContext}
+        onTopReached={onTopReached}
+      />
     );
 
   return (
@@ -74,6 +121,12 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
         ref={setColumn}
         tabIndex={0}
         data-testid="filter-page"
+        onKeyDown={(event) => {
+          if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'a') {
+            event.preventDefault();
+            store.getState().selectAll(visible);
+          }
+        }}
         sx={{
           flex: 1,
           minHeight: 0,
@@ -88,9 +141,11 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
         {header}
         <Box sx={{ display: 'flex', alignItems: 'center', minWidth: 0 }}>
           <Box sx={{ flex: 1, minWidth: 0 }}>{bar}</Box>
+          <ColumnMenu columns={columns} onChange={setColumns} />
         </Box>
         {chips}
-        {table}
+        {body}
+        {table.newLogCount > 0 && <NewLogsPill count={table.newLogCount} onClick={table.onPillClick} />}
         {drawer}
       </Box>
     </FilterPageContext.Provider>

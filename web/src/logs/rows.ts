@@ -110,7 +110,13 @@ function notify(loads: RowLoads): void {
   for (const listener of loads.listeners) listener();
 }
 
+const noPages: readonly LogEntry[][] = [];
+
 export interface RowQuery {
+  /** The hashed key: it changes with the project or the configuration. */
+  key: string;
+  /** The loaded pages, oldest first; unchanged pages keep their identity from one result to the next. */
+  pages: readonly (readonly LogEntry[])[];
   rows: LogEntry[];
   isFirstLoading: boolean;
   hasOlderPages: boolean;
@@ -141,6 +147,8 @@ export function useRowQuery(projectId: string, filterConfig: FilterConfig): RowQ
     [client, projectId, hash],
   );
   return {
+    key: hash,
+    pages: query.data?.pages ?? noPages,
     rows,
     isFirstLoading: query.data === undefined && query.isFetching,
     hasOlderPages: olderCursor(query.data) !== null,

@@ -11,7 +11,7 @@ interface MainFrameProps {
   children: ReactNode;
 }
 
-// Title bar, sidebar region, content area and status bar of a main window; nothing scrolls at this level.
+// Title bar, sidebar region, content area and status bar of a main window; only the content area scrolls.
 // The content comes inside its own error boundary, so that a failing view leaves the frame working.
 export function MainFrame({ sidebar, sidebarCollapsed, logCount, children }: MainFrameProps) {
   return (
@@ -45,7 +45,11 @@ export function MainFrame({ sidebar, sidebarCollapsed, logCount, children }: Mai
             {sidebar}
           </Box>
         )}
-        <Box component="main" sx={{ flex: 1, minWidth: 0, minHeight: 0, display: 'flex', flexDirection: 'column' }}>
+        {/* The content area scrolls its view, which never paints over the title bar, sidebar or status bar. */}
+        <Box
+          component="main"
+          sx={{ flex: 1, minWidth: 0, minHeight: 0, display: 'flex', flexDirection: 'column', overflow: 'auto' }}
+        >
           {children}
         </Box>
       </Box>

@@ -1,6 +1,7 @@
 import { useRouteContext, useRouter } from '@tanstack/react-router';
 import { useEffect } from 'react';
 import { onEvent } from '@/lib/backend/events';
+import { writeClipboardText } from '@/lib/clipboard';
 import { docsUrl } from '@/lib/docs';
 import { readPreference } from '@/lib/preferences';
 import { openSettingsWindow } from '@/lib/windows';
@@ -22,7 +23,8 @@ export function useMenuActions(): void {
       forward: () => router.history.forward(),
       openSettingsWindow: (section) => void openSettingsWindow(section),
       openDocs: () => void window.open(docsUrl('/docs'), '_blank'),
-      writeClipboard: (text) => navigator.clipboard.writeText(text),
+      // Menu picks come without a user gesture in the page.
+      writeClipboard: writeClipboardText,
     };
     return onEvent('menu-action', (id) => dispatchMenuAction(ctx, id));
   }, [queryClient, store, router]);

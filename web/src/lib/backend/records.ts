@@ -5,16 +5,19 @@ import { z } from 'zod';
 
 const int = z.number().int();
 const nullableText = z.string().nullable();
+// A stored id or timestamp is a 64-bit integer; past 2^53 the page reads it as the nearest number, which a
+// safe-integer check would refuse, dropping the whole batch or page that holds it.
+const storedInteger = z.number();
 
 export const logEntrySchema = z.object({
-  id: int.nullable(),
+  id: storedInteger.nullable(),
   projectId: z.string(),
   bucket: z.string(),
   level: z.string(),
   message: z.string(),
   context: z.unknown().nullable(),
   tags: z.record(z.string(), z.string()).nullable(),
-  timestamp: int,
+  timestamp: storedInteger,
   traceId: nullableText,
   userId: nullableText,
   sessionId: nullableText,

@@ -26,6 +26,8 @@ declare global {
       violations: string[];
       answers: Record<string, unknown>;
       logs: Record<string, number>;
+      /** Commands whose answers wait until the test releases them. */
+      held: Record<string, (() => void)[]>;
       fire(name: string, payload: unknown): void;
     };
   }
@@ -97,6 +99,7 @@ function install(scenario: Scenario): void {
     violations,
     answers,
     logs,
+    held: {},
     fire(name, payload) {
       for (const handler of listeners.get(name) ?? []) handler({ event: name, id: delivery++, payload });
     },
@@ -111,7 +114,12 @@ function install(scenario: Scenario): void {
         const result = answer(name, args);
         if (result && typeof result === 'object' && 'error' in result && Object.keys(result).length === 1)
           return Promise.reject((result as { error: string }).error);
-        return new Promise((resolve) => setTimeout(() => resolve(JSON.parse(JSON.stringify(result ?? null))), 1));
+        const waiting = window.__fake.held[name];
+        return new Promise((resolve) => {
+          const deliver = () => setTimeout(() => resolve(JSON.parse(JSON.stringify(result ?? null))), 1);
+          if (waiting) waiting.push(deliver);
+          else deliver();
+        });
       },
       listen(name: string, handler: (m: unknown) => void) {
         let set = listeners.get(name);

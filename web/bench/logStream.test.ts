@@ -1,0 +1,123 @@
+import { join } from 'node:path';
+import { afterAll, beforeAll, it } from 'vitest';
+import { launchBrowser, type Browser } from '../tests/browser/support/browser';
+import { withFakeBridge } from '../tests/browser/support/fakeBridge';
+import { serveDist, type StaticServer } from '../tests/browser/support/server';
+
+// The built page in Chromium with a fake bridge that streams live batches into the open filter: 20 batches
+// a second of 50 records for BENCH_SECONDS (60 by default), after the loaded rows were filled to their bound.
+
+const seconds = Number(process.env.BENCH_SECONDS ?? 60);
+const dist = join(import.meta.dirname, '..', 'dist');
+let browser: Browser;
+let server: StaticServer;
+
+beforeAll(async () => {
+  server = await serveDist(dist);
+  browser = await launchBrowser();
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const catalog = {
+  get_workspaces: [{ id: 'default', name: 'Unsorted', icon: null, position: 0, isDefault: true, createdAt: 't' }],
+  get_projects: [{ id: 'p', workspaceId: 'default', name: 'Shop', createdAt: 't' }],
+  get_filters: [
+    { id: 'all', projectId: 'p', parentId: null, type: 'filter', name: 'All Logs', filterConfig: null, position: 0 },
+  ],
+};
+
+const pct = (sorted: number[], p: number) =>
+  sorted[Math.min(sorted.length - 1, Math.floor((sorted.length * p) / 100))]!;
+
+it('streams 1,000 records a second into the open table', async () => {
+  const page = await browser.context.newPage();
+  await withFakeBridge(page, { logs: { p: 500 }, answers: catalog });
+  await page.goto(server.origin + '/project/p/all');
+  await page.locator('tr[data-log-id="500"]').waitFor();
+  const cdp = await page.context().newCDPSession(page);
+  const heap = async () => {
+    await cdp.send('HeapProfiler.collectGarbage');
+    return (await cdp.send('Runtime.getHeapUsage')).usedSize / 1e6;
+  };
+
+  // Fill the loaded rows: 19,500 live rows, which the row query bounds.
+  const loaded = await page.evaluate(async () => {
+    const entry = (id: number) => ({
+      id,
+      projectId: 'p',
+      bucket: 'api',
+      level: id % 5 === 0 ? 'error' : 'info',
+      message: `streamed message ${id} with some words in it`,
+      context: id % 7 === 0 ? { id, user: { name: 'x' } } : null,
+      tags: id % 3 === 0 ? { env: 'prod', region: 'eu' } : null,
+      timestamp: 1_700_000_000_000 + id,
+      traceId: null,
+      userId: null,
+      sessionId: null,
+      env: null,
+      appName: null,
+      appVersion: null,
+    });
+    (window as unknown as { __entry: typeof entry }).__entry = entry;
+    let next = 501;
+    for (let b = 0; b < 390; b++) {
+      const logs = [];
+      for (let i = 0; i < 50; i++) logs.push(entry(next++));
+      window.__fake.fire('brevane-log-batch', { projectId: 'p', logs });
+      if (b % 20 === 0) await new Promise((r) => setTimeout(r, 0));
+    }
+    await new Promise((r) => setTimeout(r, 500));
+    (window as unknown as { __next: number }).__next = next;
+    return next - 1;
+  });
+  const heapStart = await heap();
+
+  const result = await page.evaluate(async (seconds) => {
+    const w = window as unknown as { __entry: (id: number) => unknown; __next: number };
+    let longest = 0;
+    const observer = new PerformanceObserver((list) => {
+      for (const e of list.getEntries()) longest = Math.max(longest, e.duration);
+    });
+    observer.observe({ type: 'longtask', buffered: false });
+    const times: number[] = [];
+    const channel = new MessageChannel();
+    const batches = seconds * 20;
+    await new Promise<void>((done) => {
+      let sent = 0;
+      const timer = setInterval(() => {
+        const logs = [];
+        for (let i = 0; i < 50; i++) logs.push(w.__entry(w.__next++));
+        const t0 = performance.now();
+        window.__fake.fire('brevane-log-batch', { projectId: 'p', logs });
+        // Posted after the render the batch scheduled: it runs once that work is done.
+        channel.port1.onmessage = () => times.push(performance.now() - t0);
+        channel.port2.postMessage(null);
+        if (++sent === batches) {
+          clearInterval(timer);
+          setTimeout(done, 500);
+        }
+      }, 50);
+    });
+    observer.disconnect();
+    return { times, longest, rows: document.querySelectorAll('tr').length };
+  }, seconds);
+  const heapEnd = await heap();
+
+  // One keystroke's worth of work with the rows loaded: the page filters every loaded row again.
+  const sorted = [...result.times].sort((a, b) => a - b);
+  console.log(
+    [
+      `rows loaded before the stream: ${loaded} posted, the row query holds at most 10,000`,
+      `batches: ${result.times.length} in ${seconds} s (1,000 records/s)`,
+      `script time per batch: p50 ${pct(sorted, 50).toFixed(2)} ms, p95 ${pct(sorted, 95).toFixed(2)} ms, max ${sorted.at(-1)!.toFixed(2)} ms`,
+      `longest task: ${result.longest > 0 ? `${result.longest.toFixed(0)} ms` : 'none over 50 ms'}`,
+      `table rows in the DOM at the end: ${result.rows}`,
+      `heap after GC: start ${heapStart.toFixed(1)} MB, end ${heapEnd.toFixed(1)} MB`,
+    ].join('\n'),
+  );
+  await page.close();
+});

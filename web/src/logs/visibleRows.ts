@@ -1,0 +1,126 @@
+import type { Bucket, FilterConfig, LogEntry, TimeRange } from '@/lib/backend/records';
+import { isSystemTag } from '@/lib/system-tags';
+
+// The filter page's own pass over the loaded rows. Live rows arrive unfiltered, so every loaded row is
+// checked again against the effective configuration.
+
+export const allLevels = ['info', 'debug', 'warn', 'error', 'fatal'] as const;
+
+const presetSpans: Readonly<Record<string, number>> = {
+  '5m': 300_000,
+  '15m': 900_000,
+  '1h': 3_600_000,
+  '6h': 21_600_000,
+  '24h': 86_400_000,
+};
+
+export interface TimeWindow {
+  start: number | null;
+  end: number | null;
+}
+
+export interface RowCriteria {
+  levels: ReadonlySet<string>;
+  search: string;
+  /** Bucket names a row must have; null when every bucket passes. */
+  bucketNames: ReadonlySet<string> | null;
+  tags: ReadonlyArray<readonly [string, ReadonlySet<string>]>;
+  window: TimeWindow | null;
+}
+
+/** The time window of a time range, read against one moment; none without a time range. */
+export function timeWindow(range: TimeRange | undefined, now: number): TimeWindow | null {
+  if (!range) return null;
+  const span =
+    range.preset !== undefined && Object.hasOwn(presetSpans, range.preset) ? presetSpans[range.preset] : undefined;
+  const start = span !== undefined ? now - span : (range.from ?? null);
+  return { start, end: range.to ?? now };
+}
+
+export function rowCriteria(config: FilterConfig, buckets: readonly Bucket[], window: TimeWindow | null): RowCriteria {
+  const levelTag = config.tags?.log_level;
+  const bucketIds = config.bucketIds ?? buckets.map((b) => b.id);
+  let bucketNames: Set<string> | null = null;
+  if (bucketIds.length > 0 && bucketIds.length < buckets.length) {
+    const wanted = new Set(bucketIds);
+    bucketNames = new Set(buckets.filter((b) => wanted.has(b.id)).map((b) => b.name));
+  }
+  const tags: [string, Set<string>][] = [];
+  for (const [key, values] of Object.entries(config.tags ?? {})) {
+    if (!isSystemTag(key) && values.length > 0) tags.push([key, new Set(values)]);
+  }
+  return {
+    levels: new Set(levelTag ?? allLevels),
+    search: (config.messageSearch ?? '').toLowerCase(),
+    bucketNames,
+    tags,
+    window,
+  };
+}
+
+export function rowPasses(row: LogEntry, c: RowCriteria): boolean {
+  if (!c.levels.has(row.level.toLowerCase())) return false;
+  if (c.search !== '' && !row.message.toLowerCase().includes(c.search)) return false;
+  if (c.bucketNames !== null && !c.bucketNames.has(row.bucket)) return false;
+  for (const [key, values] of c.tags) {
+    const value = row.tags?.[key];
+    if (!value || !values.has(value)) return false;
+  }
+  if (c.window) {
+    if (c.window.start !== null && row.timestamp < c.window.start) return false;
+    if (c.window.end !== null && row.timestamp > c.window.end) return false;
+  }
+  return true;
+}
+
+/** The visible rows: the loaded rows that pass, in their order. */
+export function visibleRows(rows: readonly LogEntry[], criteria: RowCriteria): LogEntry[] {
+  return rows.filter((row) => rowPasses(row, criteria));
+}
+
+interface PageResult {
+  /** How many rows of the page were checked, and the last of them, to recognise a grown page. */
+  checked: number;
+  last: LogEntry | undefined;
+  visible: LogEntry[];
+}
+
+/**
+ * Filters pages with one set of criteria, remembering each page's result. Pages are immutable and a live
+ * page only grows at its end (a new array with the same rows in front), so a batch costs one pass over
+ * its own rows instead of over every loaded row.
+ */
+export class VisibleRowsCache {
+  private readonly byFirstRow = new WeakMap<LogEntry, PageResult>();
+
+  constructor(readonly criteria: RowCriteria) {}
+
+  page(page: readonly LogEntry[]): LogEntry[] {
+    const first = page[0];
+    if (first === undefined) return [];
+    const known = this.byFirstRow.get(first);
+    if (known && known.checked <= page.length && page[known.checked - 1] === known.last) {
+      if (known.checked === page.length) return known.visible;
+      const visible = known.visible.slice();
+      for (let i = known.checked; i < page.length; i++) {
+        const row = page[i]!;
+        if (rowPasses(row, this.criteria)) visible.push(row);
+      }
+      this.byFirstRow.set(first, { checked: page.length, last: page.at(-1), visible });
+      return visible;
+    }
+    const visible = visibleRows(page, this.criteria);
+    this.byFirstRow.set(first, { checked: page.length, last: page.at(-1), visible });
+    return visible;
+  }
+
+  rows(pages: readonly (readonly LogEntry[])[]): LogEntry[] {
+    if (pages.length === 1) return this.page(pages[0]!);
+    const out: LogEntry[] = [];
+    for (const page of pages) {
+      const visible = this.page(page);
+      for (let i = 0; i < visible.length; i++) out.push(visible[i]!);
+    }
+    return out;
+  }
+}
