@@ -14,7 +14,8 @@ export const logEntrySchema = z.object({
   message: z.string(),
   context: z.unknown().nullable(),
   tags: z.record(z.string(), z.string()).nullable(),
-  timestamp: int,
+  // Any number: the store keeps 64-bit times, and one beyond the safe range must not refuse the whole answer.
+  timestamp: z.number(),
   traceId: nullableText,
   userId: nullableText,
   sessionId: nullableText,
