@@ -166,13 +166,14 @@ pass "context-menu pick reaches only its window"
 # route recorded for the next start.
 js main "document.querySelector('nav[aria-label=\"Catalog\"] a[href=\"/project/shop\"]').click(); 1" >/dev/null
 wait_for main "location.pathname + ' ' + document.querySelector('main h1').textContent" '"/project/shop shop"'
-buckets="[...document.querySelectorAll('ul[aria-label=\"Buckets\"] li')].map(l => [...l.querySelectorAll('span, p')].map(e => e.textContent).join('=')).join(',')"
-wait_for main "$buckets" '"api=1"'
+# The overview's bucket rows, then its total of logs (the bucket counts added up).
+buckets="[...document.querySelectorAll('ul[aria-label=\"Buckets\"] li')].map(l => l.dataset.bucket).join(',') + ' ' + document.querySelector('[data-stat=\"Total Logs\"]').textContent"
+wait_for main "$buckets" '"shop:api 1"'
 status=$(curl -sS -o /dev/null -w '%{http_code}' -H 'content-type: application/json' --data-binary \
   '{"projectId":"shop","logs":[{"bucket":"web","level":"warn","message":"slow page","timestamp":1714566606000}]}' \
   "http://127.0.0.1:$E2E_PORT/logs")
 [ "$status" = 200 ] || fail "POST /logs answered $status"
-wait_for main "[...document.querySelectorAll('ul[aria-label=\"Buckets\"] li span')].map(e => e.textContent).join(',')" '"api,web"'
+wait_for main "$buckets" '"shop:api,shop:web 2"'
 pass "project overview lists its buckets, a new one live"
 call main last_route get_app_preference '{key: "last_route"}'
 outcome main last_route "JSON.stringify(o)" '"[\"ok\",\"/project/shop\"]"'
@@ -197,7 +198,7 @@ wait_for main "document.documentElement.style.zoom" '"1"'
 pass "the stored zoom"
 wait_for main "localStorage.getItem('brevane-theme-mode') + ' ' + $colours" '"system rgb(23, 23, 23) rgb(38, 38, 38)"'
 pass "system mode follows the dark desktop"
-wait_for main "$buckets" '"api=1,web=1"'
+wait_for main "$buckets" '"shop:api,shop:web 2"'
 screenshot main web-main-system-dark.png
 e2e_stop 0
 [ "$E2E_EXIT_CODE" = 0 ] || fail "exit code $E2E_EXIT_CODE after the restart"

@@ -1,11 +1,8 @@
-import Typography from '@mui/material/Typography';
 import { useParams } from '@tanstack/react-router';
+import { LogInspector } from '@/detail/inspector/LogInspector';
+import { parseLogId } from '@/detail/inspector/logIdSegment';
 
 export function InspectorView() {
   const { logId } = useParams({ from: '/inspector/$logId' });
-  return (
-    <Typography variant="h6" component="h1" sx={{ p: 2 }}>
-      #{logId}
-    </Typography>
-  );
+  return <LogInspector logId={parseLogId(logId)} />;
 }

@@ -1,9 +1,5 @@
-import Typography from '@mui/material/Typography';
+import { WelcomePage } from '@/detail/welcome/WelcomePage';
 
 export function WelcomeView() {
-  return (
-    <Typography variant="h5" component="h1" sx={{ p: 2 }}>
-      Welcome
-    </Typography>
-  );
+  return <WelcomePage />;
 }

@@ -181,10 +181,10 @@ describe('main window frame', () => {
   it('settings and inspector windows show no frame', async () => {
     for (const [label, path, heading] of [
       ['settings', '/settings/data', 'Data'],
-      ['inspector-42', '/inspector/42', '#42'],
+      ['inspector-42', '/inspector/42', 'Log not found'],
     ]) {
       const page = await open(path!, { label });
-      await page.getByRole('heading', { name: heading }).first().waitFor();
+      await page.getByText(heading!, { exact: true }).first().waitFor();
       expect(await page.locator('header, footer, aside').count()).toBe(0);
       await page.close();
     }

@@ -68,13 +68,8 @@ const rowIds = (page: Page) =>
   page.locator('tr[data-log-id]').evaluateAll((els) => els.map((e) => Number(e.getAttribute('data-log-id'))));
 
 const pageText = (page: Page) => page.getByTestId('filter-page').innerText();
-const hold = (page: Page, name: string) => page.evaluate((n) => (window.__fake.held[n] = []), name);
-const release = (page: Page, name: string) =>
-  page.evaluate((n) => {
-    const waiting = window.__fake.held[n] ?? [];
-    delete window.__fake.held[n];
-    waiting.forEach((deliver) => deliver());
-  }, name);
+const hold = (page: Page, name: string) => page.evaluate((n) => window.__fake.hold(n), name);
+const release = (page: Page, name: string) => page.evaluate((n) => window.__fake.release(n), name);
 const selected = (page: Page) =>
   page.locator('tr[data-selected]').evaluateAll((els) => els.map((e) => Number(e.getAttribute('data-log-id'))));
 const checkbox = (page: Page, id: number) => page.locator(`tr[data-log-id="${id}"] input[type=checkbox]`);
@@ -233,7 +228,7 @@ describe('live tail', () => {
     await expect.poll(() => atBottom(page)).toBe(true);
     // A batch hidden by the filter changes nothing.
     await fire(page, 'menu-action', 'pause-resume');
-    await page.evaluate(() => (window.__fake.held = {}));
+    await page.evaluate(() => window.__fake.dropHolds());
     await batch(page, [entry(207, { level: 'trace' })]);
     await page.clock.runFor(100);
     expect(await page.getByText('new log').count()).toBe(0);

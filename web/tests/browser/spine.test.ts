@@ -144,7 +144,7 @@ describe('routes', () => {
 
   it('loads what each route needs before it renders', async () => {
     const page = await open('/project/p', { logs: { p: 0 } });
-    await page.getByRole('heading', { name: 'p' }).waitFor();
+    await page.getByRole('heading', { name: 'Shop' }).waitFor();
     const loaded = (await calls(page)).filter((c) =>
       ['get_buckets', 'get_filters', 'get_tag_values', 'get_bucket_log_counts'].includes(c.name),
     );
@@ -207,7 +207,7 @@ describe('detached windows', () => {
 
   it('an inspector window shows only its view', async () => {
     const page = await open('/inspector/42', { label: 'inspector-42' });
-    await page.getByRole('heading', { name: '#42' }).waitFor();
+    await page.getByText('Log not found').waitFor();
     expect(await page.getByRole('navigation', { name: 'Catalog' }).count()).toBe(0);
     expect(await sessionPreferenceCalls(page)).toEqual([]);
     await page.close();
@@ -270,7 +270,7 @@ describe('subscriptions', () => {
 
   it('catalog events reload the right results without any user action', async () => {
     const page = await open('/project/p', { logs: { p: 0 } });
-    await page.getByRole('heading', { name: 'p' }).waitFor();
+    await page.getByRole('heading', { name: 'Shop' }).waitFor();
     await page.evaluate(() => {
       window.__fake.answers.get_projects = [
         { id: 'p', workspaceId: 'default', name: 'Shop', createdAt: 't' },
@@ -290,9 +290,12 @@ describe('subscriptions', () => {
     await page.locator('[data-bucket="p:api"]').waitFor();
     await fire(page, 'brevane-new-bucket', { id: 'q:api', projectId: 'q', name: 'api', createdAt: 't' });
     await fire(page, 'brevane-tags-updated', 'p');
-    // The overview shows bucket counts but no tag values: those are only marked stale.
-    await expect.poll(() => names(page)).toEqual(['get_projects', 'get_buckets', 'get_bucket_log_counts']);
+    // The overview shows the project's tag values and bucket counts: both reload for its own project only.
+    await expect
+      .poll(async () => (await names(page)).sort())
+      .toEqual(['get_bucket_log_counts', 'get_buckets', 'get_projects', 'get_tag_values']);
     expect(await callsOf(page, 'get_bucket_log_counts')).toEqual([{ projectId: 'p' }]);
+    expect(await callsOf(page, 'get_tag_values')).toEqual([{ projectId: 'p' }]);
     await page.close();
   });
 });

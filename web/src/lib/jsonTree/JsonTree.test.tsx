@@ -55,6 +55,12 @@ describe('JsonTree', () => {
     expect(html).toContain('&lt;img src=x onerror=alert(1)&gt;');
   });
 
+  it('gives an empty object or array no expander', () => {
+    const html = markup({ value: { none: {}, nothing: [] }, collapseAfterDepth: 1 });
+    expect(labels(html, 'aria-expanded')).toEqual(['true']);
+    expect(html).not.toContain('…');
+  });
+
   it.each([
     ['a text', 'hello', '&quot;hello&quot;'],
     ['null', null, 'null'],

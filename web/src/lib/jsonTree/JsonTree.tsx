@@ -88,14 +88,18 @@ function ContainerNode({ name, value, level, settings, last = true }: NodeProps 
   return (
     <Box component="li" sx={{ listStyle: 'none' }} data-level={level}>
       <Row>
-        <ButtonBase
-          aria-label={`${open ? 'Collapse' : 'Expand'} ${label}`}
-          aria-expanded={open}
-          onClick={() => setOpen((o) => !o)}
-          sx={expanderSx}
-        >
-          {open ? <KeyboardArrowDownIcon fontSize="inherit" /> : <KeyboardArrowRightIcon fontSize="inherit" />}
-        </ButtonBase>
+        {empty ? (
+          <Spacer />
+        ) : (
+          <ButtonBase
+            aria-label={`${open ? 'Collapse' : 'Expand'} ${label}`}
+            aria-expanded={open}
+            onClick={() => setOpen((o) => !o)}
+            sx={expanderSx}
+          >
+            {open ? <KeyboardArrowDownIcon fontSize="inherit" /> : <KeyboardArrowRightIcon fontSize="inherit" />}
+          </ButtonBase>
+        )}
         <Key name={name} />
         <Punct>{opening}</Punct>
         {!open && !empty && <Punct>…</Punct>}
@@ -130,7 +134,7 @@ function ContainerNode({ name, value, level, settings, last = true }: NodeProps 
             )}
           </Box>
           <Row>
-            <Box component="span" sx={{ width: 18, flexShrink: 0 }} />
+            <Spacer />
             <Punct>
               {closing}
               {last ? '' : ','}
@@ -147,7 +151,7 @@ function LeafNode({ name, value, settings, last = true }: NodeProps) {
   return (
     <Box component="li" sx={{ listStyle: 'none' }}>
       <Row>
-        <Box component="span" sx={{ width: 18, flexShrink: 0 }} />
+        <Spacer />
         <Key name={name} />
         <Box component="span" data-kind={kind} sx={(theme) => ({ color: leafColor(theme, kind), minWidth: 0 })}>
           <bdi>{leafText(value)}</bdi>
@@ -176,6 +180,11 @@ function Row({ children }: { children: ReactNode }) {
       {children}
     </Box>
   );
+}
+
+// Takes the expander's place on rows that have none, so that keys line up.
+function Spacer() {
+  return <Box component="span" sx={{ width: 18, flexShrink: 0 }} />;
 }
 
 function Key({ name }: { name?: string | number }) {

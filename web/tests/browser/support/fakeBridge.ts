@@ -12,6 +12,8 @@ export interface Scenario {
   answers?: Record<string, unknown>;
   /** Number of stored logs by project id (ids 1..n); get_logs and get_log_count answer from it. */
   logs?: Record<string, number>;
+  /** Commands whose answers wait until the test calls window.__fake.release with their name. */
+  hold?: string[];
 }
 
 export interface RecordedCall {
@@ -26,9 +28,13 @@ declare global {
       violations: string[];
       answers: Record<string, unknown>;
       logs: Record<string, number>;
-      /** Commands whose answers wait until the test releases them. */
-      held: Record<string, (() => void)[]>;
       fire(name: string, payload: unknown): void;
+      /** Answers of this command wait from now on, until released. */
+      hold(name: string): void;
+      /** Sends the held answers of this command and stops holding it. */
+      release(name: string): void;
+      /** Stops holding every command; answers already held never come. */
+      dropHolds(): void;
     };
   }
 }
@@ -41,6 +47,8 @@ function install(scenario: Scenario): void {
   const answers: Record<string, unknown> = { ...(scenario.answers ?? {}) };
   const logs: Record<string, number> = { ...(scenario.logs ?? {}) };
   let delivery = 1;
+  const held = new Set(scenario.hold ?? []);
+  const waiting = new Map<string, (() => void)[]>();
 
   document.addEventListener('securitypolicyviolation', (e) =>
     violations.push(`${e.violatedDirective} ${e.blockedURI} ${e.sourceFile}:${e.lineNumber}:${e.columnNumber}`),
@@ -99,10 +107,28 @@ function install(scenario: Scenario): void {
     violations,
     answers,
     logs,
-    held: {},
     fire(name, payload) {
       for (const handler of listeners.get(name) ?? []) handler({ event: name, id: delivery++, payload });
     },
+    hold(name) {
+      held.add(name);
+    },
+    dropHolds() {
+      held.clear();
+      waiting.clear();
+    },
+    release(name) {
+      held.delete(name);
+      for (const go of waiting.get(name) ?? []) go();
+      waiting.delete(name);
+    },
+  };
+
+  const respond = (name: string, args: Record<string, unknown>): Promise<unknown> => {
+    const result = answer(name, args);
+    if (result && typeof result === 'object' && 'error' in result && Object.keys(result).length === 1)
+      return Promise.reject((result as { error: string }).error);
+    return new Promise((resolve) => setTimeout(() => resolve(JSON.parse(JSON.stringify(result ?? null))), 1));
   };
 
   Object.defineProperty(window, '__BREVANE__', {
@@ -111,15 +137,11 @@ function install(scenario: Scenario): void {
       platform: scenario.platform ?? 'linux',
       invoke(name: string, args: Record<string, unknown> = {}) {
         calls.push({ name, args: JSON.parse(JSON.stringify(args)) });
-        const result = answer(name, args);
-        if (result && typeof result === 'object' && 'error' in result && Object.keys(result).length === 1)
-          return Promise.reject((result as { error: string }).error);
-        const waiting = window.__fake.held[name];
-        return new Promise((resolve) => {
-          const deliver = () => setTimeout(() => resolve(JSON.parse(JSON.stringify(result ?? null))), 1);
-          if (waiting) waiting.push(deliver);
-          else deliver();
-        });
+        if (held.has(name))
+          return new Promise<void>((go) => waiting.set(name, [...(waiting.get(name) ?? []), go])).then(() =>
+            respond(name, args),
+          );
+        return respond(name, args);
       },
       listen(name: string, handler: (m: unknown) => void) {
         let set = listeners.get(name);
