@@ -12,6 +12,8 @@ export interface Scenario {
   answers?: Record<string, unknown>;
   /** Number of stored logs by project id (ids 1..n); get_logs and get_log_count answer from it. */
   logs?: Record<string, number>;
+  /** Buckets by project id; get_buckets answers from it. */
+  buckets?: Record<string, unknown[]>;
 }
 
 export interface RecordedCall {
@@ -27,6 +29,9 @@ declare global {
       answers: Record<string, unknown>;
       logs: Record<string, number>;
       fire(name: string, payload: unknown): void;
+      /** Answers of these commands wait until released. */
+      hold(name: string): void;
+      release(name: string): void;
     };
   }
 }
@@ -38,6 +43,8 @@ function install(scenario: Scenario): void {
   const prefs: Record<string, string> = { theme: 'auto', ...(scenario.preferences ?? {}) };
   const answers: Record<string, unknown> = { ...(scenario.answers ?? {}) };
   const logs: Record<string, number> = { ...(scenario.logs ?? {}) };
+  const buckets: Record<string, unknown[]> = { ...(scenario.buckets ?? {}) };
+  const held = new Map<string, (() => void)[]>();
   let delivery = 1;
 
   document.addEventListener('securitypolicyviolation', (e) =>
@@ -80,6 +87,7 @@ function install(scenario: Scenario): void {
       case 'get_log_count':
         return logs[(args.params as { projectId: string }).projectId] ?? 0;
       case 'get_buckets':
+        return buckets[args.projectId as string] ?? [];
       case 'get_filters':
         return [];
       case 'get_tag_values':
@@ -100,6 +108,14 @@ function install(scenario: Scenario): void {
     fire(name, payload) {
       for (const handler of listeners.get(name) ?? []) handler({ event: name, id: delivery++, payload });
     },
+    hold(name) {
+      if (!held.has(name)) held.set(name, []);
+    },
+    release(name) {
+      const waiting = held.get(name) ?? [];
+      held.delete(name);
+      waiting.forEach((go) => go());
+    },
   };
 
   Object.defineProperty(window, '__BREVANE__', {
@@ -108,10 +124,14 @@ function install(scenario: Scenario): void {
       platform: scenario.platform ?? 'linux',
       invoke(name: string, args: Record<string, unknown> = {}) {
         calls.push({ name, args: JSON.parse(JSON.stringify(args)) });
-        const result = answer(name, args);
-        if (result && typeof result === 'object' && 'error' in result && Object.keys(result).length === 1)
-          return Promise.reject((result as { error: string }).error);
-        return new Promise((resolve) => setTimeout(() => resolve(JSON.parse(JSON.stringify(result ?? null))), 1));
+        const respond = () => {
+          const result = answer(name, args);
+          if (result && typeof result === 'object' && 'error' in result && Object.keys(result).length === 1)
+            return Promise.reject((result as { error: string }).error);
+          return new Promise((resolve) => setTimeout(() => resolve(JSON.parse(JSON.stringify(result ?? null))), 1));
+        };
+        const waiting = held.get(name);
+        return waiting ? new Promise<void>((go) => waiting.push(go)).then(respond) : respond();
       },
       listen(name: string, handler: (m: unknown) => void) {
         let set = listeners.get(name);
