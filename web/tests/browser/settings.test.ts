@@ -533,3 +533,131 @@ describe('data management', () => {
     await page.close();
   });
 });
+
+describe('workspaces', () => {
+  const three = [
+    workspaces[0],
+    workspaces[1],
+    { id: 'w3', name: 'Side', icon: 'HomeOutlined', position: 2, isDefault: false, createdAt: at },
+  ];
+  const row = (page: Page, name: string) => page.getByRole('listitem', { name });
+
+  it('lists the rows with the default workspace rules', async () => {
+    const page = await open('/settings/workspaces', { answers: { get_workspaces: three } });
+    await page.getByText('Organize your projects into workspaces. Drag to reorder, or create new ones.').waitFor();
+    const first = row(page, 'Unsorted');
+    await first.getByText('(Default)').waitFor();
+    expect(await first.getByRole('button', { name: 'Rename workspace' }).count()).toBe(0);
+    expect(await first.getByRole('button', { name: 'Choose icon' }).isDisabled()).toBe(true);
+    expect(await first.getByRole('button', { name: 'Delete workspace' }).isDisabled()).toBe(true);
+    expect(await first.getByRole('button', { name: 'Move up' }).isDisabled()).toBe(true);
+    expect(await first.getByRole('button', { name: 'Move down' }).isEnabled()).toBe(true);
+    expect(await row(page, 'Side').getByRole('button', { name: 'Move down' }).isDisabled()).toBe(true);
+    await row(page, 'Side').locator('[data-icon="HomeOutlined"]').waitFor();
+    expect(await row(page, 'Clients').getByText('(Default)').count()).toBe(0);
+    await page.close();
+  });
+
+  it('with a single workspace both arrows are disabled', async () => {
+    const page = await open('/settings/workspaces', { answers: { get_workspaces: [workspaces[0]] } });
+    const only = row(page, 'Unsorted');
+    await only.waitFor();
+    expect(await only.getByRole('button', { name: 'Move up' }).isDisabled()).toBe(true);
+    expect(await only.getByRole('button', { name: 'Move down' }).isDisabled()).toBe(true);
+    await page.close();
+  });
+
+  it('moving sends every position 0..n-1, twice the same before the reload', async () => {
+    const page = await open('/settings/workspaces', { answers: { get_workspaces: three } });
+    await row(page, 'Clients').getByRole('button', { name: 'Move up' }).click();
+    expect(await waitForCalls(page, 'reorder_workspaces', 1)).toEqual([
+      {
+        updates: [
+          { id: 'w2', position: 0 },
+          { id: 'default', position: 1 },
+          { id: 'w3', position: 2 },
+        ],
+      },
+    ]);
+    await hold(page, 'get_workspaces');
+    const up = row(page, 'Side').getByRole('button', { name: 'Move up' });
+    await up.click();
+    await up.click();
+    const sent = await waitForCalls(page, 'reorder_workspaces', 3);
+    expect(sent[1]).toEqual(sent[2]);
+    expect(sent[1]).toEqual({
+      updates: [
+        { id: 'default', position: 0 },
+        { id: 'w3', position: 1 },
+        { id: 'w2', position: 2 },
+      ],
+    });
+    await release(page, 'get_workspaces');
+    await page.close();
+  });
+
+  it('renames on Enter or Check with the trimmed name; Escape and blanks send nothing', async () => {
+    const page = await open('/settings/workspaces', { answers: { get_workspaces: three } });
+    const clients = row(page, 'Clients');
+    await clients.getByRole('button', { name: 'Rename workspace' }).click();
+    const field = clients.getByRole('textbox', { name: 'Workspace name' });
+    expect(await field.evaluate((e: HTMLInputElement) => e === document.activeElement && e.selectionEnd === 7)).toBe(
+      true,
+    );
+    await field.fill('Typed');
+    await field.press('Escape');
+    await clients.getByRole('button', { name: 'Rename workspace' }).click();
+    expect(await field.inputValue()).toBe('Clients');
+    await field.fill('   ');
+    await field.press('Enter');
+    await clients.getByRole('button', { name: 'Rename workspace' }).click();
+    await field.fill('Clients');
+    await clients.getByRole('button', { name: 'Save name' }).click();
+    expect(await callsOf(page, 'update_workspace')).toEqual([]);
+    await clients.getByRole('button', { name: 'Rename workspace' }).click();
+    await field.fill('  Customers ');
+    await field.press('Enter');
+    expect(await waitForCalls(page, 'update_workspace', 1)).toEqual([{ id: 'w2', name: 'Customers' }]);
+    await clients.getByRole('button', { name: 'Rename workspace' }).waitFor();
+    await page.close();
+  });
+
+  it('changes the icon with the picker', async () => {
+    const page = await open('/settings/workspaces', { answers: { get_workspaces: three } });
+    await row(page, 'Clients').getByRole('button', { name: 'Choose icon' }).click();
+    await page.getByRole('button', { name: 'Science' }).click();
+    expect(await waitForCalls(page, 'update_workspace', 1)).toEqual([{ id: 'w2', icon: 'Science' }]);
+    await page.close();
+  });
+
+  it('deletes only after confirming, with the confirmation text', async () => {
+    const page = await open('/settings/workspaces', { answers: { get_workspaces: three } });
+    await row(page, 'Clients').getByRole('button', { name: 'Delete workspace' }).click();
+    const asked = await waitForCalls(page, 'shell:dialog.confirm', 1);
+    expect(asked[0]?.message).toBe('Delete workspace "Clients"? Projects will move to the default workspace.');
+    await page.waitForTimeout(50);
+    expect(await callsOf(page, 'delete_workspace')).toEqual([]);
+    await setAnswer(page, 'shell:dialog.confirm', true);
+    await row(page, 'Clients').getByRole('button', { name: 'Delete workspace' }).click();
+    expect(await waitForCalls(page, 'delete_workspace', 1)).toEqual([{ id: 'w2' }]);
+    await page.close();
+  });
+
+  it('adds a workspace through the shared form, which stays open after a failure', async () => {
+    const created = { id: 'w9', name: 'New', icon: 'GridView', position: 2, isDefault: false, createdAt: at };
+    const page = await open('/settings/workspaces', { answers: { create_workspace: { error: 'no room' } } });
+    await page.getByRole('button', { name: 'Add Workspace' }).click();
+    const name = page.getByRole('textbox', { name: 'Workspace name' });
+    await name.fill(' New ');
+    await name.press('Enter');
+    expect(await waitForCalls(page, 'create_workspace', 1)).toEqual([{ name: 'New', icon: 'GridView' }]);
+    expect(await name.inputValue()).toBe(' New ');
+    await setAnswer(page, 'create_workspace', created);
+    await page.getByRole('button', { name: 'Create workspace' }).click();
+    await page.getByRole('button', { name: 'Add Workspace' }).waitFor();
+    await page.getByRole('button', { name: 'Add Workspace' }).click();
+    await name.press('Escape');
+    await page.getByRole('button', { name: 'Add Workspace' }).waitFor();
+    await page.close();
+  });
+});
