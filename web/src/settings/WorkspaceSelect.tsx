@@ -11,11 +11,11 @@ import { useCatalogMutation, workspaceListQuery } from '@/lib/query/catalog';
 export function WorkspaceSelect({
   project,
   fullWidth,
-  label,
+  ariaLabel,
 }: {
   project: Project;
   fullWidth?: boolean;
-  label?: string;
+  ariaLabel?: string;
 }) {
   const workspaces = useQuery(workspaceListQuery()).data ?? [];
   const move = useCatalogMutation('moveProject');
@@ -25,12 +25,11 @@ export function WorkspaceSelect({
       select
       size="small"
       fullWidth={fullWidth}
-      label={label}
       value={known ? project.workspaceId : ''}
       onChange={(event) =>
         move.mutate({ projectId: project.id, workspaceId: event.target.value }, { onError: () => {} })
       }
-      slotProps={{ select: { SelectDisplayProps: { 'aria-label': label ?? `Workspace of ${project.name}` } } }}
+      slotProps={{ select: { SelectDisplayProps: { 'aria-label': ariaLabel ?? `Workspace of ${project.name}` } } }}
       sx={fullWidth ? undefined : { minWidth: 140, '& .MuiInputBase-root': { bgcolor: 'background.default' } }}
     >
       {workspaces.map((w) => (

@@ -48,7 +48,7 @@ export function GeneralCard({ project }: { project: Project }) {
       <Typography variant="body2" component="label" sx={{ display: 'block', mb: 1 }}>
         Workspace
       </Typography>
-      <WorkspaceSelect project={project} fullWidth label="Workspace" />
+      <WorkspaceSelect project={project} fullWidth ariaLabel="Workspace" />
     </SettingsCard>
   );
 }
