@@ -31,6 +31,8 @@ openbox --sm-disable >"$work/openbox.log" 2>&1 &
 e2e_track_pid $!
 
 e2e_port_lock
+# The program of the test that held the lock before may still be ending.
+for _ in $(seq 1 50); do e2e_port_taken || break; sleep 0.2; done
 e2e_port_taken && fail "port $E2E_PORT is taken by another program"
 
 post() {  # post <JSON body>
