@@ -122,6 +122,8 @@ click main "Save Settings"
 call settings stored get_project_settings '{projectId: "shop"}'
 outcome settings stored "JSON.stringify(o)" '"[\"ok\",{\"projectId\":\"shop\",\"logRetentionDays\":30,\"autoDeleteOldLogs\":false}]"'
 shot project-light
+js settings "document.querySelector('section[aria-label=Settings] > main').scrollTop = 1e6; 1" >/dev/null
+shot project-end-light
 
 # "Clear All Logs" removes this project's logs from the store, and only them.
 click main "Clear All Logs"
@@ -144,6 +146,8 @@ outcome settings theme "JSON.stringify(o)" '"[\"ok\",\"dark\"]"'
 pass "Dark chosen in the settings window turns the main window dark and is stored"
 open_project shop
 shot project-dark
+js settings "document.querySelector('section[aria-label=Settings] > main').scrollTop = 1e6; 1" >/dev/null
+shot project-end-dark
 for entry in "Workspaces workspaces Workspaces" "Projects projects Projects" "Appearance appearance Appearance" \
   "Integrations integrations Integrations"; do
   read -r label path title <<<"$entry"
