@@ -21,6 +21,7 @@
 #   e2e_focus <label>           focuses the window through its X11 id
 #   e2e_right_click <x> <y>     right-clicks there and waits for the menu
 #   e2e_screenshot <label> <file> the window as it shows on the screen
+#   e2e_screenshot_view <label> <file> its page alone (also right under a window manager)
 
 E2E_PORT=17655
 E2E_LOCK_FILE=${TMPDIR:-/tmp}/brevane-e2e-port-$E2E_PORT.lock
@@ -217,12 +218,27 @@ e2e_right_click() {
 # out black).
 e2e_screenshot() {
   request xid "$1" || fail "xid $1: $REPLY_TEXT"
-  local X Y WIDTH HEIGHT SCREEN WINDOW i previous='' current
+  local X Y WIDTH HEIGHT SCREEN WINDOW
   xdotool windowraise "$REPLY_TEXT"
   eval "$(xdotool getwindowgeometry --shell "$REPLY_TEXT")"
+  _e2e_capture "${WIDTH}x${HEIGHT}+${X}+${Y}" "$2"
+}
+
+# e2e_screenshot_view <label> <file>: the same for the window's page alone. Under a window manager, which
+# puts a frame around the window, xdotool reports the window's position without the frame's offset.
+e2e_screenshot_view() {
+  request xid "$1" || fail "xid $1: $REPLY_TEXT"
+  xdotool windowraise "$REPLY_TEXT"
+  e2e_origin "$1"
+  js "$1" "innerWidth + 'x' + innerHeight" || fail "view size of $1: $REPLY_TEXT"
+  _e2e_capture "${REPLY_TEXT//\"/}+${ox}+${oy}" "$2"
+}
+
+_e2e_capture() {  # _e2e_capture <geometry> <file>
+  local i previous='' current
   for i in $(seq 1 20); do
     sleep 0.3
-    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$work/screenshot.ppm"
+    import -window root -crop "$1" +repage "$work/screenshot.ppm"
     current=$(md5sum <"$work/screenshot.ppm")
     [ "$current" = "$previous" ] && break
     previous=$current

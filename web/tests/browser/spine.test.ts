@@ -136,7 +136,7 @@ describe('routes', () => {
       .toEqual([{ key: 'last_route', value: '/project/p/filter-1' }]);
     await page.evaluate(() => history.pushState({}, '', '/settings/data'));
     await page.evaluate(() => dispatchEvent(new PopStateEvent('popstate')));
-    await page.getByRole('heading', { name: 'Data' }).waitFor();
+    await page.getByRole('heading', { name: 'Data Management' }).waitFor();
     await page.waitForTimeout(100);
     expect(await callsOf(page, 'set_app_preference')).toHaveLength(1);
     await page.close();

@@ -1,9 +1,1 @@
-import Typography from '@mui/material/Typography';
-
-export function DataSettingsView() {
-  return (
-    <Typography variant="h6" component="h1">
-      Data
-    </Typography>
-  );
-}
+export { DataPage as DataSettingsView } from '@/settings/DataPage';

@@ -14,6 +14,8 @@ export interface Scenario {
   logs?: Record<string, number>;
   /** Commands whose answers wait until the test calls window.__fake.release with their name. */
   hold?: string[];
+  /** Buckets by project id; get_buckets answers from it. */
+  buckets?: Record<string, unknown[]>;
 }
 
 export interface RecordedCall {
@@ -47,6 +49,7 @@ function install(scenario: Scenario): void {
   const answers: Record<string, unknown> = { ...(scenario.answers ?? {}) };
   const logs: Record<string, number> = { ...(scenario.logs ?? {}) };
   let delivery = 1;
+  const buckets: Record<string, unknown[]> = { ...(scenario.buckets ?? {}) };
   const held = new Set(scenario.hold ?? []);
   const waiting = new Map<string, (() => void)[]>();
 
@@ -90,6 +93,7 @@ function install(scenario: Scenario): void {
       case 'get_log_count':
         return logs[(args.params as { projectId: string }).projectId] ?? 0;
       case 'get_buckets':
+        return buckets[args.projectId as string] ?? [];
       case 'get_filters':
         return [];
       case 'get_tag_values':

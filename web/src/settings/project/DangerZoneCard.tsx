@@ -1,0 +1,43 @@
+// The icon set ships the outline glyph of Delete under this name only.
+import DeleteOutline from '@mui/icons-material/DeleteOutlineOutlined';
+import Button from '@mui/material/Button';
+import Typography from '@mui/material/Typography';
+import { useNavigate } from '@tanstack/react-router';
+import { errorText } from '@/lib/backend/commands';
+import type { Project } from '@/lib/backend/records';
+import { useCatalogMutation } from '@/lib/query/catalog';
+import { toast } from '@/lib/toast/toastStore';
+import { confirmDialog } from '@/platform/shell';
+import { SettingsCard } from '../SettingsPage';
+
+export function DangerZoneCard({ project }: { project: Project }) {
+  const remove = useCatalogMutation('deleteProject');
+  const navigate = useNavigate();
+
+  const deleteProject = async () => {
+    const confirmed = await confirmDialog(
+      `Delete project "${project.name}"? This will remove all logs, buckets, and filters. This action cannot be undone.`,
+      { kind: 'warning' },
+    ).catch(() => false);
+    if (!confirmed) return;
+    try {
+      await remove.mutateAsync({ projectId: project.id });
+    } catch (error) {
+      console.error('Failed to delete project:', error);
+      toast.error(`Failed to delete project: ${errorText(error)}`);
+      return;
+    }
+    await navigate({ to: '/settings/projects' });
+  };
+
+  return (
+    <SettingsCard title="Danger Zone" danger>
+      <Typography variant="body2" color="text.secondary" sx={{ mb: 2 }}>
+        Deleting a project will permanently remove all its logs, buckets, and filters.
+      </Typography>
+      <Button variant="outlined" color="error" startIcon={<DeleteOutline />} onClick={() => void deleteProject()}>
+        Delete Project
+      </Button>
+    </SettingsCard>
+  );
+}
