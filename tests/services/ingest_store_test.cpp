@@ -1,10 +1,10 @@
-#include "controllers/http/ingestion_store.hpp"
+#include "services/ingest_store.hpp"
 
 #include <gtest/gtest.h>
 
 #include "support/store.hpp"
 
-namespace brevane::http {
+namespace brevane::services::ingest {
 namespace {
 
 std::vector<models::SdkLogEntry> records(std::initializer_list<const char*> messages) {
@@ -32,7 +32,7 @@ StoredBatch store_on_one_connection(testing::TestStore& store, const std::string
                                     std::vector<models::SdkLogEntry> logs) {
   auto done = store.pool->run([&](db::Connection& c) -> Result<StoredBatch> {
     if (!setup.empty()) BREVANE_TRY(c.execute_script(setup));
-    StoredBatch batch = store_batch(c, "p", std::move(logs));
+    StoredBatch batch = store_batch(c, "p", std::move(logs)).stored;
     BREVANE_TRY(c.execute_script("DROP TRIGGER IF EXISTS refuse"));
     return batch;
   });
@@ -74,7 +74,7 @@ TEST(StoreBatch, ATransactionThatCannotBeginStoresRecordByRecord) {
   testing::TestStore store;
   auto done = store.pool->run([&](db::Connection& c) -> Result<StoredBatch> {
     BREVANE_TRY(c.execute_script("BEGIN"));  // BEGIN IMMEDIATE inside it fails
-    StoredBatch batch = store_batch(c, "p", records({"one", "two"}));
+    StoredBatch batch = store_batch(c, "p", records({"one", "two"})).stored;
     BREVANE_TRY(c.execute_script("COMMIT"));
     return batch;
   });
@@ -97,4 +97,4 @@ TEST(StoreBatch, AFailingTagStatementKeepsTheRecordWithoutTheEvent) {
 }
 
 }  // namespace
-}  // namespace brevane::http
+}  // namespace brevane::services::ingest
