@@ -76,7 +76,7 @@ e2e_fake_tool() {
 # whichever checkout or build runs it. The lock is held on fd 9 until the script ends.
 e2e_port_lock() {
   exec 9>"$E2E_LOCK_FILE"
-  flock -w 300 9 || fail "another end-to-end test kept port $E2E_PORT for 5 minutes ($E2E_LOCK_FILE)"
+  flock -w 1200 9 || fail "another end-to-end test kept port $E2E_PORT for 20 minutes ($E2E_LOCK_FILE)"
 }
 
 e2e_port_taken() { (exec 3<>"/dev/tcp/127.0.0.1/$E2E_PORT") 2>/dev/null; }

@@ -7,8 +7,14 @@ import {
   redirect,
 } from '@tanstack/react-router';
 import { z } from 'zod';
-import { bucketListQuery, filterListQuery, projectListQuery, tagValuesQuery, workspaceListQuery } from './lib/query/catalog';
-import { bucketLogCountsQuery } from './lib/logs/counts';
+import {
+  bucketListQuery,
+  filterListQuery,
+  projectListQuery,
+  tagValuesQuery,
+  workspaceListQuery,
+} from './lib/query/catalog';
+import { bucketLogCountsQuery } from '@/lib/query/counts';
 import type { InterfaceStore } from './lib/store/store';
 import { NotFound } from './root/NotFound';
 import { RootView } from './root/RootView';
@@ -23,9 +29,7 @@ export interface RouterContext {
 
 const rootSearch = z.object({ workspace: z.string().optional().catch(undefined) });
 const filterSearch = z.object({
-  edit: z
-    .preprocess((v) => (v === 'true' ? true : v === 'false' ? false : v), z.boolean().optional())
-    .catch(undefined),
+  edit: z.preprocess((v) => (v === 'true' ? true : v === 'false' ? false : v), z.boolean().optional()).catch(undefined),
 });
 
 export const rootRoute = createRootRouteWithContext<RouterContext>()({
@@ -59,7 +63,10 @@ export const SettingsRouteRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/settings',
   loader: async ({ context: { queryClient } }) => {
-    await Promise.all([queryClient.ensureQueryData(workspaceListQuery()), queryClient.ensureQueryData(projectListQuery())]);
+    await Promise.all([
+      queryClient.ensureQueryData(workspaceListQuery()),
+      queryClient.ensureQueryData(projectListQuery()),
+    ]);
   },
   component: lazyRouteComponent(() => import('./routes/settings/route'), 'SettingsLayout'),
 });
@@ -166,7 +173,14 @@ export const routeTree = rootRoute.addChildren([
 ]);
 
 export function createAppRouter(context: RouterContext) {
-  return createRouter({ routeTree, context, notFoundMode: 'fuzzy', defaultPreload: false, parseSearch, stringifySearch });
+  return createRouter({
+    routeTree,
+    context,
+    notFoundMode: 'fuzzy',
+    defaultPreload: false,
+    parseSearch,
+    stringifySearch,
+  });
 }
 
 declare module '@tanstack/react-router' {

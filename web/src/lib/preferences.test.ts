@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { deferred, FakeBridge, installFakeBridge, settle } from '../testing/fakeBridge';
+import { deferred, FakeBridge, installFakeBridge, settle } from '@/testing/fakeBridge';
 import { PreferenceWriter } from './preferences';
 
 let bridge: FakeBridge;

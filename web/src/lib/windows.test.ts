@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { FakeBridge, installFakeBridge } from '../testing/fakeBridge';
+import { FakeBridge, installFakeBridge } from '@/testing/fakeBridge';
 import { openInspectorWindow, openMainWindow, openSettingsWindow, projectSettingsSection } from './windows';
 
 let bridge: FakeBridge;
@@ -39,7 +39,11 @@ describe('settings window', () => {
     await bridge.listen('settings-navigate', (m) => navigated.push(m.payload));
     await openSettingsWindow();
     expect(navigated).toEqual(['/settings']);
-    expect(shellCalls().map((c) => c.name)).toEqual(['shell:window.find', 'emit:settings-navigate', 'shell:window.focus']);
+    expect(shellCalls().map((c) => c.name)).toEqual([
+      'shell:window.find',
+      'emit:settings-navigate',
+      'shell:window.focus',
+    ]);
   });
 
   it('a failed lookup, a refused creation or a refused focus ends the operation without a report', async () => {
@@ -54,9 +58,11 @@ describe('settings window', () => {
     await expect(openSettingsWindow('data')).resolves.toBeUndefined();
     expect(bridge.callsOf('shell:window.create')).toEqual([]);
     existing.add('settings');
-    bridge.answer('shell:window.find', () => true).answer('shell:window.focus', () => {
-      throw 'refused';
-    });
+    bridge
+      .answer('shell:window.find', () => true)
+      .answer('shell:window.focus', () => {
+        throw 'refused';
+      });
     await expect(openSettingsWindow('data')).resolves.toBeUndefined();
   });
 });
@@ -89,8 +95,24 @@ describe('inspector windows', () => {
     await openInspectorWindow(42, 'shop');
     await openInspectorWindow(7, 'billing');
     expect(bridge.callsOf('shell:window.create').map((c) => c.args)).toEqual([
-      { label: 'inspector-42', path: '/inspector/42', title: 'shop #42', width: 700, height: 800, minWidth: 500, minHeight: 400 },
-      { label: 'inspector-7', path: '/inspector/7', title: 'billing #7', width: 700, height: 800, minWidth: 500, minHeight: 400 },
+      {
+        label: 'inspector-42',
+        path: '/inspector/42',
+        title: 'shop #42',
+        width: 700,
+        height: 800,
+        minWidth: 500,
+        minHeight: 400,
+      },
+      {
+        label: 'inspector-7',
+        path: '/inspector/7',
+        title: 'billing #7',
+        width: 700,
+        height: 800,
+        minWidth: 500,
+        minHeight: 400,
+      },
     ]);
     expect(bridge.callsOf('shell:window.focus').map((c) => c.args)).toEqual([{ label: 'inspector-42' }]);
   });

@@ -1,5 +1,5 @@
 import { emitEvent } from './backend/events';
-import { createWindow, findWindow, focusWindow } from '../platform/shell';
+import { createWindow, findWindow, focusWindow } from '@/platform/shell';
 
 // Every window beyond the first main window is created by the page. Failures have no further effect.
 
@@ -18,7 +18,15 @@ export async function openSettingsWindow(section?: string): Promise<void> {
       await focusWindow(settingsLabel);
       return;
     }
-    await createWindow({ label: settingsLabel, path, title: 'Settings', width: 750, height: 650, minWidth: 550, minHeight: 400 });
+    await createWindow({
+      label: settingsLabel,
+      path,
+      title: 'Settings',
+      width: 750,
+      height: 650,
+      minWidth: 550,
+      minHeight: 400,
+    });
   } catch {
     // A refused or failed request does nothing more.
   }
@@ -51,7 +59,15 @@ export async function openInspectorWindow(logId: number, projectId: string): Pro
       await focusWindow(label);
       return;
     }
-    await createWindow({ label, path: `/inspector/${logId}`, title: `${projectId} #${logId}`, width: 700, height: 800, minWidth: 500, minHeight: 400 });
+    await createWindow({
+      label,
+      path: `/inspector/${logId}`,
+      title: `${projectId} #${logId}`,
+      width: 700,
+      height: 800,
+      minWidth: 500,
+      minHeight: 400,
+    });
   } catch {
     // As above.
   }

@@ -1,5 +1,5 @@
 import { beforeEach, describe, expect, it } from 'vitest';
-import { deferred, FakeBridge, installFakeBridge, settle } from '../testing/fakeBridge';
+import { deferred, FakeBridge, installFakeBridge, settle } from '@/testing/fakeBridge';
 import { invokeRaw, platformName, subscribe, windowLabel } from './bridge';
 
 let bridge: FakeBridge;
@@ -17,7 +17,9 @@ describe('bridge', () => {
     bridge.answer('rename_project', () => {
       throw 'UNIQUE constraint failed';
     });
-    await expect(invokeRaw('rename_project', { projectId: 'p', name: undefined, extra: null })).rejects.toBe('UNIQUE constraint failed');
+    await expect(invokeRaw('rename_project', { projectId: 'p', name: undefined, extra: null })).rejects.toBe(
+      'UNIQUE constraint failed',
+    );
     expect(bridge.calls[0]?.args).toEqual({ projectId: 'p', extra: null });
   });
 

@@ -4,11 +4,11 @@ import ListItemText from '@mui/material/ListItemText';
 import ListSubheader from '@mui/material/ListSubheader';
 import { useQuery } from '@tanstack/react-query';
 import type { ReactNode } from 'react';
-import { MainFrame } from '../frame/components/MainFrame';
-import { totalCountQuery } from '../lib/logs/counts';
-import { projectListQuery, workspaceListQuery } from '../lib/query/catalog';
-import { useAppState } from '../lib/store/context';
-import { ListItemLink } from '../lib/ListItemLink';
+import { MainFrame } from '@/frame/components/MainFrame';
+import { totalCountQuery } from '@/lib/query/counts';
+import { projectListQuery, workspaceListQuery } from '@/lib/query/catalog';
+import { useAppState } from '@/lib/store/context';
+import { ListItemLink } from '@/lib/ListItemLink';
 
 /** The main window's frame around the current view, with the selected project's log count. */
 export function MainWindowLayout({ children }: { children: ReactNode }) {

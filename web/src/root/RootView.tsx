@@ -1,12 +1,12 @@
 import { Outlet, useRouteContext, useRouter, useRouterState } from '@tanstack/react-router';
 import { useEffect } from 'react';
-import { onEvent } from '../lib/backend/events';
-import { useMenuActions } from '../frame/menu-actions/useMenuActions';
-import { ErrorBoundary } from '../lib/ErrorBoundary';
-import { lastRouteKey } from '../lib/preferences';
-import { subscribeBackendEvents } from '../lib/query/subscriptions';
-import { ToastStack } from '../lib/toast/ToastStack';
-import { openMainWindow, openSettingsWindow, settingsLabel } from '../lib/windows';
+import { onEvent } from '@/lib/backend/events';
+import { useMenuActions } from '@/frame/menu-actions/useMenuActions';
+import { ErrorBoundary } from '@/lib/ErrorBoundary';
+import { lastRouteKey } from '@/lib/preferences';
+import { subscribeBackendEvents } from './subscriptions';
+import { ToastStack } from '@/lib/toast/ToastStack';
+import { openMainWindow, openSettingsWindow, settingsLabel } from '@/lib/windows';
 import { MainWindowLayout } from './MainWindowLayout';
 import { restoreLastSession } from './restore';
 import { workspaceFromSearch } from './search';
@@ -28,7 +28,10 @@ export function RootView() {
 
   useEffect(() => {
     if (detached) return undefined;
-    const ends = [onEvent('open-settings', () => void openSettingsWindow()), onEvent('new-window', () => void openMainWindow())];
+    const ends = [
+      onEvent('open-settings', () => void openSettingsWindow()),
+      onEvent('new-window', () => void openMainWindow()),
+    ];
     return () => ends.forEach((end) => end());
   }, [detached]);
 

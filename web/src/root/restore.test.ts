@@ -16,10 +16,20 @@ async function restore(workspaceFromUrl: string | undefined, prefs: StartupPrefe
 describe('restore', () => {
   it.each<[string, string | undefined, StartupPreferences | 'fails', string[]]>([
     ['nothing stored', undefined, { lastRoute: null, lastWorkspaceId: null }, []],
-    ['route and workspace', undefined, { lastRoute: '/project/p/f', lastWorkspaceId: 'w' }, ['select w', 'go /project/p/f']],
+    [
+      'route and workspace',
+      undefined,
+      { lastRoute: '/project/p/f', lastWorkspaceId: 'w' },
+      ['select w', 'go /project/p/f'],
+    ],
     ['the welcome page is not navigated to', undefined, { lastRoute: '/welcome', lastWorkspaceId: '' }, []],
     ['nor the root', undefined, { lastRoute: '/', lastWorkspaceId: null }, []],
-    ['the URL workspace wins and nothing else is restored', 'a b&c', { lastRoute: '/project/p/f', lastWorkspaceId: 'w' }, ['select a b&c']],
+    [
+      'the URL workspace wins and nothing else is restored',
+      'a b&c',
+      { lastRoute: '/project/p/f', lastWorkspaceId: 'w' },
+      ['select a b&c'],
+    ],
     ['a failed read restores nothing', undefined, 'fails', []],
   ])('%s', async (_name, fromUrl, prefs, expected) => {
     expect(await restore(fromUrl, prefs)).toEqual(expected);

@@ -31,4 +31,3 @@ export async function restoreLastSession(deps: RestoreDeps): Promise<void> {
   // The stored path is not checked: the view it leads to deals with data that has gone.
   if (prefs.lastRoute && prefs.lastRoute !== '/' && prefs.lastRoute !== '/welcome') deps.navigate(prefs.lastRoute);
 }
-

@@ -1,4 +1,4 @@
-import { lastRouteKey, lastWorkspaceKey, PreferenceWriter, readPreference } from '../lib/preferences';
+import { lastRouteKey, lastWorkspaceKey, PreferenceWriter, readPreference } from '@/lib/preferences';
 import type { StartupPreferences } from './restore';
 import { workspaceFromSearch } from './search';
 import { isDetachedWindow } from './windowKind';

@@ -1,4 +1,4 @@
-import type { EventMessage, InjectedBridge } from '../platform/bridge';
+import type { EventMessage, InjectedBridge } from '@/platform/bridge';
 
 export interface Call {
   name: string;

@@ -14,7 +14,15 @@ const projects = [{ id: 'p', workspaceId: 'default', name: 'Shop', createdAt: '2
 const filters = [
   { id: 'filter-1', projectId: 'p', parentId: null, type: 'filter', name: 'All Logs', filterConfig: null, position: 0 },
 ];
-const newFilter = { id: 'filter-new', projectId: 'p', parentId: null, type: 'filter', name: 'New Filter', filterConfig: null, position: 1 };
+const newFilter = {
+  id: 'filter-new',
+  projectId: 'p',
+  parentId: null,
+  type: 'filter',
+  name: 'New Filter',
+  filterConfig: null,
+  position: 1,
+};
 const catalog = { get_workspaces: workspaces, get_projects: projects, get_filters: filters };
 
 let browser: Browser;
@@ -47,7 +55,10 @@ async function ready(page: Page): Promise<void> {
 
 const names = async (page: Page) => (await calls(page)).map((c) => c.name);
 const style = (page: Page, selector: string, property: string) =>
-  page.locator(selector).first().evaluate((el, p) => getComputedStyle(el).getPropertyValue(p), property);
+  page
+    .locator(selector)
+    .first()
+    .evaluate((el, p) => getComputedStyle(el).getPropertyValue(p), property);
 const box = async (page: Page, selector: string) => (await page.locator(selector).first().boundingBox())!;
 const zoom = (page: Page) => page.evaluate(() => document.documentElement.style.zoom);
 const storedZooms = async (page: Page) =>
@@ -91,20 +102,30 @@ describe('main window frame', () => {
     await page.getByRole('button', { name: 'Maximise' }).click();
     await page.getByRole('button', { name: 'Close' }).click();
     const windowCalls = async () => (await names(page)).filter((n) => n.startsWith('shell:window.'));
-    await expect.poll(windowCalls).toEqual(['shell:window.minimize', 'shell:window.toggle_maximize', 'shell:window.close']);
+    await expect
+      .poll(windowCalls)
+      .toEqual(['shell:window.minimize', 'shell:window.toggle_maximize', 'shell:window.close']);
 
-    await page.locator('header').getByText('Brevane', { exact: true }).dispatchEvent('mousedown', { button: 0, detail: 1 });
+    await page
+      .locator('header')
+      .getByText('Brevane', { exact: true })
+      .dispatchEvent('mousedown', { button: 0, detail: 1 });
     await page.mouse.move(600, 18);
     await page.mouse.down();
     await page.mouse.up();
     await page.locator('header').dblclick({ position: { x: 600, y: 18 } });
     await expect
       .poll(async () => (await windowCalls()).slice(3))
-      .toEqual(['shell:window.start_dragging', 'shell:window.start_dragging', 'shell:window.start_dragging', 'shell:window.toggle_maximize']);
+      .toEqual([
+        'shell:window.start_dragging',
+        'shell:window.start_dragging',
+        'shell:window.start_dragging',
+        'shell:window.toggle_maximize',
+      ]);
     await page.close();
   });
 
-  it('the status bar counts the selected project\'s logs with digit grouping and refreshes them', async () => {
+  it("the status bar counts the selected project's logs with digit grouping and refreshes them", async () => {
     const page = await open('/project/p/filter-1', { logs: { p: 1234 } });
     await expect.poll(() => page.getByLabel('Log count').textContent()).toBe('1,234 logs');
     const countCalls = async () =>
@@ -121,9 +142,19 @@ describe('main window frame', () => {
   it('the settings gear opens the settings window, or takes the open one back to its start', async () => {
     const page = await open('/');
     await page.getByRole('button', { name: 'Settings' }).click();
-    await expect.poll(() => callsOf(page, 'shell:window.create')).toEqual([
-      { label: 'settings', path: '/settings', title: 'Settings', width: 750, height: 650, minWidth: 550, minHeight: 400 },
-    ]);
+    await expect
+      .poll(() => callsOf(page, 'shell:window.create'))
+      .toEqual([
+        {
+          label: 'settings',
+          path: '/settings',
+          title: 'Settings',
+          width: 750,
+          height: 650,
+          minWidth: 550,
+          minHeight: 400,
+        },
+      ]);
     await page.evaluate(() => (window.__fake.answers['shell:window.find'] = true));
     await page.getByRole('button', { name: 'Settings' }).click();
     await expect
@@ -162,8 +193,18 @@ describe('main window frame', () => {
 
 describe('colours', () => {
   const schemes = {
-    light: { background: 'rgb(245, 245, 245)', paper: 'rgb(250, 250, 250)', text: 'rgb(23, 23, 23)', divider: 'rgb(229, 229, 229)' },
-    dark: { background: 'rgb(23, 23, 23)', paper: 'rgb(38, 38, 38)', text: 'rgb(250, 250, 250)', divider: 'rgb(64, 64, 64)' },
+    light: {
+      background: 'rgb(245, 245, 245)',
+      paper: 'rgb(250, 250, 250)',
+      text: 'rgb(23, 23, 23)',
+      divider: 'rgb(229, 229, 229)',
+    },
+    dark: {
+      background: 'rgb(23, 23, 23)',
+      paper: 'rgb(38, 38, 38)',
+      text: 'rgb(250, 250, 250)',
+      divider: 'rgb(64, 64, 64)',
+    },
   };
 
   async function expectScheme(page: Page, scheme: keyof typeof schemes): Promise<void> {
@@ -268,9 +309,9 @@ describe('menu actions', () => {
     await menu(page, 'level-fatal');
     await menu(page, 'level-debug');
     await menu(page, 'save-filter');
-    await expect.poll(() => callsOf(page, 'update_filter')).toEqual([
-      { id: 'filter-1', filterConfig: { tags: { log_level: ['info', 'warn', 'error', 'debug'] } } },
-    ]);
+    await expect
+      .poll(() => callsOf(page, 'update_filter'))
+      .toEqual([{ id: 'filter-1', filterConfig: { tags: { log_level: ['info', 'warn', 'error', 'debug'] } } }]);
     await page.close();
   });
 
@@ -278,12 +319,16 @@ describe('menu actions', () => {
     const page = await open('/welcome');
     await page.getByText('Listening on :17655').waitFor();
     await menu(page, 'data-management');
-    await expect.poll(async () => (await callsOf(page, 'shell:window.create')).map((a) => a.path)).toEqual(['/settings/data']);
+    await expect
+      .poll(async () => (await callsOf(page, 'shell:window.create')).map((a) => a.path))
+      .toEqual(['/settings/data']);
     await page.goto(`${server.origin}/project/${encodeURIComponent('a/b')}/filter-1`);
     await ready(page);
     await page.getByRole('heading').first().waitFor();
     await menu(page, 'data-management');
-    await expect.poll(async () => (await callsOf(page, 'shell:window.create')).map((a) => a.path)).toEqual(['/settings/projects/a%2Fb']);
+    await expect
+      .poll(async () => (await callsOf(page, 'shell:window.create')).map((a) => a.path))
+      .toEqual(['/settings/projects/a%2Fb']);
     await page.close();
   });
 

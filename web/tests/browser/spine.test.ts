@@ -12,7 +12,9 @@ const workspaces = [
   { id: 'w2', name: 'Second', icon: null, position: 1, isDefault: false, createdAt: '2025-01-31 14:05:09' },
 ];
 const projects = [{ id: 'p', workspaceId: 'default', name: 'Shop', createdAt: '2025-01-31 14:05:09' }];
-const filters = [{ id: 'filter-1', projectId: 'p', parentId: null, type: 'filter', name: 'All Logs', filterConfig: null, position: 0 }];
+const filters = [
+  { id: 'filter-1', projectId: 'p', parentId: null, type: 'filter', name: 'All Logs', filterConfig: null, position: 0 },
+];
 const catalog: Scenario['answers'] = { get_workspaces: workspaces, get_projects: projects, get_filters: filters };
 
 let browser: Browser;
@@ -57,7 +59,10 @@ describe('start-up', () => {
     await page.getByRole('heading', { name: 'Welcome' }).waitFor();
     expect(pathOf(page)).toBe('/welcome');
     const called = await names(page);
-    expect(called.filter((n) => n === 'get_workspaces' || n === 'get_projects').slice(0, 2)).toEqual(['get_workspaces', 'get_projects']);
+    expect(called.filter((n) => n === 'get_workspaces' || n === 'get_projects').slice(0, 2)).toEqual([
+      'get_workspaces',
+      'get_projects',
+    ]);
     expect(await sessionReads(page)).toEqual([{ key: 'last_route' }, { key: 'last_workspace_id' }]);
     expect(await callsOf(page, 'set_app_preference')).toEqual([]);
     await page.getByRole('navigation', { name: 'Catalog' }).getByText('Shop').waitFor();
@@ -68,7 +73,10 @@ describe('start-up', () => {
   });
 
   it('restores the stored workspace and route, reading both before anything is written', async () => {
-    const page = await open('/', { preferences: { last_route: '/project/p/filter-1', last_workspace_id: 'w2' }, logs: { p: 3 } });
+    const page = await open('/', {
+      preferences: { last_route: '/project/p/filter-1', last_workspace_id: 'w2' },
+      logs: { p: 3 },
+    });
     await page.getByRole('heading', { name: 'All Logs' }).waitFor();
     expect(pathOf(page)).toBe('/project/p/filter-1');
     await page.getByText('message 3').waitFor();
@@ -76,7 +84,10 @@ describe('start-up', () => {
     const prefCalls = await sessionPreferenceCalls(page);
     expect(prefCalls.slice(0, 2).map((c) => c.name)).toEqual(['get_app_preference', 'get_app_preference']);
     expect(prefCalls.slice(2).map((c) => c.args)).toEqual(
-      expect.arrayContaining([{ key: 'last_workspace_id', value: 'w2' }, { key: 'last_route', value: '/project/p/filter-1' }]),
+      expect.arrayContaining([
+        { key: 'last_workspace_id', value: 'w2' },
+        { key: 'last_route', value: '/project/p/filter-1' },
+      ]),
     );
     await page.close();
   });
@@ -86,7 +97,9 @@ describe('start-up', () => {
     await page.getByRole('heading', { name: 'Welcome' }).waitFor();
     expect(pathOf(page)).toBe('/welcome');
     expect(new URL(page.url()).searchParams.get('workspace')).toBe('a b&c');
-    await expect.poll(() => callsOf(page, 'set_app_preference')).toEqual([{ key: 'last_workspace_id', value: 'a b&c' }]);
+    await expect
+      .poll(() => callsOf(page, 'set_app_preference'))
+      .toEqual([{ key: 'last_workspace_id', value: 'a b&c' }]);
     expect(await sessionReads(page)).toEqual([]);
     await page.close();
   });
@@ -103,7 +116,10 @@ describe('start-up', () => {
     const gone = await open('/', { preferences: { last_route: '/project/gone/filter-9' } });
     await expect.poll(() => pathOf(gone)).toBe('/project/gone/filter-9');
     await gone.close();
-    const failing = await open('/', { preferences: { last_route: '/project/p/filter-1' }, answers: { ...catalog, get_app_preference: { error: 'database is locked' } } });
+    const failing = await open('/', {
+      preferences: { last_route: '/project/p/filter-1' },
+      answers: { ...catalog, get_app_preference: { error: 'database is locked' } },
+    });
     await failing.getByRole('heading', { name: 'Welcome' }).waitFor();
     await failing.waitForTimeout(200);
     expect(pathOf(failing)).toBe('/welcome');
@@ -115,7 +131,9 @@ describe('routes', () => {
   it('records the pathname of a main window without its search, never welcome or settings paths', async () => {
     const page = await open('/project/p/filter-1?edit=true', { logs: { p: 1 } });
     await page.getByRole('heading', { name: 'All Logs' }).waitFor();
-    await expect.poll(() => callsOf(page, 'set_app_preference')).toEqual([{ key: 'last_route', value: '/project/p/filter-1' }]);
+    await expect
+      .poll(() => callsOf(page, 'set_app_preference'))
+      .toEqual([{ key: 'last_route', value: '/project/p/filter-1' }]);
     await page.evaluate(() => history.pushState({}, '', '/settings/data'));
     await page.evaluate(() => dispatchEvent(new PopStateEvent('popstate')));
     await page.getByRole('heading', { name: 'Data' }).waitFor();
@@ -127,7 +145,9 @@ describe('routes', () => {
   it('loads what each route needs before it renders', async () => {
     const page = await open('/project/p', { logs: { p: 0 } });
     await page.getByRole('heading', { name: 'p' }).waitFor();
-    const loaded = (await calls(page)).filter((c) => ['get_buckets', 'get_filters', 'get_tag_values', 'get_bucket_log_counts'].includes(c.name));
+    const loaded = (await calls(page)).filter((c) =>
+      ['get_buckets', 'get_filters', 'get_tag_values', 'get_bucket_log_counts'].includes(c.name),
+    );
     expect(loaded.map((c) => [c.name, c.args])).toEqual(
       expect.arrayContaining([
         ['get_buckets', { projectId: 'p' }],
@@ -216,14 +236,33 @@ describe('subscriptions', () => {
     const page = await open('/project/p/filter-1', { logs: { p: 2 } });
     await page.getByText('message 2').waitFor();
     const before = (await callsOf(page, 'get_log_count')).length;
-    const entry = (id: number) => ({ id, projectId: 'p', bucket: 'api', level: 'warn', message: `live ${id}`, context: null, tags: null, timestamp: 1, traceId: null, userId: null, sessionId: null, env: null, appName: null, appVersion: null });
+    const entry = (id: number) => ({
+      id,
+      projectId: 'p',
+      bucket: 'api',
+      level: 'warn',
+      message: `live ${id}`,
+      context: null,
+      tags: null,
+      timestamp: 1,
+      traceId: null,
+      userId: null,
+      sessionId: null,
+      env: null,
+      appName: null,
+      appVersion: null,
+    });
     await page.evaluate(() => (window.__fake.logs.p = 4));
     await fire(page, 'brevane-log-batch', { projectId: 'p', logs: [entry(3), entry(4)] });
     await fire(page, 'brevane-log-batch', { projectId: 'p', logs: [entry(4)] });
     await page.getByText('live 4').waitFor();
     expect(await page.getByText('live 4').count()).toBe(1);
-    expect(await page.locator('[data-log-id]').evaluateAll((els) => els.map((e) => e.getAttribute('data-log-id')))).toEqual(['1', '2', '3', '4']);
-    await expect.poll(async () => (await callsOf(page, 'get_log_count')).slice(before).length).toBeGreaterThanOrEqual(2);
+    expect(
+      await page.locator('[data-log-id]').evaluateAll((els) => els.map((e) => e.getAttribute('data-log-id'))),
+    ).toEqual(['1', '2', '3', '4']);
+    await expect
+      .poll(async () => (await callsOf(page, 'get_log_count')).slice(before).length)
+      .toBeGreaterThanOrEqual(2);
     await page.getByText('4 matching').waitFor();
     await page.getByText('4 logs').waitFor();
     await page.close();
@@ -240,7 +279,12 @@ describe('subscriptions', () => {
       window.__fake.answers.get_buckets = [{ id: 'p:api', projectId: 'p', name: 'api', createdAt: 't' }];
       window.__fake.calls.length = 0;
     });
-    await fire(page, 'brevane-new-project', { id: 'new-app', workspaceId: 'default', name: 'new-app', createdAt: '2025-01-31T14:05:09.123456+00:00' });
+    await fire(page, 'brevane-new-project', {
+      id: 'new-app',
+      workspaceId: 'default',
+      name: 'new-app',
+      createdAt: '2025-01-31T14:05:09.123456+00:00',
+    });
     await page.getByRole('navigation', { name: 'Catalog' }).getByText('new-app').waitFor();
     await fire(page, 'brevane-new-bucket', { id: 'p:api', projectId: 'p', name: 'api', createdAt: 't' });
     await page.locator('[data-bucket="p:api"]').waitFor();

@@ -1,6 +1,6 @@
 import type { ReactNode } from 'react';
 import Box from '@mui/material/Box';
-import { openSettingsWindow } from '../../lib/windows';
+import { openSettingsWindow } from '@/lib/windows';
 import { StatusBar } from './StatusBar';
 import { TitleBar } from './TitleBar';
 
@@ -16,7 +16,13 @@ interface MainFrameProps {
 export function MainFrame({ sidebar, sidebarCollapsed, logCount, children }: MainFrameProps) {
   return (
     <Box
-      sx={{ height: '100%', display: 'flex', flexDirection: 'column', overflow: 'hidden', bgcolor: 'background.default' }}
+      sx={{
+        height: '100%',
+        display: 'flex',
+        flexDirection: 'column',
+        overflow: 'hidden',
+        bgcolor: 'background.default',
+      }}
     >
       <TitleBar />
       <Box sx={{ flex: 1, minHeight: 0, display: 'flex' }}>
@@ -39,10 +45,7 @@ export function MainFrame({ sidebar, sidebarCollapsed, logCount, children }: Mai
             {sidebar}
           </Box>
         )}
-        <Box
-          component="main"
-          sx={{ flex: 1, minWidth: 0, minHeight: 0, display: 'flex', flexDirection: 'column' }}
-        >
+        <Box component="main" sx={{ flex: 1, minWidth: 0, minHeight: 0, display: 'flex', flexDirection: 'column' }}>
           {children}
         </Box>
       </Box>

@@ -5,13 +5,13 @@ import Typography from '@mui/material/Typography';
 import CloseIcon from '@mui/icons-material/Close';
 import CropSquareIcon from '@mui/icons-material/CropSquare';
 import MinimizeIcon from '@mui/icons-material/Minimize';
-import { platformName } from '../../platform/bridge';
+import { platformName } from '@/platform/bridge';
 import {
   closeCurrentWindow,
   minimizeCurrentWindow,
   startDraggingCurrentWindow,
   toggleMaximizeCurrentWindow,
-} from '../../platform/shell';
+} from '@/platform/shell';
 
 const dragRegion = { 'data-drag-region': '' };
 

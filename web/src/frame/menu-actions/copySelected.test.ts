@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { LogEntry } from '../../lib/backend/records';
+import type { LogEntry } from '@/lib/backend/records';
 import { selectedLogsJson } from './copySelected';
 
 function log(id: number | null, message: string): LogEntry {
@@ -23,7 +23,10 @@ function log(id: number | null, message: string): LogEntry {
 
 describe('selectedLogsJson', () => {
   it('takes the loaded selected rows in row order, indented by two spaces', () => {
-    const pages = [[log(1, 'a'), log(2, 'b')], [log(3, 'c'), log(null, 'no id')]];
+    const pages = [
+      [log(1, 'a'), log(2, 'b')],
+      [log(3, 'c'), log(null, 'no id')],
+    ];
     const text = selectedLogsJson(pages, new Set([3, 1, 99]));
     expect(JSON.parse(text).map((e: LogEntry) => e.message)).toEqual(['a', 'c']);
     expect(text.split('\n')[1]).toBe('  {');

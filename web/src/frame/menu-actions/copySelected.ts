@@ -1,4 +1,4 @@
-import type { LogEntry } from '../../lib/backend/records';
+import type { LogEntry } from '@/lib/backend/records';
 
 // The selected rows that are still loaded, in the table's order, as indented JSON.
 export function selectedLogsJson(pages: readonly (readonly LogEntry[])[], selected: ReadonlySet<number>): string {

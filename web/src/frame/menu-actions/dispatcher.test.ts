@@ -1,9 +1,9 @@
 import { QueryClient } from '@tanstack/react-query';
 import { beforeEach, describe, expect, it } from 'vitest';
-import type { Filter } from '../../lib/backend/records';
-import { queryKeys } from '../../lib/query/keys';
-import { createInterfaceStore, type InterfaceStore } from '../../lib/store/store';
-import { FakeBridge, installFakeBridge, log, settle } from '../../testing/fakeBridge';
+import type { Filter } from '@/lib/backend/records';
+import { queryKeys } from '@/lib/query/keys';
+import { createInterfaceStore, type InterfaceStore } from '@/lib/store/store';
+import { FakeBridge, installFakeBridge, log, settle } from '@/testing/fakeBridge';
 import { useDialogFlags } from './dialogFlags';
 import { dispatchMenuAction, type MenuActionContext } from './dispatcher';
 
@@ -102,7 +102,13 @@ describe('filter actions', () => {
     const sent = bridge.callsOf('create_filter').map((c) => c.args);
     expect(sent).toEqual([
       { projectId: 'p', parentId: null, filterType: 'filter', name: 'Filter Copy', filterConfig: saved.filterConfig },
-      { projectId: 'p', parentId: null, filterType: 'filter', name: 'Filter Copy', filterConfig: { messageSearch: 'edited' } },
+      {
+        projectId: 'p',
+        parentId: null,
+        filterType: 'filter',
+        name: 'Filter Copy',
+        filterConfig: { messageSearch: 'edited' },
+      },
       { projectId: 'p', parentId: null, filterType: 'filter', name: 'Filter Copy' },
     ]);
     expect(effects).toEqual(['navigate p/filter-new', 'navigate p/filter-new', 'navigate p/filter-new']);

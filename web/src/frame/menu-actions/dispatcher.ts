@@ -1,11 +1,10 @@
 import type { QueryClient } from '@tanstack/react-query';
-import { invoke } from '../../lib/backend/commands';
-import type { Filter, FilterConfig } from '../../lib/backend/records';
-import type { LogPages } from '../../lib/logs/pages';
-import { runMutation } from '../../lib/query/catalog';
-import { queryKeys } from '../../lib/query/keys';
-import type { InterfaceStore } from '../../lib/store/store';
-import { projectSettingsSection } from '../../lib/windows';
+import { invoke } from '@/lib/backend/commands';
+import type { Filter, FilterConfig, LogEntry } from '@/lib/backend/records';
+import { runMutation } from '@/lib/query/catalog';
+import { queryKeys } from '@/lib/query/keys';
+import type { InterfaceStore } from '@/lib/store/store';
+import { projectSettingsSection } from '@/lib/windows';
 import { selectedLogsJson } from './copySelected';
 import { useDialogFlags } from './dialogFlags';
 import { toggleLevel } from './levelToggle';
@@ -85,7 +84,7 @@ async function duplicateFilter(ctx: MenuActionContext, projectId: string, filter
 
 async function copySelected(ctx: MenuActionContext, projectId: string, filterId: string): Promise<void> {
   const config = effectiveConfig(ctx, projectId, filterId) ?? {};
-  const data = ctx.queryClient.getQueryData<LogPages>(queryKeys.rows(projectId, config));
+  const data = ctx.queryClient.getQueryData<{ pages: LogEntry[][] }>(queryKeys.rows(projectId, config));
   const selected = ctx.store.getState().selectedLogIds;
   await ctx.writeClipboard(selectedLogsJson(data?.pages ?? [], selected));
 }

@@ -1,10 +1,15 @@
 import { describe, expect, it } from 'vitest';
-import type { FilterConfig } from '../../lib/backend/records';
+import type { FilterConfig } from '@/lib/backend/records';
 import { toggleLevel } from './levelToggle';
 
 describe('toggleLevel', () => {
   it.each<{ name: string; base: FilterConfig | null; level: string; levels: string[] }>([
-    { name: 'no configuration hides the level', base: null, level: 'debug', levels: ['info', 'warn', 'error', 'fatal'] },
+    {
+      name: 'no configuration hides the level',
+      base: null,
+      level: 'debug',
+      levels: ['info', 'warn', 'error', 'fatal'],
+    },
     { name: 'no level choice hides the level', base: {}, level: 'fatal', levels: ['info', 'debug', 'warn', 'error'] },
     {
       name: 'a hidden level comes back at the end',

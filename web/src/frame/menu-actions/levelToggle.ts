@@ -1,4 +1,4 @@
-import type { FilterConfig } from '../../lib/backend/records';
+import type { FilterConfig } from '@/lib/backend/records';
 
 const allLevels = ['info', 'debug', 'warn', 'error', 'fatal'];
 

@@ -1,9 +1,9 @@
 import { useRouteContext, useRouter } from '@tanstack/react-router';
 import { useEffect } from 'react';
-import { onEvent } from '../../lib/backend/events';
-import { docsUrl } from '../../lib/docs';
-import { readPreference } from '../../lib/preferences';
-import { openSettingsWindow } from '../../lib/windows';
+import { onEvent } from '@/lib/backend/events';
+import { docsUrl } from '@/lib/docs';
+import { readPreference } from '@/lib/preferences';
+import { openSettingsWindow } from '@/lib/windows';
 import { applyStoredZoom, dispatchMenuAction, zoomPreferenceKey, type MenuActionContext } from './dispatcher';
 
 /** The menu-action dispatcher of one window: applies the stored zoom, then acts on every "menu-action". */

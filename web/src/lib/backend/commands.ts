@@ -1,5 +1,5 @@
 import { z } from 'zod';
-import { invokeRaw } from '../../platform/bridge';
+import { invokeRaw } from '@/platform/bridge';
 import {
   appInfoSchema,
   bucketLogCountsSchema,

@@ -1,6 +1,13 @@
 import { z } from 'zod';
-import { emitRaw, subscribe, type Unlisten } from '../../platform/bridge';
-import { bucketSchema, logBatchPayloadSchema, projectSchema, type Bucket, type LogBatchPayload, type Project } from './records';
+import { emitRaw, subscribe, type Unlisten } from '@/platform/bridge';
+import {
+  bucketSchema,
+  logBatchPayloadSchema,
+  projectSchema,
+  type Bucket,
+  type LogBatchPayload,
+  type Project,
+} from './records';
 
 /** Events the page receives or sends, with their payloads. */
 export interface Events {

@@ -1,4 +1,4 @@
-import type { ContextMenuItemDef } from '../backend/records';
+import type { ContextMenuItemDef } from '@/lib/backend/records';
 
 export interface ContextMenuSeparator {
   readonly type: string;
@@ -12,7 +12,6 @@ export interface ContextMenuItem {
 }
 
 export type ContextMenuEntry = ContextMenuSeparator | ContextMenuItem;
-
 
 export interface BuiltMenu {
   readonly items: ContextMenuItemDef[];

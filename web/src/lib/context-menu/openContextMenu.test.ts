@@ -1,5 +1,5 @@
 import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
-import { FakeBridge, installFakeBridge, settle } from '../../testing/fakeBridge';
+import { FakeBridge, installFakeBridge, settle } from '@/testing/fakeBridge';
 import { openContextMenu } from './openContextMenu';
 
 // One page: the bridge, and with it the single subscription, live for the whole file.
@@ -73,7 +73,10 @@ describe('openContextMenu', () => {
     bridge.answer('show_context_menu', () => {
       throw 'no display';
     });
-    openContextMenu(rightClick(0, 0), [{ label: 'Fails', onClick: () => (ran.push('Fails'), Promise.reject('refused')) }, item('Kept')]);
+    openContextMenu(rightClick(0, 0), [
+      { label: 'Fails', onClick: () => (ran.push('Fails'), Promise.reject('refused')) },
+      item('Kept'),
+    ]);
     await settle();
     bridge.fire('context-menu-action', 'ctx-0');
     await settle();

@@ -1,5 +1,5 @@
-import { invoke } from '../backend/commands';
-import { onEvent } from '../backend/events';
+import { invoke } from '@/lib/backend/commands';
+import { onEvent } from '@/lib/backend/events';
 import { buildContextMenu, type ContextMenuEntry } from './buildMenu';
 
 // The actions of the last menu this window showed. The shell reports a pick only to the window that

@@ -1,6 +1,6 @@
 import { queryOptions, useMutation, useQueryClient, type QueryClient, type QueryKey } from '@tanstack/react-query';
-import { invoke, type CommandArgs, type CommandName, type CommandResult } from '../backend/commands';
-import type { Filter } from '../backend/records';
+import { invoke, type CommandArgs, type CommandName, type CommandResult } from '@/lib/backend/commands';
+import type { Filter } from '@/lib/backend/records';
 import { queryKeys } from './keys';
 
 // Reads of the catalog (workspaces, projects, filters, buckets, tags) through the cache.

@@ -1,6 +1,6 @@
 import { focusManager, QueryObserver } from '@tanstack/react-query';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { settle } from '../../testing/fakeBridge';
+import { settle } from '@/testing/fakeBridge';
 import { createQueryClient, followWindowFocus } from './client';
 
 afterEach(() => {

@@ -1,5 +1,5 @@
 import { hashKey, partialMatchKey, type QueryKey } from '@tanstack/react-query';
-import type { FilterConfig } from '../backend/records';
+import type { FilterConfig } from '@/lib/backend/records';
 
 // Every cached answer lives under a key ["app", family, ...]; changes refresh cached answers by key prefix.
 

@@ -9,18 +9,63 @@ type Step = [id: number, mode: SelectMode];
 describe('row selection', () => {
   it.each<{ name: string; steps: Step[]; selected: number[]; anchor: number | null }>([
     { name: 'single selects one row and anchors it', steps: [[12, 'single']], selected: [12], anchor: 2 },
-    { name: 'single replaces the selection', steps: [[10, 'single'], [14, 'single']], selected: [14], anchor: 4 },
-    { name: 'toggle adds a row and moves the anchor', steps: [[10, 'single'], [12, 'toggle']], selected: [10, 12], anchor: 2 },
-    { name: 'toggling the only row leaves it unselected but anchored', steps: [[11, 'toggle'], [11, 'toggle']], selected: [], anchor: 1 },
+    {
+      name: 'single replaces the selection',
+      steps: [
+        [10, 'single'],
+        [14, 'single'],
+      ],
+      selected: [14],
+      anchor: 4,
+    },
+    {
+      name: 'toggle adds a row and moves the anchor',
+      steps: [
+        [10, 'single'],
+        [12, 'toggle'],
+      ],
+      selected: [10, 12],
+      anchor: 2,
+    },
+    {
+      name: 'toggling the only row leaves it unselected but anchored',
+      steps: [
+        [11, 'toggle'],
+        [11, 'toggle'],
+      ],
+      selected: [],
+      anchor: 1,
+    },
     { name: 'range without an anchor acts as single', steps: [[14, 'range']], selected: [14], anchor: 4 },
-    { name: 'range skips rows without an id', steps: [[11, 'single'], [15, 'range']], selected: [11, 12, 14, 15], anchor: 1 },
+    {
+      name: 'range skips rows without an id',
+      steps: [
+        [11, 'single'],
+        [15, 'range'],
+      ],
+      selected: [11, 12, 14, 15],
+      anchor: 1,
+    },
     {
       name: 'ranges extend from the same anchor and never remove',
-      steps: [[12, 'single'], [16, 'range'], [10, 'range']],
+      steps: [
+        [12, 'single'],
+        [16, 'range'],
+        [10, 'range'],
+      ],
       selected: [10, 11, 12, 14, 15, 16],
       anchor: 2,
     },
-    { name: 'an id not shown changes nothing', steps: [[11, 'single'], [99, 'toggle'], [99, 'range']], selected: [11], anchor: 1 },
+    {
+      name: 'an id not shown changes nothing',
+      steps: [
+        [11, 'single'],
+        [99, 'toggle'],
+        [99, 'range'],
+      ],
+      selected: [11],
+      anchor: 1,
+    },
   ])('$name', ({ steps, selected, anchor }) => {
     let state = none;
     for (const [id, mode] of steps) state = selectLog(state, id, mode, rows);

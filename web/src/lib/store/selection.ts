@@ -12,7 +12,12 @@ export interface RowWithId {
 }
 
 /** Selects a row by id in the list the table shows; an id not in the list changes nothing. */
-export function selectLog(state: SelectionState, logId: number, mode: SelectMode, rows: readonly RowWithId[]): SelectionState {
+export function selectLog(
+  state: SelectionState,
+  logId: number,
+  mode: SelectMode,
+  rows: readonly RowWithId[],
+): SelectionState {
   const index = rows.findIndex((row) => row.id === logId);
   if (index < 0) return state;
   if (mode === 'toggle') {

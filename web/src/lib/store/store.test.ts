@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import type { Filter } from '../backend/records';
+import type { Filter } from '@/lib/backend/records';
 import { createInterfaceStore } from './store';
 
 function setup() {
@@ -59,8 +59,17 @@ describe('interface store', () => {
   });
 
   it.each<{ name: string; unsaved?: object; lists: Record<string, Filter[]>; expected: unknown }>([
-    { name: 'the unsaved edit first', unsaved: { messageSearch: 'x' }, lists: { p: [filter('f', { tags: {} })] }, expected: { messageSearch: 'x' } },
-    { name: 'else the saved configuration', lists: { q: [filter('g', {})], p: [filter('f', { tags: { a: ['1'] } })] }, expected: { tags: { a: ['1'] } } },
+    {
+      name: 'the unsaved edit first',
+      unsaved: { messageSearch: 'x' },
+      lists: { p: [filter('f', { tags: {} })] },
+      expected: { messageSearch: 'x' },
+    },
+    {
+      name: 'else the saved configuration',
+      lists: { q: [filter('g', {})], p: [filter('f', { tags: { a: ['1'] } })] },
+      expected: { tags: { a: ['1'] } },
+    },
     { name: 'a saved null stays null', lists: { p: [filter('f', null)] }, expected: null },
     { name: 'null when no list holds the filter', lists: {}, expected: null },
   ])('effective configuration: $name', ({ unsaved, lists, expected }) => {

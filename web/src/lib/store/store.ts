@@ -1,5 +1,5 @@
 import { createStore, type StoreApi } from 'zustand/vanilla';
-import type { Filter, FilterConfig } from '../backend/records';
+import type { Filter, FilterConfig } from '@/lib/backend/records';
 import { clearSelection, selectAll, selectLog, type RowWithId, type SelectMode } from './selection';
 
 /** What the log table registers so that menu actions can scroll it to its ends. */
@@ -33,7 +33,10 @@ export interface InterfaceState {
   setUnsavedFilterChanges(filterId: string, config: FilterConfig): void;
   discardFilterChanges(filterId: string): void;
   hasUnsavedChanges(filterId: string): boolean;
-  getEffectiveFilterConfig(filterId: string, filtersByProject: Readonly<Record<string, readonly Filter[]>>): FilterConfig | null;
+  getEffectiveFilterConfig(
+    filterId: string,
+    filtersByProject: Readonly<Record<string, readonly Filter[]>>,
+  ): FilterConfig | null;
 }
 
 export interface StoreDeps {

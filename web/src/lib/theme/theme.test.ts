@@ -22,7 +22,8 @@ describe('palettes', () => {
     ['error.main', '#d32f2f', '#f44336'],
     ['error.dark', '#c62828', '#d32f2f'],
   ])('%s is %s light and %s dark', (role, lightColour, darkColour) => {
-    const read = (palette: object) => role.split('.').reduce<any>((node, part) => node[part], palette);
+    const read = (palette: object) =>
+      role.split('.').reduce<unknown>((node, part) => (node as Record<string, unknown>)[part], palette);
     expect(read(light.palette)).toBe(lightColour);
     expect(read(dark.palette)).toBe(darkColour);
   });

@@ -3,7 +3,7 @@ import ListItem from '@mui/material/ListItem';
 import ListItemText from '@mui/material/ListItemText';
 import Typography from '@mui/material/Typography';
 import { useQuery } from '@tanstack/react-query';
-import { workspaceListQuery } from '../../lib/query/catalog';
+import { workspaceListQuery } from '@/lib/query/catalog';
 
 export function WorkspacesSettingsView() {
   const workspaces = useQuery(workspaceListQuery()).data ?? [];

@@ -40,7 +40,9 @@ function install(scenario: Scenario): void {
   const logs: Record<string, number> = { ...(scenario.logs ?? {}) };
   let delivery = 1;
 
-  document.addEventListener('securitypolicyviolation', (e) => violations.push(`${e.violatedDirective} ${e.blockedURI} ${e.sourceFile}:${e.lineNumber}:${e.columnNumber}`));
+  document.addEventListener('securitypolicyviolation', (e) =>
+    violations.push(`${e.violatedDirective} ${e.blockedURI} ${e.sourceFile}:${e.lineNumber}:${e.columnNumber}`),
+  );
 
   const entry = (projectId: string, id: number) => ({
     id,

@@ -21,7 +21,12 @@ function scriptHashes(dist: string): string[] {
   const dir = join(dist, 'assets');
   return readdirSync(dir)
     .filter((f) => f.endsWith('.js'))
-    .map((f) => `'sha256-${createHash('sha256').update(readFileSync(join(dir, f))).digest('base64')}'`);
+    .map(
+      (f) =>
+        `'sha256-${createHash('sha256')
+          .update(readFileSync(join(dir, f)))
+          .digest('base64')}'`,
+    );
 }
 
 export function contentSecurityPolicy(hashes: string[]): string {

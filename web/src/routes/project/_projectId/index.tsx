@@ -4,9 +4,9 @@ import ListItemText from '@mui/material/ListItemText';
 import Typography from '@mui/material/Typography';
 import { useQuery } from '@tanstack/react-query';
 import { useParams } from '@tanstack/react-router';
-import { bucketLogCountsQuery } from '../../../lib/logs/counts';
-import { bucketListQuery, filterListQuery } from '../../../lib/query/catalog';
-import { ListItemLink } from '../../../lib/ListItemLink';
+import { bucketLogCountsQuery } from '@/lib/query/counts';
+import { bucketListQuery, filterListQuery } from '@/lib/query/catalog';
+import { ListItemLink } from '@/lib/ListItemLink';
 
 export function ProjectOverviewView() {
   const { projectId } = useParams({ from: '/project/$projectId' });
@@ -22,7 +22,11 @@ export function ProjectOverviewView() {
         {filters
           .filter((filter) => filter.type === 'filter')
           .map((filter) => (
-            <ListItemLink key={filter.id} to="/project/$projectId/$filterId" params={{ projectId, filterId: filter.id }}>
+            <ListItemLink
+              key={filter.id}
+              to="/project/$projectId/$filterId"
+              params={{ projectId, filterId: filter.id }}
+            >
               <ListItemText primary={filter.name} />
             </ListItemLink>
           ))}

@@ -4,7 +4,7 @@ import ListItemText from '@mui/material/ListItemText';
 import Typography from '@mui/material/Typography';
 import { useQuery } from '@tanstack/react-query';
 import { useParams } from '@tanstack/react-router';
-import { bucketListQuery } from '../../../lib/query/catalog';
+import { bucketListQuery } from '@/lib/query/catalog';
 
 export function ProjectSettingsView() {
   const { projectId } = useParams({ from: '/settings/projects/$projectId' });

@@ -2,8 +2,8 @@ import List from '@mui/material/List';
 import ListItemText from '@mui/material/ListItemText';
 import Typography from '@mui/material/Typography';
 import { useQuery } from '@tanstack/react-query';
-import { projectListQuery } from '../../../lib/query/catalog';
-import { ListItemLink } from '../../../lib/ListItemLink';
+import { projectListQuery } from '@/lib/query/catalog';
+import { ListItemLink } from '@/lib/ListItemLink';
 
 export function ProjectsSettingsView() {
   const projects = useQuery(projectListQuery()).data ?? [];

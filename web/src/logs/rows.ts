@@ -1,8 +1,8 @@
 import { hashKey, useQuery, useQueryClient, type QueryClient } from '@tanstack/react-query';
 import { useCallback, useMemo, useSyncExternalStore } from 'react';
-import { invoke } from '../backend/commands';
-import type { FilterConfig, LogEntry } from '../backend/records';
-import { queryKeys } from '../query/keys';
+import { invoke } from '@/lib/backend/commands';
+import type { FilterConfig, LogEntry } from '@/lib/backend/records';
+import { queryKeys } from '@/lib/query/keys';
 import {
   loadedRowBound,
   loadedRows,
@@ -137,6 +137,7 @@ export function useRowQuery(projectId: string, filterConfig: FilterConfig): RowQ
   const loadOlder = useCallback(
     () => loadOlderPage(client, projectId, filterConfig),
     // The configuration is part of the key: compare it by its hashed form.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
     [client, projectId, hash],
   );
   return {

@@ -1,4 +1,4 @@
-import type { LogEntry } from '../backend/records';
+import type { LogEntry } from '@/lib/backend/records';
 
 // The row query's result: pages oldest first, each page oldest row first. A page's parameter is null for
 // the newest page (loaded without a cursor), a log id for an older page (it holds ids below it), or "live"

@@ -1,9 +1,9 @@
 import { QueryClient, QueryObserver } from '@tanstack/react-query';
 import { describe, expect, it } from 'vitest';
-import { FakeBridge, installFakeBridge, log, newestFirst, settle } from '../../testing/fakeBridge';
-import { queryKeys } from '../query/keys';
-import { createInterfaceStore } from '../store/store';
-import { totalCountQuery } from './counts';
+import { FakeBridge, installFakeBridge, log, newestFirst, settle } from '@/testing/fakeBridge';
+import { queryKeys } from '@/lib/query/keys';
+import { createInterfaceStore } from '@/lib/store/store';
+import { totalCountQuery } from '@/lib/query/counts';
 import { handleLogBatch } from './liveMerge';
 import { loadedRowBound, loadedRows, olderCursor, type LogPages } from './pages';
 import { rowQueryOptions } from './rows';
@@ -21,7 +21,9 @@ describe('a steady stream', () => {
       const answer = stored;
       return new Promise((resolve) => setTimeout(() => resolve(answer), 5));
     });
-    const client = new QueryClient({ defaultOptions: { queries: { retry: false, networkMode: 'always', staleTime: 300000 } } });
+    const client = new QueryClient({
+      defaultOptions: { queries: { retry: false, networkMode: 'always', staleTime: 300000 } },
+    });
     const store = createInterfaceStore({ writePreference: () => {} });
     store.setState({ selectedProjectId: 'p', selectedFilterId: 'f' });
     const stops = [

@@ -1,14 +1,14 @@
 import { QueryClient, QueryObserver, type QueryKey } from '@tanstack/react-query';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import type { FilterConfig, LogEntry } from '../backend/records';
-import { deferred, FakeBridge, installFakeBridge, log, newestFirst, settle } from '../../testing/fakeBridge';
-import { queryKeys } from '../query/keys';
-import { subscribeBackendEvents } from '../query/subscriptions';
-import { createInterfaceStore, type InterfaceStore } from '../store/store';
-import { bucketLogCountsQuery, filteredCountQuery, totalCountQuery } from './counts';
-import { loadedRows, type LogPages } from './pages';
-import { loadOlderPage, rowQueryOptions } from './rows';
-import { bucketListQuery, filterListQuery, tagValuesQuery } from '../query/catalog';
+import type { FilterConfig, LogEntry } from '@/lib/backend/records';
+import { deferred, FakeBridge, installFakeBridge, log, newestFirst, settle } from '@/testing/fakeBridge';
+import { queryKeys } from '@/lib/query/keys';
+import { subscribeBackendEvents } from './subscriptions';
+import { createInterfaceStore, type InterfaceStore } from '@/lib/store/store';
+import { bucketLogCountsQuery, filteredCountQuery, totalCountQuery } from '@/lib/query/counts';
+import { loadedRows, type LogPages } from '@/logs/pages';
+import { loadOlderPage, rowQueryOptions } from '@/logs/rows';
+import { bucketListQuery, filterListQuery, tagValuesQuery } from '@/lib/query/catalog';
 
 let bridge: FakeBridge;
 let client: QueryClient;
@@ -44,7 +44,9 @@ const countCalls = () => bridge.callsOf('get_log_count').map((c) => c.args.param
 describe('live merge', () => {
   it("appends a batch to the selected filter's rows under its effective configuration", async () => {
     const saved = { tags: { log_level: ['error'] } };
-    client.setQueryData(queryKeys.filterList('p'), [{ id: 'f', projectId: 'p', parentId: null, type: 'filter', name: 'F', filterConfig: saved, position: 0 }]);
+    client.setQueryData(queryKeys.filterList('p'), [
+      { id: 'f', projectId: 'p', parentId: null, type: 'filter', name: 'F', filterConfig: saved, position: 0 },
+    ]);
     client.setQueryData(queryKeys.rows('p', saved), { pages: [[log(1)]], pageParams: [null] });
     client.setQueryData(queryKeys.rows('p', {}), { pages: [[log(1)]], pageParams: [null] });
     store.setState({ selectedProjectId: 'p', selectedFilterId: 'f' });
@@ -247,7 +249,9 @@ describe('row query loads', () => {
 
   it('an older page that a reload overtook is dropped; a failed one changes nothing', async () => {
     const older = deferred<LogEntry[]>();
-    bridge.answer('get_logs', ({ params }) => ((params as { beforeId?: number }).beforeId ? older.promise : newestFirst(501, 1000)));
+    bridge.answer('get_logs', ({ params }) =>
+      (params as { beforeId?: number }).beforeId ? older.promise : newestFirst(501, 1000),
+    );
     use(rowQueryOptions(client, 'p', config));
     await settle();
     const loading = loadOlderPage(client, 'p', config);

@@ -1,7 +1,7 @@
 import { queryOptions, type QueryClient, type QueryKey } from '@tanstack/react-query';
-import { invoke } from '../backend/commands';
-import type { FilterConfig } from '../backend/records';
-import { queryKeys } from '../query/keys';
+import { invoke } from '@/lib/backend/commands';
+import type { FilterConfig } from '@/lib/backend/records';
+import { queryKeys } from './keys';
 
 export const totalCountQuery = (projectId: string) =>
   queryOptions({

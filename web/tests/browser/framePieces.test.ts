@@ -54,7 +54,10 @@ describe('toasts', () => {
     expect(1200 - (boxes[2]!.x + boxes[2]!.width)).toBe(16);
     expect(800 - (boxes[2]!.y + boxes[2]!.height)).toBe(16);
     const stack = page.getByTestId('toast-stack');
-    expect(await stack.evaluate((el) => [getComputedStyle(el).zIndex, getComputedStyle(el).maxWidth])).toEqual(['2000', '400px']);
+    expect(await stack.evaluate((el) => [getComputedStyle(el).zIndex, getComputedStyle(el).maxWidth])).toEqual([
+      '2000',
+      '400px',
+    ]);
 
     await page.clock.runFor(2000);
     await expect.poll(() => messages(page)).toEqual(['Second', 'Third']);
@@ -119,14 +122,20 @@ describe('toasts', () => {
     ['dark', 'error', 'rgb(211, 47, 47)', 'rgb(255, 255, 255)'],
     ['dark', 'warning', 'rgb(245, 124, 0)', 'rgba(0, 0, 0, 0.87)'],
     ['dark', 'info', 'rgb(2, 136, 209)', 'rgba(0, 0, 0, 0.87)'],
-  ] as const)('in the %s scheme a %s toast is filled with %s and written in %s', async (scheme, severity, fill, text) => {
-    const page = await open(scheme);
-    await raise(page, severity, 'Coloured');
-    const alert = toasts(page).first();
-    await alert.waitFor();
-    expect(await alert.evaluate((el) => [getComputedStyle(el).backgroundColor, getComputedStyle(el).color])).toEqual([fill, text]);
-    await page.close();
-  });
+  ] as const)(
+    'in the %s scheme a %s toast is filled with %s and written in %s',
+    async (scheme, severity, fill, text) => {
+      const page = await open(scheme);
+      await raise(page, severity, 'Coloured');
+      const alert = toasts(page).first();
+      await alert.waitFor();
+      expect(await alert.evaluate((el) => [getComputedStyle(el).backgroundColor, getComputedStyle(el).color])).toEqual([
+        fill,
+        text,
+      ]);
+      await page.close();
+    },
+  );
 });
 
 describe('error boundary', () => {
@@ -138,7 +147,9 @@ describe('error boundary', () => {
     page.on('console', (m) => m.type() === 'error' && logged.push(m.text()));
     await page.evaluate(() => window.fixture.fail('error'));
     await panel(page).waitFor();
-    expect(await panel(page).getByText('An unexpected error occurred. You can try reloading this view.').count()).toBe(1);
+    expect(await panel(page).getByText('An unexpected error occurred. You can try reloading this view.').count()).toBe(
+      1,
+    );
     expect(logged).toHaveLength(1);
     expect(logged[0]).toMatch(/^ErrorBoundary caught: Error: view exploded/);
 
@@ -176,16 +187,16 @@ describe('context-menu bridge', () => {
     await expect.poll(async () => (await callsOf(page, 'show_context_menu')).length).toBe(1);
     const [shown] = await callsOf(page, 'show_context_menu');
     expect(shown).toEqual({
-        items: [
-          { isSeparator: true },
-          { id: 'ctx-0', label: 'Duplicate', disabled: false },
-          { id: 'ctx-1', label: 'Rename', disabled: true },
-          { isSeparator: true },
-          { id: 'ctx-2', label: 'Delete', disabled: false },
-        ],
-        x: expect.any(Number),
-        y: expect.any(Number),
-      });
+      items: [
+        { isSeparator: true },
+        { id: 'ctx-0', label: 'Duplicate', disabled: false },
+        { id: 'ctx-1', label: 'Rename', disabled: true },
+        { isSeparator: true },
+        { id: 'ctx-2', label: 'Delete', disabled: false },
+      ],
+      x: expect.any(Number),
+      y: expect.any(Number),
+    });
     // The pointer's position in the page, as the event reports it (whole pixels here).
     expect(Math.abs((shown!.x as number) - (at.x + 5))).toBeLessThanOrEqual(1);
     expect(Math.abs((shown!.y as number) - (at.y + 6))).toBeLessThanOrEqual(1);
@@ -204,10 +215,9 @@ describe('theme defaults', () => {
     expect(await userSelect('Selectable text')).toBe('text');
     expect(await userSelect('Menu target')).toBe('none');
     const button = page.getByRole('button', { name: 'Menu target' });
-    expect(await button.evaluate((el) => [getComputedStyle(el).textTransform, getComputedStyle(el).boxShadow])).toEqual([
-      'none',
-      'none',
-    ]);
+    expect(await button.evaluate((el) => [getComputedStyle(el).textTransform, getComputedStyle(el).boxShadow])).toEqual(
+      ['none', 'none'],
+    );
     expect(await button.evaluate((el) => getComputedStyle(el).fontFamily)).toContain('IBM Plex Sans');
     await page.close();
   });

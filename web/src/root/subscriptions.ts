@@ -1,17 +1,20 @@
 import type { QueryClient } from '@tanstack/react-query';
-import type { Unlisten } from '../../platform/bridge';
-import { onEvent } from '../backend/events';
-import { refreshCoalesced } from '../logs/counts';
-import { handleLogBatch } from '../logs/liveMerge';
-import type { InterfaceStore } from '../store/store';
-import { queryKeys } from './keys';
+import type { Unlisten } from '@/platform/bridge';
+import { onEvent } from '@/lib/backend/events';
+import { refreshCoalesced } from '@/lib/query/counts';
+import { handleLogBatch } from '@/logs/liveMerge';
+import type { InterfaceStore } from '@/lib/store/store';
+import { queryKeys } from '@/lib/query/keys';
 
 /** The window's subscriptions to the backend's data events; the returned function ends them all. */
 export function subscribeBackendEvents(client: QueryClient, store: InterfaceStore): Unlisten {
   const subscriptions = [
     onEvent('brevane-log-batch', (batch) => handleLogBatch(client, store.getState(), batch)),
     onEvent('brevane-new-project', () => void client.invalidateQueries({ queryKey: queryKeys.projects })),
-    onEvent('brevane-new-bucket', (bucket) => void client.invalidateQueries({ queryKey: queryKeys.bucketList(bucket.projectId) })),
+    onEvent(
+      'brevane-new-bucket',
+      (bucket) => void client.invalidateQueries({ queryKey: queryKeys.bucketList(bucket.projectId) }),
+    ),
     onEvent('brevane-tags-updated', (projectId) => {
       // New tag values can arrive with every record of a stream: these refreshes must not starve either.
       refreshCoalesced(client, queryKeys.tagValues(projectId));
