@@ -42,6 +42,7 @@
 #include "queries/logs.hpp"
 #include "runtime/io_runtime.hpp"
 #include "shell/app_handle.hpp"
+#include "utils/allocator.hpp"
 
 namespace {
 
@@ -662,6 +663,7 @@ void soak(std::uint16_t port, int pid, int rate, int seconds, int warmup) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  utils::map_large_allocations_apart();  // as the program does
   std::int64_t records = 200000;
   int clients = 4;
   std::int64_t query_records = 1000000;

@@ -109,19 +109,19 @@ asio::awaitable<void> store_queued(runtime::AsyncGuard<models::AppState>& state,
       }
       batch.done = true;
       batch.lost = result.lost;
+      const std::size_t received = batch.records.size();
+      batch.records = {};  // the stored entries moved into the result; the rest goes now
       if (result.lost > 0) {
         const std::string& reason = result.failure ? result.failure->text : std::string("unknown");
         batch.failure = reason;
-        std::fputs(
-            fmt::format(kStoreFailedLine, result.lost, batch.records.size(), batch.project_id, reason).c_str(),
-            stderr);
+        std::fputs(fmt::format(kStoreFailedLine, result.lost, received, batch.project_id, reason).c_str(),
+                   stderr);
         std::fflush(stderr);
         fails = fails || !result.failure || !db::concerns_only_the_statement(*result.failure);
       } else {
         fails = false;  // a later batch that stored whole shows the cause has gone
       }
       co_await announce(*state, batch.project_id, result);
-      batch.records = {};
     }
     queue.set_storing_fails(fails);
   }

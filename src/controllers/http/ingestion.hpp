@@ -21,12 +21,13 @@ constexpr std::size_t kInflateLimit = 64 * 1024 * 1024;
 constexpr std::size_t kMaxBatchRecords = 100'000;
 // Records accepted but not yet stored, across all requests; past it POST /logs waits before answering.
 // About a second of storing, so that what a crash can lose and what a reader waits behind stays short.
-constexpr std::size_t kPendingRecordLimit = 50'000;
+constexpr std::size_t kPendingRecordLimit = 10'000;
 // Memory that bodies being read and decoded, and accepted records waiting to be stored, may take
 // together; past it a request waits before its body is read, so that TCP holds the client back.
-constexpr std::size_t kPendingByteLimit = 160 * 1024 * 1024;
-// What decoding may cost per byte of JSON text (small records take about this much as C++ objects).
-constexpr std::size_t kDecodedBytesPerTextByte = 16;
+constexpr std::size_t kPendingByteLimit = 128 * 1024 * 1024;
+// What decoding may cost per byte of JSON text: tiny records (some 55 bytes each) take about this much
+// as C++ objects while they are read and made ready.
+constexpr std::size_t kDecodedBytesPerTextByte = 32;
 // At most this many records are stored in one transaction when several batches wait.
 constexpr std::size_t kGroupRecordLimit = 10'000;
 
