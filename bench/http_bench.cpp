@@ -3,11 +3,14 @@
 //     stored) against the same statements run straight through sqlite3, one transaction per 100 records;
 //  2. GET /api/logs at 1,000,000 records (newest page, message searches) against the same SQL run directly;
 //  3. optionally (--steady) 5,000 records/s for 60 s: store lag and resident memory.
+//  4. --overload, --hostile, --soak: read latency and visibility under 64 posting clients, the memory
+//     peak of hostile sizes, the memory growth per record of a running program (see bench/README.md).
 // Usage: http_bench [records=200000] [clients=4] [query-records=1000000] [--steady]
 // The per-record console lines of the service go to standard output; figures go to standard error.
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +20,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,6 +42,7 @@
 #include "queries/logs.hpp"
 #include "runtime/io_runtime.hpp"
 #include "shell/app_handle.hpp"
+#include "utils/allocator.hpp"
 
 namespace {
 
@@ -443,9 +449,221 @@ void steady(const std::filesystem::path& data_dir) {
       kPerSecond, kSeconds, max_lag, rss_start / 1024, rss_max / 1024, rss_kib() / 1024);
 }
 
+double percentile_ms(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<std::size_t>(static_cast<double>(v.size()) * p))];
+}
+
+long status_kib(const std::string& file, const char* field) {
+  std::ifstream status(file);
+  std::string line;
+  const std::string key = std::string(field) + ":";
+  while (std::getline(status, line)) {
+    if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
+  }
+  return 0;
+}
+
+std::string mcp_query(const std::string& project) {
+  return R"({"jsonrpc":"2.0","id":1,"method":"tools/call","params":{"name":"query_logs","arguments":{"projectId":")" +
+         project + R"("}}})";
+}
+
+// 64 clients post batches of 100 as fast as they can for `seconds`; meanwhile one reader times GET
+// /api/logs and MCP query_logs, and a prober posts one record and times until GET /api/logs shows it.
+void overload(const std::filesystem::path& data_dir, int clients, int seconds) {
+  Running r = start_service(data_dir);
+  const std::uint16_t port = r.service->port();
+  std::atomic<bool> stop{false};
+  std::atomic<std::int64_t> posted{0};
+  std::vector<std::thread> threads;
+  for (int k = 0; k < clients; ++k) {
+    threads.emplace_back([&, k] {
+      Client client(port);
+      for (std::int64_t n = 0; !stop; ++n) {
+        const std::int64_t first = (static_cast<std::int64_t>(k) << 32) + n * kBatch;
+        client.send(bh::verb::post, "/logs", batch_body("shop", first));
+        posted += kBatch;
+      }
+    });
+  }
+  std::vector<double> get_ms, mcp_ms, visible_ms;
+  std::thread reader([&] {
+    Client client(port);
+    while (!stop) {
+      auto t0 = Clock::now();
+      client.send(bh::verb::get, "/api/logs?projectId=shop");
+      get_ms.push_back(seconds_since(t0) * 1000);
+      t0 = Clock::now();
+      client.send(bh::verb::post, "/mcp", mcp_query("shop"));
+      mcp_ms.push_back(seconds_since(t0) * 1000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  });
+  std::thread prober([&] {
+    Client client(port);
+    for (int n = 0; !stop; ++n) {
+      const std::string marker = fmt::format("probe {}", n);
+      const std::string body = R"({"projectId":"probe","logs":[{"bucket":"b","level":"info","message":")" +
+                               marker + R"(","timestamp":1}]})";
+      client.send(bh::verb::post, "/logs", body);
+      const auto answered = Clock::now();
+      while (!stop) {
+        auto [status, page] = client.send(bh::verb::get, "/api/logs?projectId=probe&limit=1");
+        if (page.find(marker + "\"") != std::string::npos) {
+          visible_ms.push_back(seconds_since(answered) * 1000);
+          break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+  });
+  const auto start = Clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  const std::int64_t stored_at_end = stored(*r.pool);
+  const double elapsed = seconds_since(start);
+  stop = true;
+  for (auto& t : threads)
+    t.join();
+  reader.join();
+  prober.join();
+  std::cerr << fmt::format(
+      "overload, {} clients for {} s: stored {:.0f} records/s, backlog at the end {} records\n"
+      "  GET /api/logs p50 {:.1f} ms, p95 {:.1f} ms ({} samples)\n"
+      "  MCP query_logs p50 {:.1f} ms, p95 {:.1f} ms\n"
+      "  record visible after its 200: p50 {:.1f} ms, p95 {:.1f} ms ({} probes)\n",
+      clients, seconds, static_cast<double>(stored_at_end) / elapsed, posted.load() - stored_at_end,
+      percentile_ms(get_ms, 0.5), percentile_ms(get_ms, 0.95), get_ms.size(), percentile_ms(mcp_ms, 0.5),
+      percentile_ms(mcp_ms, 0.95), percentile_ms(visible_ms, 0.5), percentile_ms(visible_ms, 0.95),
+      visible_ms.size());
+}
+
+// Hostile sizes at once: gzip bodies inflating to some 60 MiB of tiny records, 2 MiB bodies of tiny
+// records, and many of them waiting; the process's peak resident memory is the figure.
+void hostile(const std::filesystem::path& data_dir) {
+  Running r = start_service(data_dir);
+  const std::uint16_t port = r.service->port();
+  const long rss_before = rss_kib();
+  std::string tiny = R"({"projectId":"bomb","logs":[)";
+  const std::string record = R"({"bucket":"b","level":"i","message":"m","timestamp":1})";
+  while (tiny.size() < 60u * 1024 * 1024) {
+    if (tiny.back() != '[') tiny += ',';
+    tiny += record;
+  }
+  tiny += "]}";
+  std::string bomb;
+  {
+    z_stream zs{};
+    deflateInit2(&zs, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    bomb.resize(deflateBound(&zs, tiny.size()));
+    zs.next_in = reinterpret_cast<Bytef*>(tiny.data());
+    zs.avail_in = static_cast<uInt>(tiny.size());
+    zs.next_out = reinterpret_cast<Bytef*>(bomb.data());
+    zs.avail_out = static_cast<uInt>(bomb.size());
+    deflate(&zs, Z_FINISH);
+    bomb.resize(zs.total_out);
+    deflateEnd(&zs);
+  }
+  tiny = std::string();
+  std::string plain = R"({"projectId":"big","logs":[)";
+  while (plain.size() < 2u * 1024 * 1024 - 100) {
+    if (plain.back() != '[') plain += ',';
+    plain += record;
+  }
+  plain += "]}";
+  std::atomic<bool> done{false};
+  long peak = rss_before;
+  std::thread sampler([&] {
+    while (!done) {
+      peak = std::max(peak, rss_kib());
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  std::map<unsigned, int> answers;
+  std::mutex answers_mutex;
+  auto post = [&](const std::string& body, bool gz) {
+    try {
+      boost::asio::io_context io;
+      tcp::socket socket(io);
+      socket.connect({boost::asio::ip::make_address("127.0.0.1"), port});
+      bh::request<bh::string_body> req{bh::verb::post, "/logs", 11};
+      req.set(bh::field::host, "127.0.0.1:" + std::to_string(port));
+      if (gz) req.set(bh::field::content_encoding, "gzip");
+      req.body() = body;
+      req.prepare_payload();
+      bh::write(socket, req);
+      boost::beast::flat_buffer buffer;
+      bh::response<bh::string_body> res;
+      bh::read(socket, buffer, res);
+      std::lock_guard lock(answers_mutex);
+      ++answers[res.result_int()];
+    } catch (const std::exception&) {
+      std::lock_guard lock(answers_mutex);
+      ++answers[0];
+    }
+  };
+  const auto start = Clock::now();
+  std::vector<std::thread> senders;
+  for (int i = 0; i < 8; ++i)
+    senders.emplace_back([&] { post(bomb, true); });
+  for (int i = 0; i < 64; ++i)
+    senders.emplace_back([&] { post(plain, false); });
+  for (auto& t : senders)
+    t.join();
+  const double elapsed = seconds_since(start);
+  done = true;
+  sampler.join();
+  std::string counts;
+  for (const auto& [status, n] : answers)
+    counts += fmt::format(" {}x{}", n, status);
+  std::cerr << fmt::format(
+      "hostile sizes (8 gzip bodies of {} KiB inflating to 60 MiB of tiny records, 64 plain bodies of 2 MiB): "
+      "RSS {} MiB before, peak {} MiB; answers{}; {:.1f} s\n",
+      bomb.size() / 1024, rss_before / 1024, peak / 1024, counts, elapsed);
+}
+
+// Posts `rate` records/s (batches of 100) to a running program on `port` for `seconds` and samples the
+// resident memory of `pid`; after the first `warmup` seconds, the growth per stored record.
+void soak(std::uint16_t port, int pid, int rate, int seconds, int warmup) {
+  const std::string status_file = fmt::format("/proc/{}/status", pid);
+  Client client(port);
+  std::int64_t posted = 0;
+  long rss_warm = 0;
+  std::int64_t posted_warm = 0;
+  const auto start = Clock::now();
+  const int batches_per_second = rate / kBatch;
+  for (int second = 0; second < seconds; ++second) {
+    for (int b = 0; b < batches_per_second; ++b) {
+      const auto due = start + std::chrono::microseconds(static_cast<std::int64_t>(
+                                   (second + static_cast<double>(b) / batches_per_second) * 1e6));
+      std::this_thread::sleep_until(due);
+      auto [status, body] = client.send(bh::verb::post, "/logs", batch_body("shop", posted));
+      if (status != 200) throw std::runtime_error("POST /logs answered " + std::to_string(status));
+      posted += kBatch;
+    }
+    if (second + 1 == warmup) {
+      rss_warm = status_kib(status_file, "VmRSS");
+      posted_warm = posted;
+    }
+    if ((second + 1) % 30 == 0)
+      std::cerr << fmt::format("  {} s: RSS {} MiB\n", second + 1, status_kib(status_file, "VmRSS") / 1024);
+  }
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  const long rss_end = status_kib(status_file, "VmRSS");
+  std::cerr << fmt::format(
+      "soak {} records/s for {} s: RSS {} MiB after {} s of warm-up, {} MiB at the end: {:+.0f} bytes per "
+      "stored "
+      "record after warm-up\n",
+      rate, seconds, rss_warm / 1024, warmup, rss_end / 1024,
+      static_cast<double>(rss_end - rss_warm) * 1024 / static_cast<double>(posted - posted_warm));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  utils::map_large_allocations_apart();  // as the program does
   std::int64_t records = 200000;
   int clients = 4;
   std::int64_t query_records = 1000000;
@@ -455,6 +673,30 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     if (a == "--steady") {
       run_steady = true;
+    } else if (a == "--overload" || a == "--hostile" || a == "--soak") {
+      // Modes of their own: --overload [clients=64] [seconds=20]; --hostile; --soak <pid> [rate=3000]
+      // [seconds=1800] [warm-up=60] [port=17655] against a running program.
+      std::vector<std::string> rest(argv + i + 1, argv + argc);
+      if (std::freopen("/dev/null", "w", stdout) == nullptr) return 1;
+      try {
+        if (a == "--overload") {
+          ScratchDir dir(kScratchPrefix);
+          overload(dir.path(), rest.size() > 0 ? std::stoi(rest[0]) : 64,
+                   rest.size() > 1 ? std::stoi(rest[1]) : 20);
+        } else if (a == "--hostile") {
+          ScratchDir dir(kScratchPrefix);
+          hostile(dir.path());
+        } else {
+          if (rest.empty()) throw std::runtime_error("--soak needs the program's pid");
+          soak(rest.size() > 4 ? static_cast<std::uint16_t>(std::stoi(rest[4])) : 17655, std::stoi(rest[0]),
+               rest.size() > 1 ? std::stoi(rest[1]) : 3000, rest.size() > 2 ? std::stoi(rest[2]) : 1800,
+               rest.size() > 3 ? std::stoi(rest[3]) : 60);
+        }
+      } catch (const std::exception& e) {
+        std::cerr << "bench failed: " << e.what() << '\n';
+        return 1;
+      }
+      return 0;
     } else {
       positional.push_back(a);
     }

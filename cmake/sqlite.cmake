@@ -36,8 +36,11 @@ endif()
 
 add_library(brevane_sqlite STATIC "${_sqlite_src}/sqlite3.c")
 target_include_directories(brevane_sqlite SYSTEM PUBLIC "${_sqlite_src}")
-# Default limits stay as shipped; only the loadable-extension entry points are left out.
-target_compile_definitions(brevane_sqlite PRIVATE SQLITE_THREADSAFE=1 SQLITE_OMIT_LOAD_EXTENSION)
+# Default limits stay as shipped, but for the LIKE pattern: a message search may be as long as any text
+# the program binds (the shipped 50,000 bytes made longer searches fail). Loadable-extension entry
+# points are left out.
+target_compile_definitions(brevane_sqlite PRIVATE SQLITE_THREADSAFE=1 SQLITE_OMIT_LOAD_EXTENSION
+                                                  SQLITE_MAX_LIKE_PATTERN_LENGTH=1000000000)
 target_compile_options(brevane_sqlite PRIVATE -w)
 set_target_properties(brevane_sqlite PROPERTIES POSITION_INDEPENDENT_CODE ON)
 find_package(Threads REQUIRED)

@@ -14,6 +14,16 @@ constexpr auto kPoolTimedOut = "pool timed out while waiting for an open connect
 [[nodiscard]] Error database_error(int extended_code, std::string_view message);
 [[nodiscard]] Error database_error(sqlite3* db, int rc);
 
+// The extended SQLite code that a database error carries in its text, or 0 for any other error.
+[[nodiscard]] int sqlite_code(const Error& error);
+// Another connection holds the lock: waiting and trying again will do.
+[[nodiscard]] bool is_busy(const Error& error);
+// A foreign key that names a missing row.
+[[nodiscard]] bool is_foreign_key_failure(const Error& error);
+// The failure concerns only the values of the statement (a constraint, a type, a size), not the file or
+// the transaction: other statements may still succeed.
+[[nodiscard]] bool concerns_only_the_statement(const Error& error);
+
 // A column that is NULL or holds another type than the reader expects.
 [[nodiscard]] Error decode_error(int column, std::string_view what);
 

@@ -164,11 +164,12 @@ Result<SdkLogEntry> read_record(StrictJsonCursor& in) {
   return e;
 }
 
-Status read_logs(StrictJsonCursor& in, std::vector<SdkLogEntry>& logs) {
+Status read_logs(StrictJsonCursor& in, std::vector<SdkLogEntry>& logs, std::size_t max_records) {
   if (in.peek() != '[') return in.fail("expected the logs array");
   BREVANE_TRY(in.expect('['));
   if (in.consume(']')) return {};
   do {
+    if (logs.size() >= max_records) return make_error(ErrorKind::invalid, kTooManyRecords);
     BREVANE_TRY_ASSIGN(SdkLogEntry e, read_record(in));
     logs.push_back(std::move(e));
   } while (in.consume(','));
@@ -177,14 +178,14 @@ Status read_logs(StrictJsonCursor& in, std::vector<SdkLogEntry>& logs) {
 
 }  // namespace
 
-Result<LogsRequest> read_logs_request(std::string_view body) {
+Result<LogsRequest> read_logs_request(std::string_view body, std::size_t max_records) {
   StrictJsonCursor in(body);
   LogsRequest req;
   const char open = in.peek();
   if (open == '[') {
     BREVANE_TRY(in.expect('['));
     if (in.peek() == ']') return in.fail("too few elements in the batch array");
-    BREVANE_TRY(read_logs(in, req.logs));
+    BREVANE_TRY(read_logs(in, req.logs, max_records));
     if (!in.consume(',')) return in.fail("too few elements in the batch array");
     BREVANE_TRY(required_text(in, req.project_id));
     if (in.peek() == ',') return in.fail("too many elements in the batch array");
@@ -200,7 +201,7 @@ Result<LogsRequest> read_logs_request(std::string_view body) {
         if (key == "logs") {
           if (seen_logs) return in.fail("duplicate field");
           seen_logs = true;
-          BREVANE_TRY(read_logs(in, req.logs));
+          BREVANE_TRY(read_logs(in, req.logs, max_records));
         } else if (key == "projectId") {
           if (seen_project) return in.fail("duplicate field");
           seen_project = true;

@@ -36,6 +36,7 @@ struct LogsRequest {
 
 }  // namespace brevane::models
 
+#include <cstddef>
 #include <string_view>
 
 #include "utils/result.hpp"
@@ -46,7 +47,11 @@ namespace brevane::models {
 // types, integer timestamps in the signed 64-bit range, at most 127 levels of nesting in what is read
 // (unknown keys are skipped unexamined), and each record also as an array of its fields in order.
 // The error text says what broke and where; it is for tests and diagnostics only.
-[[nodiscard]] Result<LogsRequest> read_logs_request(std::string_view body);
+// A batch of more than `max_records` records stops the reading with the error text kTooManyRecords.
+[[nodiscard]] Result<LogsRequest> read_logs_request(std::string_view body,
+                                                    std::size_t max_records = static_cast<std::size_t>(-1));
+
+inline constexpr auto kTooManyRecords = "too many records in the batch";
 
 // Nesting levels a body may use in the values that are read, the outer value being the first.
 constexpr int kMaxLogsRequestDepth = 127;

@@ -5,12 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <system_error>
 
 #include <fmt/format.h>
 
+#include "db/errors.hpp"
 #include "utils/os_error.hpp"
 
 namespace brevane::queries::init {
@@ -59,6 +61,9 @@ CREATE INDEX IF NOT EXISTS idx_log_tag_map_tag ON log_tag_map(tag_id);
 namespace {
 
 constexpr auto kNoDataDirectory = "Could not find data directory";
+constexpr auto kWaitingForLock = "Waiting for the database {}: another program holds it locked\n";
+// Each try waits the connection's busy time-out (5 s) before it fails; then the start-up gives up.
+constexpr std::chrono::seconds kLockedWaitLimit{60};
 
 bool is_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
@@ -76,21 +81,52 @@ Error os_error(std::string_view what, const std::filesystem::path& path, int err
   return make_error(ErrorKind::io, fmt::format("{} {}: {}", what, path.string(), utils::os_error_text(err)));
 }
 
-// Logs carry secrets: the folder is private to the user, and so is the file when we create it.
+// Modes wider than `mode` (an older folder or file, another umask) are narrowed to it.
+Status narrow_mode(const std::filesystem::path& path, mode_t mode) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return os_error("cannot read the mode of", path, errno);
+  if ((st.st_mode & 07777 & ~mode) == 0) return {};
+  if (::chmod(path.c_str(), mode) != 0) return os_error("cannot change the mode of", path, errno);
+  return {};
+}
+
+// Logs carry secrets: the folder is private to the user, and so is the file.
 Status create_private_folder(const std::filesystem::path& folder) {
   std::error_code ec;
   if (folder.has_parent_path()) std::filesystem::create_directories(folder.parent_path(), ec);
   if (ec) return os_error("cannot create", folder.parent_path(), ec.value());
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return os_error("cannot create", folder, errno);
   if (!std::filesystem::is_directory(folder, ec)) return os_error("cannot create", folder, ENOTDIR);
-  return {};
+  return narrow_mode(folder, 0700);
 }
 
 Status create_private_file(const std::filesystem::path& file) {
   const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return os_error("cannot open", file, errno);
   ::close(fd);
+  BREVANE_TRY(narrow_mode(file, 0600));
+  // SQLite gives its companion files the database's mode; ones left by an earlier, wider file keep theirs.
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+    const std::filesystem::path companion = file.string() + suffix;
+    if (::access(companion.c_str(), F_OK) == 0) BREVANE_TRY(narrow_mode(companion, 0600));
+  }
   return {};
+}
+
+// Waits while another program holds the database locked: once said on standard error, tried again until
+// kLockedWaitLimit has passed. Anything else fails at once.
+template <class Fn>
+auto waiting_for_lock(const std::filesystem::path& file, bool& said, Fn&& fn) -> decltype(fn()) {
+  const auto deadline = std::chrono::steady_clock::now() + kLockedWaitLimit;
+  for (;;) {
+    auto result = fn();
+    if (result.ok() || !db::is_busy(result.error()) || std::chrono::steady_clock::now() >= deadline)
+      return result;
+    if (!said) {
+      std::cerr << fmt::format(kWaitingForLock, file.string()) << std::flush;
+      said = true;
+    }
+  }
 }
 
 }  // namespace
@@ -125,12 +161,15 @@ Result<std::shared_ptr<db::Pool>> init_database_in(const std::filesystem::path& 
 
   db::PoolOptions options;
   options.connect.path = file;
-  BREVANE_TRY_ASSIGN(auto pool, db::Pool::open(options));
+  bool said = false;
+  BREVANE_TRY_ASSIGN(auto pool, waiting_for_lock(file, said, [&] { return db::Pool::open(options); }));
 
   for (const std::string& statement : schema_statements()) {
-    BREVANE_TRY(pool->run([&](db::Connection& conn) -> Status {
-      BREVANE_TRY(conn.execute(statement));
-      return {};
+    BREVANE_TRY(waiting_for_lock(file, said, [&] {
+      return pool->run([&](db::Connection& conn) -> Status {
+        BREVANE_TRY(conn.execute(statement));
+        return {};
+      });
     }));
   }
   out << "Database initialized at: " << file.string() << '\n' << std::flush;

@@ -34,6 +34,15 @@ struct ValueCount {
 // A (key, value) pair of a log's tag set.
 using TagPair = std::pair<std::string_view, std::string_view>;
 
+// The id of the project's (key, value) pair, inserted when missing; tells whether it was inserted.
+struct EnsuredTag {
+  std::int64_t id = 0;
+  bool created = false;
+};
+[[nodiscard]] Result<EnsuredTag> ensure_tag(db::Connection& conn, std::string_view project_id,
+                                            std::string_view key, std::string_view value);
+[[nodiscard]] Status link_log_tag(db::Connection& conn, std::int64_t log_id, std::int64_t tag_id);
+
 // Links the log to each (key, value) pair of the project, creating missing pairs; tells whether a new
 // pair was created. The first failing statement ends it, pairs linked before stay.
 [[nodiscard]] Result<bool> upsert_log_tags(db::Connection& conn, std::string_view project_id,

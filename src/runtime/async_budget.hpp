@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <deque>
 #include <mutex>
+#include <utility>
+
+#include <boost/asio/awaitable.hpp>
 
 #include "runtime/completion.hpp"
 
@@ -68,5 +71,49 @@ class AsyncBudget {
   std::size_t used_ = 0;
   std::deque<Waiter> waiters_;
 };
+
+// Units of a budget held by one piece of work; given back when it ends, however it ends.
+class [[nodiscard]] BudgetHold {
+ public:
+  BudgetHold() = default;
+  // Takes over `units` already acquired from `budget`.
+  BudgetHold(AsyncBudget& budget, std::size_t units) : budget_(&budget), units_(units) {}
+  BudgetHold(BudgetHold&& other) noexcept
+      : budget_(std::exchange(other.budget_, nullptr)), units_(std::exchange(other.units_, 0)) {}
+  BudgetHold& operator=(BudgetHold&& other) noexcept {
+    if (this != &other) {
+      reset();
+      budget_ = std::exchange(other.budget_, nullptr);
+      units_ = std::exchange(other.units_, 0);
+    }
+    return *this;
+  }
+  BudgetHold(const BudgetHold&) = delete;
+  BudgetHold& operator=(const BudgetHold&) = delete;
+  ~BudgetHold() { reset(); }
+
+  [[nodiscard]] std::size_t units() const { return units_; }
+  // Gives back what is held beyond `units`.
+  void shrink_to(std::size_t units) {
+    if (budget_ == nullptr || units >= units_) return;
+    budget_->release(units_ - units);
+    units_ = units;
+  }
+  void reset() {
+    if (budget_ != nullptr && units_ > 0) budget_->release(units_);
+    budget_ = nullptr;
+    units_ = 0;
+  }
+
+ private:
+  AsyncBudget* budget_ = nullptr;
+  std::size_t units_ = 0;
+};
+
+// Waits for `units` of the budget and holds them.
+inline boost::asio::awaitable<BudgetHold> hold(AsyncBudget& budget, std::size_t units) {
+  co_await budget.acquire(units);
+  co_return BudgetHold(budget, units);
+}
 
 }  // namespace brevane::runtime

@@ -156,9 +156,13 @@ void ShellWindow::deliver(const std::string& event, const std::string& payload_j
   g_variant_dict_init(&args, nullptr);
   g_variant_dict_insert_value(&args, "event", g_variant_new_string(event.c_str()));
   g_variant_dict_insert_value(&args, "payload", g_variant_new_string(payload_json.c_str()));
-  webkit_web_view_call_async_javascript_function(
-      view_, kDispatchCall.data(), static_cast<gssize>(kDispatchCall.size()), g_variant_dict_end(&args),
-      nullptr, nullptr, nullptr, nullptr, nullptr);
+  // WebKit never sinks a floating argument, so it would keep every payload for the life of the process;
+  // owning the reference here frees it once the call has taken what it needs.
+  GVariant* arguments = g_variant_ref_sink(g_variant_dict_end(&args));
+  webkit_web_view_call_async_javascript_function(view_, kDispatchCall.data(),
+                                                 static_cast<gssize>(kDispatchCall.size()), arguments, nullptr,
+                                                 nullptr, nullptr, nullptr, nullptr);
+  g_variant_unref(arguments);
 }
 
 gboolean ShellWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {

@@ -20,7 +20,16 @@ using asio::ip::tcp;
 
 HttpHarness::HttpHarness(Options options) {
   auto [tx, rx] = runtime::make_channel<models::LogBatchItem>(models::kLogBatchChannelCapacity);
-  state = models::make_shared_app_state(models::AppState{store.pool, shell, std::move(tx)});
+  service_pool = store.pool;
+  if (options.pool_connections > 0) {
+    db::PoolOptions pool_options;
+    pool_options.connect.path = store.file();
+    pool_options.max_connections = options.pool_connections;
+    auto pool = db::Pool::open(pool_options);
+    if (!pool.ok()) throw std::runtime_error(pool.error().text);
+    service_pool = std::move(pool).value();
+  }
+  state = models::make_shared_app_state(models::AppState{service_pool, shell, std::move(tx)});
   if (options.batcher) {
     auto rt = runtime::IoRuntime::create(1);
     if (!rt.ok()) throw std::runtime_error(rt.error().text);

@@ -34,6 +34,9 @@ class HttpHarness {
   struct Options {
     bool batcher = false;
     http::Handler mcp;
+    // When set, the service gets a pool of its own with this many connections (for per-connection
+    // pragmas); `service_pool` is it.
+    std::size_t pool_connections = 0;
   };
   HttpHarness() : HttpHarness(Options{}) {}
   explicit HttpHarness(Options options);
@@ -60,6 +63,7 @@ class HttpHarness {
   std::vector<models::LogBatchItem> drain_channel();
 
   TestStore store;
+  std::shared_ptr<db::Pool> service_pool;
   std::shared_ptr<shell::HeadlessShell> shell = std::make_shared<shell::HeadlessShell>();
   models::SharedAppState state;
 

@@ -9,9 +9,10 @@
 #include <boost/asio/this_coro.hpp>
 #include <boost/asio/use_awaitable.hpp>
 
-#include "controllers/http/ingestion_store.hpp"
 #include "db/async.hpp"
+#include "db/errors.hpp"
 #include "runtime/async_budget.hpp"
+#include "services/ingest_store.hpp"
 #include "shell/app_handle.hpp"
 #include "utils/gzip.hpp"
 #include "utils/json_writer.hpp"
@@ -27,21 +28,22 @@ constexpr auto kTagsUpdated = "brevane-tags-updated";
 constexpr auto kNewProject = "brevane-new-project";
 constexpr auto kNewBucket = "brevane-new-bucket";
 
+using services::ingest::BatchResult;
+using services::ingest::StoredRecord;
+
 runtime::AsyncBudget& pending_records() {
   static runtime::AsyncBudget budget(kPendingRecordLimit);
   return budget;
 }
 
-// Gives the units back when the task is done with them, however it ends.
-struct BudgetRelease {
-  explicit BudgetRelease(std::size_t n) : units(n) {}
-  std::size_t units;
-  BudgetRelease(const BudgetRelease&) = delete;
-  BudgetRelease& operator=(const BudgetRelease&) = delete;
-  ~BudgetRelease() {
-    if (units > 0) pending_records().release(units);
-  }
-};
+runtime::AsyncBudget& pending_bytes() {
+  static runtime::AsyncBudget budget(kPendingByteLimit);
+  return budget;
+}
+
+std::size_t decoding_cost(std::size_t text_bytes) {
+  return text_bytes * kDecodedBytesPerTextByte;
+}
 
 void emit(shell::AppHandle* app, const char* event, std::string payload) {
   if (app == nullptr) return;
@@ -57,21 +59,11 @@ void print_inserted(const std::vector<StoredRecord>& records) {
   std::fflush(stdout);
 }
 
-asio::awaitable<void> run_ingestion(runtime::AsyncGuard<models::AppState> state, std::string project_id,
-                                    std::vector<IngestRecord> logs) {
-  BudgetRelease budget{logs.size()};
-  const auto pool = state->pool;
-  // Named, not a temporary inside the co_await: GCC 12 mishandles such temporaries' lifetimes.
-  auto job = [project_id, logs = std::move(logs)](db::Connection& conn) mutable -> Result<StoredBatch> {
-    return store_batch(conn, project_id, std::move(logs));
-  };
-  Result<StoredBatch> stored = co_await db::async_run(*pool, std::move(job), asio::use_awaitable);
-  if (!stored.ok()) co_return;  // no connection: the batch is dropped, as any storing failure
-  pending_records().release(std::exchange(budget.units, 0));
-
-  StoredBatch& batch = *stored;
+// Console lines, events and channel items of one stored batch, in the order of its records.
+asio::awaitable<void> announce(models::AppState& state, const std::string& project_id, BatchResult& result) {
+  auto& batch = result.stored;
   print_inserted(batch.records);
-  shell::AppHandle* app = state->app_handle.get();
+  shell::AppHandle* app = state.app_handle.get();
   std::string project_json;
   utils::append_json_string(project_json, project_id);
   using TrySend = runtime::Sender<models::LogBatchItem>::TrySend;
@@ -80,12 +72,68 @@ asio::awaitable<void> run_ingestion(runtime::AsyncGuard<models::AppState> state,
     // Without suspending while there is room; when the batcher is gone the item is dropped (the record
     // is stored all the same).
     models::LogBatchItem item{project_id, std::move(record.entry)};
-    if (state->log_sender.try_send(item) == TrySend::full)
-      (void)co_await state->log_sender.send(std::move(item));
+    if (state.log_sender.try_send(item) == TrySend::full) (void)co_await state.log_sender.send(std::move(item));
   }
   if (batch.created_project) emit(app, kNewProject, models::to_json(*batch.created_project));
   for (const auto& bucket : batch.created_buckets)
     emit(app, kNewBucket, models::to_json(bucket));
+}
+
+// Under the state's lock: stores the queued batches, the task's own among them, in groups, and
+// announces each stored batch. Returns when the task's own batch has been stored (or was already,
+// by a task ahead of it).
+asio::awaitable<void> store_queued(runtime::AsyncGuard<models::AppState>& state, models::IngestQueue& queue,
+                                   const std::shared_ptr<models::PendingBatch>& mine) {
+  const auto pool = state->pool;
+  while (!mine->taken) {
+    std::vector<std::shared_ptr<models::PendingBatch>> group = queue.take(kGroupRecordLimit);
+    if (group.empty()) co_return;
+    std::vector<models::PendingBatch*> batches;
+    for (const auto& b : group)
+      batches.push_back(b.get());
+    // Named, not a temporary inside the co_await: GCC 12 mishandles such temporaries' lifetimes.
+    auto job = [batches](db::Connection& conn) -> Result<std::vector<BatchResult>> {
+      return services::ingest::store_batches(conn, services::ingest::known_rows_of(conn), batches);
+    };
+    Result<std::vector<BatchResult>> stored =
+        co_await db::async_run(*pool, std::move(job), asio::use_awaitable);
+    bool fails = false;
+    for (std::size_t i = 0; i < group.size(); ++i) {
+      models::PendingBatch& batch = *group[i];
+      BatchResult result;
+      if (stored.ok()) {
+        result = std::move((*stored)[i]);
+      } else {
+        result.lost = batch.records.size();
+        result.failure = stored.error();
+      }
+      batch.done = true;
+      batch.lost = result.lost;
+      const std::size_t received = batch.records.size();
+      batch.records = {};  // the stored entries moved into the result; the rest goes now
+      if (result.lost > 0) {
+        const std::string& reason = result.failure ? result.failure->text : std::string("unknown");
+        batch.failure = reason;
+        std::fputs(fmt::format(kStoreFailedLine, result.lost, received, batch.project_id, reason).c_str(),
+                   stderr);
+        std::fflush(stderr);
+        fails = fails || !result.failure || !db::concerns_only_the_statement(*result.failure);
+      } else {
+        fails = false;  // a later batch that stored whole shows the cause has gone
+      }
+      co_await announce(*state, batch.project_id, result);
+    }
+    queue.set_storing_fails(fails);
+  }
+}
+
+asio::awaitable<void> run_ingestion(runtime::AsyncGuard<models::AppState> state,
+                                    std::shared_ptr<models::IngestQueue> queue,
+                                    std::shared_ptr<models::PendingBatch> mine,
+                                    [[maybe_unused]] runtime::BudgetHold bytes,
+                                    [[maybe_unused]] runtime::BudgetHold records) {
+  co_await store_queued(state, *queue, mine);
+  // The holds go back here, after the batch has been stored and announced.
 }
 
 }  // namespace
@@ -101,40 +149,65 @@ bool announces_gzip(const bh::fields& headers) {
   return value.find("gzip") != std::string_view::npos;
 }
 
-void start_ingestion_task(const asio::any_io_executor& executor, models::SharedAppState state,
-                          std::string project_id, std::vector<models::SdkLogEntry> logs) {
-  // Made ready here, in parallel with other requests; only storing runs one batch at a time.
-  std::vector<IngestRecord> records = prepare_records(project_id, std::move(logs));
-  auto& mutex = *state;
-  mutex.lock(asio::bind_executor(
-      executor, [executor, state = std::move(state), project_id = std::move(project_id),
-                 logs = std::move(records)](runtime::AsyncGuard<models::AppState> guard) mutable {
-        asio::co_spawn(executor, run_ingestion(std::move(guard), std::move(project_id), std::move(logs)),
-                       asio::detached);
-      }));
+asio::awaitable<runtime::BudgetHold> admit_log_body(std::size_t announced) {
+  co_return co_await runtime::hold(pending_bytes(), decoding_cost(announced));
 }
 
-asio::awaitable<Response> handle_log_post(models::SharedAppState state, bh::fields headers, std::string body) {
+asio::awaitable<Response> handle_log_post(models::SharedAppState state, bh::fields headers, std::string body,
+                                          runtime::BudgetHold admitted,
+                                          std::shared_ptr<models::IngestQueue> queue) {
   std::string inflated;
   std::string_view text = body;
   if (announces_gzip(headers)) {
+    // Measured first, so that the inflated text is held only once memory for it has been granted.
+    const utils::Gunzipped size = utils::measure_gunzip_first_member(body, kInflateLimit);
+    if (size.outcome == utils::Gunzipped::Outcome::too_large) co_return Response::empty(413);
+    if (size.outcome != utils::Gunzipped::Outcome::ok) co_return Response::empty(400);
+    if (decoding_cost(size.size) > admitted.units()) {
+      // Given back before waiting, so that two such requests never wait for each other's units.
+      admitted.reset();
+      admitted = co_await runtime::hold(pending_bytes(), decoding_cost(size.size));
+    }
     utils::Gunzipped g = utils::gunzip_first_member(body, kInflateLimit);
-    if (g.outcome == utils::Gunzipped::Outcome::too_large) co_return Response::empty(413);
     if (g.outcome != utils::Gunzipped::Outcome::ok) co_return Response::empty(400);
+    body = std::string();
     inflated = std::move(g.data);
     text = inflated;
   }
-  Result<models::LogsRequest> read = models::read_logs_request(text);
-  if (!read.ok()) co_return Response::empty(400);
-  models::LogsRequest& batch = *read;
-  if (batch.logs.empty() || batch.project_id.empty()) co_return Response::empty(400);
-  // Give the request's buffers back before waiting: clear() would keep up to 66 MiB reserved per waiter.
+  Result<models::LogsRequest> read = models::read_logs_request(text, kMaxBatchRecords);
+  if (!read.ok()) co_return Response::empty(read.error().text == models::kTooManyRecords ? 413 : 400);
+  models::LogsRequest& request = *read;
+  if (request.logs.empty() || request.project_id.empty()) co_return Response::empty(400);
   body = std::string();
   inflated = std::string();
-  // Bounded memory: while too many accepted records wait to be stored, this answer waits too.
-  co_await pending_records().acquire(batch.logs.size());
+  auto batch = std::make_shared<models::PendingBatch>();
+  batch->records = services::ingest::prepare_records(request.project_id, std::move(request.logs));
+  batch->project_id = std::move(request.project_id);
+  admitted.shrink_to(services::ingest::held_bytes(batch->records));
+  // Bounded backlog: while too many accepted records wait to be stored, this answer waits too.
+  runtime::BudgetHold records = co_await runtime::hold(pending_records(), batch->records.size());
+
+  const bool report = queue->storing_fails();
+  queue->push(batch);
   const auto executor = co_await asio::this_coro::executor;
-  start_ingestion_task(executor, std::move(state), std::move(batch.project_id), std::move(batch.logs));
+  if (report) {
+    // Storing failed last time: this batch is stored before the answer, which tells how it went.
+    runtime::AsyncGuard<models::AppState> guard = co_await state->lock();
+    co_await store_queued(guard, *queue, batch);
+    guard.unlock();
+    if (batch->lost > 0) co_return Response::text(503, fmt::format(kStoringFails, batch->failure));
+    co_return Response::json(kAccepted);
+  }
+  // Queued on the state's lock now, so that a later request is served after it.
+  auto& mutex = *state;
+  mutex.lock(asio::bind_executor(
+      executor, [executor, queue = std::move(queue), batch = std::move(batch), bytes = std::move(admitted),
+                 records = std::move(records)](runtime::AsyncGuard<models::AppState> guard) mutable {
+        asio::co_spawn(executor,
+                       run_ingestion(std::move(guard), std::move(queue), std::move(batch), std::move(bytes),
+                                     std::move(records)),
+                       asio::detached);
+      }));
   co_return Response::json(kAccepted);
 }
 

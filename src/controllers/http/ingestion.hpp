@@ -9,30 +9,49 @@
 
 #include "controllers/http/router.hpp"
 #include "models/app_state.hpp"
+#include "models/ingest_queue.hpp"
 #include "models/logs_request.hpp"
+#include "runtime/async_budget.hpp"
 
 namespace brevane::http {
 
 // A gzip body may inflate to this much; beyond it the batch is refused with 413.
 constexpr std::size_t kInflateLimit = 64 * 1024 * 1024;
+// A batch of more records is refused with 413: decoded, it would take more memory than the bound below.
+constexpr std::size_t kMaxBatchRecords = 100'000;
 // Records accepted but not yet stored, across all requests; past it POST /logs waits before answering.
-constexpr std::size_t kPendingRecordLimit = 200'000;
+// About a second of storing, so that what a crash can lose and what a reader waits behind stays short.
+constexpr std::size_t kPendingRecordLimit = 10'000;
+// Memory that bodies being read and decoded, and accepted records waiting to be stored, may take
+// together; past it a request waits before its body is read, so that TCP holds the client back.
+constexpr std::size_t kPendingByteLimit = 128 * 1024 * 1024;
+// What decoding may cost per byte of JSON text: tiny records (some 55 bytes each) take about this much
+// as C++ objects while they are read and made ready.
+constexpr std::size_t kDecodedBytesPerTextByte = 32;
+// At most this many records are stored in one transaction when several batches wait.
+constexpr std::size_t kGroupRecordLimit = 10'000;
 
 constexpr auto kAccepted = R"({"processed":0,"status":"ok"})";
 constexpr auto kInsertedLine = "[LOG] Inserted log id={}, msg={}\n";
+// Printed once per batch that lost records, on standard error.
+constexpr auto kStoreFailedLine = "Failed to store {} of {} log records for project {}: {}\n";
+// The 503 answer of POST /logs while storing fails.
+constexpr auto kStoringFails = "Logs cannot be stored at the moment: {}";
 
 // Whether the first content-encoding header (printable ASCII only) contains "gzip".
 [[nodiscard]] bool announces_gzip(const boost::beast::http::fields& headers);
 
+// Waits until a POST /logs body of `announced` bytes (the body limit when not announced) may be read.
+[[nodiscard]] boost::asio::awaitable<runtime::BudgetHold> admit_log_body(std::size_t announced);
+
 // POST /logs: reads the batch, starts its ingestion task and answers 200 at once, or 400 (413 for a
-// body that inflates too far) with an empty body.
+// body that inflates too far or holds too many records) with an empty body. While storing fails, the
+// request waits for its own batch and answers 503 with a short text when it could not be stored.
+// `admitted` holds the memory granted to the body before it was read; `queue` is the route's own,
+// for the batches of one state.
 [[nodiscard]] boost::asio::awaitable<Response> handle_log_post(models::SharedAppState state,
                                                                boost::beast::http::fields headers,
-                                                               std::string body);
-
-// Queues the task on the state's lock now (so that a later request is served after it), then stores
-// the batch and releases its console lines, events and channel items in order.
-void start_ingestion_task(const boost::asio::any_io_executor& executor, models::SharedAppState state,
-                          std::string project_id, std::vector<models::SdkLogEntry> logs);
+                                                               std::string body, runtime::BudgetHold admitted,
+                                                               std::shared_ptr<models::IngestQueue> queue);
 
 }  // namespace brevane::http

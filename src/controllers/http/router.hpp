@@ -11,6 +11,7 @@
 #include <boost/beast/http/verb.hpp>
 
 #include "models/app_state.hpp"
+#include "runtime/async_budget.hpp"
 
 namespace brevane::http {
 
@@ -23,7 +24,8 @@ struct Request {
   std::string query;       // the target after the first "?", empty without one
   std::string path_param;  // the raw `:projectId` segment of a route that has one
   bh::fields headers;
-  std::string body;  // filled only on routes that read the body
+  std::string body;              // filled only on routes that read the body
+  runtime::BudgetHold admitted;  // what the route's admission granted the body, if it has one
 };
 
 struct Response {
@@ -45,6 +47,8 @@ struct Route {
   std::string pattern;  // exact path; one segment may be ":name"
   bool reads_body = false;
   Handler handler;
+  // Waits, before the body is read, until a body of this many bytes may be held; empty: no waiting.
+  std::function<boost::asio::awaitable<runtime::BudgetHold>(std::size_t announced)> admit = {};
 };
 
 // The routes in the order they were added, the state every handler receives and the port that the

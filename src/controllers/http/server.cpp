@@ -174,6 +174,11 @@ asio::awaitable<void> session(tcp::socket socket, std::shared_ptr<const Router> 
 
     parser.body_max = kBodyLimit;
     parser.discard_body = !wants_body;
+    runtime::BudgetHold admitted;
+    if (has_body && wants_body && d.match.route->admit) {
+      // Room first, then the body: while there is none, the client's upload waits in TCP.
+      admitted = co_await d.match.route->admit(announced ? static_cast<std::size_t>(*announced) : kBodyLimit);
+    }
     if (has_body && !body_unread) {
       if (wants_body && expects_continue(head)) {
         static constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
@@ -227,6 +232,7 @@ asio::awaitable<void> session(tcp::socket socket, std::shared_ptr<const Router> 
         req.path_param = std::move(d.match.param);
         req.body = std::move(parser.body);
         req.headers = std::move(static_cast<bh::fields&>(parser.head));
+        req.admitted = std::move(admitted);
         bool failed = false;
         try {
           auto pending = d.match.route->handler(router->state, std::move(req));
@@ -275,11 +281,14 @@ Router make_router(models::SharedAppState state, Handler mcp) {
   Router router;
   router.state = std::move(state);
   router.port = kPort;
-  auto logs = [](models::SharedAppState s, Request r) -> asio::awaitable<Response> {
-    auto pending = handle_log_post(std::move(s), std::move(r.headers), std::move(r.body));
+  // Accepted batches wait here for a storing task; one queue per state, so one per router.
+  auto queue = std::make_shared<models::IngestQueue>();
+  auto logs = [queue](models::SharedAppState s, Request r) -> asio::awaitable<Response> {
+    auto pending =
+        handle_log_post(std::move(s), std::move(r.headers), std::move(r.body), std::move(r.admitted), queue);
     co_return co_await std::move(pending);
   };
-  router.routes.push_back({bh::verb::post, "/logs", true, logs});
+  router.routes.push_back({bh::verb::post, "/logs", true, logs, admit_log_body});
   router.routes.push_back({bh::verb::get, "/api/projects", false, handle_get_projects});
   router.routes.push_back({bh::verb::get, "/api/projects/:projectId/buckets", false, handle_get_buckets});
   router.routes.push_back({bh::verb::get, "/api/logs", false, handle_get_logs_api});

@@ -117,6 +117,10 @@ TEST(QueryApi, PagesCapsAndTail) {
   EXPECT_EQ(page(h, "/api/logs?projectId=p&limit=-3").count, 0u);
   EXPECT_EQ(page(h, "/api/logs?projectId=p&foo=1&foo=2").count, 50u);
   EXPECT_EQ(page(h, "/api/logs?projectId=p&search=m24&limit=200").count, 11u);  // m24, m240-m249
+  // Longer than SQLite's shipped LIKE pattern limit (50,000 bytes): still a search, never a 500.
+  const auto long_search = page(h, "/api/logs?projectId=p&search=m24" + std::string(60000, 'x'));
+  EXPECT_EQ(long_search.status, 200u);
+  EXPECT_EQ(long_search.count, 0u);
   const auto none = page(h, "/api/logs?projectId=");
   EXPECT_EQ(none.status, 200u);
   EXPECT_EQ(none.count, 0u);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,65 @@ TEST(PostLogs, AFullChannelHoldsTheLockAndGetsWaitBehindIt) {
     received += h.drain_channel().size();
   EXPECT_EQ(received, 1005u);
   EXPECT_EQ(pending.get().status, 200u);
+}
+
+// A big batch, so that a small page budget runs out within it.
+std::string big_batch(const std::string& project, int n) {
+  std::string logs;
+  for (int i = 0; i < n; ++i) {
+    if (i > 0) logs += ",";
+    logs += R"({"bucket":"b","level":"info","message":")" + std::string(4000, 'x') + std::to_string(i) +
+            R"(","timestamp":1})";
+  }
+  return R"({"projectId":")" + project + R"(","logs":[)" + logs + "]}";
+}
+
+TEST(PostLogs, AFullDiskIsReportedOnStderrAnd503UntilThereIsRoomAgain) {
+  HttpHarness::Options options;
+  options.pool_connections = 1;  // the pragma below reaches the one storing connection
+  HttpHarness h(options);
+  ASSERT_EQ(h.post_logs(batch_json("p", 1)).status, 200u);
+  h.barrier();
+  const std::string pages = h.store.scalar("PRAGMA page_count");
+  auto set_max = [&](const std::string& n) {
+    auto done = h.service_pool->run(
+        [&](db::Connection& c) -> Status { return c.execute_script("PRAGMA max_page_count = " + n); });
+    ASSERT_TRUE(done.ok()) << done.error().text;
+  };
+  set_max(pages);
+
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(h.post_logs(big_batch("p", 20)).status, 200u) << "the failure is not known yet";
+  h.barrier();
+  const testing::HttpReply refused = h.post_logs(big_batch("p", 20));
+  const std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(refused.status, 503u);
+  EXPECT_THAT(refused.body, ::testing::HasSubstr("Logs cannot be stored at the moment: "));
+  EXPECT_THAT(refused.body, ::testing::HasSubstr("full"));
+  EXPECT_THAT(printed, ::testing::HasSubstr("Failed to store 20 of 20 log records for project p: "));
+  EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 2) << "one line per failed batch:\n" << printed;
+
+  set_max("1000000");
+  EXPECT_EQ(h.post_logs(big_batch("p", 20)).status, 200u) << "stored before the answer";
+  EXPECT_EQ(h.store.scalar("SELECT count(*) FROM logs"), "21");
+  EXPECT_EQ(h.post_logs(batch_json("p", 2)).status, 200u);
+  h.barrier();
+  EXPECT_EQ(h.store.scalar("SELECT count(*) FROM logs"), "23");
+}
+
+TEST(PostLogs, ABatchOfTooManyRecordsIsRefusedWith413) {
+  HttpHarness h;
+  std::string logs;
+  for (std::size_t i = 0; i <= kMaxBatchRecords; ++i) {
+    if (i > 0) logs += ",";
+    logs += R"(["","","b",null,null,"i","m",null,null,1])";
+  }
+  const std::string body = R"({"projectId":"p","logs":[)" + logs + "]}";
+  const testing::HttpReply reply = h.post_logs(testing::gzip(body), {{"Content-Encoding", "gzip"}});
+  EXPECT_EQ(reply.status, 413u);
+  EXPECT_EQ(reply.body, "");
+  h.barrier();
+  EXPECT_EQ(h.store.scalar("SELECT count(*) FROM logs"), "0");
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST_F(McpTools, FailureTexts) {
 TEST_F(McpTools, QueryLogsFilters) {
   fill();
   struct Case {
-    const char* arguments;
+    std::string arguments;
     std::string text;
   };
   const std::string two = std::string("Found 2 log(s):\n\n") + kSlow + kFailed;
@@ -146,8 +146,10 @@ TEST_F(McpTools, QueryLogsFilters) {
                 std::string("Found 1 log(s) (more available):\n\n") + kSlow},
            Case{R"({"projectId":"shop","limit":0})", "No logs found."},
            Case{R"({"projectId":"shop","level":"fatal"})", "No logs found."},
+           Case{std::string(R"({"projectId":"shop","search":")") + std::string(100000, 'S') + R"("})",
+                "No logs found."},
        }) {
-    EXPECT_EQ(text("query_logs", arguments), expected) << arguments;
+    EXPECT_EQ(text("query_logs", arguments.c_str()), expected) << arguments;
   }
 }
 

@@ -1,0 +1,421 @@
+#include "services/ingest_store.hpp"
+
+#include <fmt/format.h>
+
+#include "db/errors.hpp"
+#include "db/transaction.hpp"
+#include "queries/buckets.hpp"
+#include "queries/logs.hpp"
+#include "queries/tags.hpp"
+#include "queries/workspaces.hpp"
+#include "services/projects.hpp"
+#include "utils/rfc3339.hpp"
+
+namespace brevane::services::ingest {
+
+namespace {
+
+constexpr std::string_view kLevelTag = "log_level";
+
+// Part of one batch stored in one transaction: its project step and/or a range of its records.
+struct Slice {
+  models::PendingBatch* batch;
+  bool with_project;
+  std::size_t first;
+  std::size_t last;  // one past
+};
+
+struct SliceOutcome {
+  StoredBatch stored;
+  std::vector<std::size_t> stored_index;  // index into the batch's records of each stored record
+  std::size_t lost = 0;
+  std::optional<Error> failure;
+};
+
+// One pass of slices inside one transaction. When `ended` is set, the transaction's work is void.
+struct Pass {
+  std::vector<SliceOutcome> slices;
+  std::optional<Error> ended;
+  bool stale_cache = false;
+  KnownRows::Learned learned;
+};
+
+class PassRunner {
+ public:
+  PassRunner(db::Connection& conn, const KnownRows* known) : conn_(conn), known_(known) {}
+
+  Pass run(std::span<const Slice> slices) {
+    pass_.slices.resize(slices.size());
+    for (std::size_t s = 0; s < slices.size(); ++s) {
+      if (!run_slice(slices[s], pass_.slices[s])) break;
+    }
+    return std::move(pass_);
+  }
+
+ private:
+  // Whether the failure ends the pass: it ended the transaction, concerns more than its statement, or
+  // is a foreign key that a cached row may have broken.
+  bool ends(const Error& error) {
+    if (known_ != nullptr && db::is_foreign_key_failure(error)) pass_.stale_cache = true;
+    if (pass_.stale_cache || !conn_.in_transaction() || !db::concerns_only_the_statement(error)) {
+      pass_.ended = error;
+      return true;
+    }
+    return false;
+  }
+
+  static void drop(SliceOutcome& out, const Error& error) {
+    ++out.lost;
+    if (!out.failure) out.failure = error;
+  }
+
+  Result<bool> ensure_project(const std::string& project_id) {
+    if (known_ != nullptr && known_->has_project(project_id)) return false;
+    BREVANE_TRY_ASSIGN(const bool created, services::projects::ensure_exists(conn_, project_id));
+    pass_.learned.projects.push_back(project_id);
+    return created;
+  }
+
+  Result<queries::buckets::EnsuredBucket> ensure_bucket(const std::string& project_id,
+                                                        const std::string& name) {
+    std::string id = fmt::format("{}:{}", project_id, name);
+    if (known_ != nullptr && known_->has_bucket(id))
+      return queries::buckets::EnsuredBucket{std::move(id), false};
+    BREVANE_TRY_ASSIGN(auto bucket, queries::buckets::ensure_exists(conn_, project_id, name));
+    pass_.learned.buckets.push_back(bucket.id);
+    return bucket;
+  }
+
+  // Links every pair of the tag set; tells whether a pair was new. The first failure ends it.
+  Result<bool> link_tags(const std::string& project_id, std::int64_t log_id) {
+    bool created = false;
+    for (const auto& [key, value] : tag_set_) {
+      std::optional<std::int64_t> id =
+          known_ != nullptr ? known_->tag_id(project_id, key, value) : std::nullopt;
+      if (!id) {
+        BREVANE_TRY_ASSIGN(const queries::tags::EnsuredTag tag,
+                           queries::tags::ensure_tag(conn_, project_id, key, value));
+        created = created || tag.created;
+        id = tag.id;
+        pass_.learned.tags.emplace_back(KnownRows::tag_key(project_id, key, value), tag.id);
+      }
+      BREVANE_TRY(queries::tags::link_log_tag(conn_, log_id, *id));
+    }
+    return created;
+  }
+
+  bool run_project(const std::string& project_id, SliceOutcome& out) {
+    const Result<bool> project = ensure_project(project_id);
+    if (!project.ok()) return !ends(project.error());  // otherwise dropped: the records go on
+    if (!*project) return true;
+    const Result<std::string> workspace = queries::workspaces::get_default_id(conn_);
+    if (!workspace.ok() && ends(workspace.error())) return false;
+    out.stored.created_project =
+        models::Project{project_id, workspace.ok() ? *workspace : std::string(queries::workspaces::kDefaultId),
+                        project_id, utils::now_rfc3339()};
+    return true;
+  }
+
+  // false when the pass ends.
+  bool run_slice(const Slice& slice, SliceOutcome& out) {
+    const std::string& project_id = slice.batch->project_id;
+    if (slice.with_project && !run_project(project_id, out)) return false;
+    for (std::size_t i = slice.first; i < slice.last; ++i) {
+      const models::IngestRecord& record = slice.batch->records[i];
+      const models::LogEntry& e = record.entry;
+      if (e.level.empty() || e.bucket.empty() || e.message.empty()) continue;
+      const auto bucket = ensure_bucket(project_id, e.bucket);
+      if (!bucket.ok()) {
+        if (ends(bucket.error())) return false;
+        drop(out, bucket.error());
+        continue;
+      }
+      if (bucket->created) {
+        out.stored.created_buckets.push_back(
+            models::Bucket{bucket->id, project_id, e.bucket, utils::now_rfc3339()});
+      }
+      const Result<std::int64_t> id =
+          queries::logs::insert(conn_, e, bucket->id, record.context_json, record.tags_json);
+      if (!id.ok()) {
+        if (ends(id.error())) return false;
+        drop(out, id.error());
+        continue;
+      }
+      // The tag set: the client's tags with log_level holding the record's level, whatever they said.
+      tag_set_.clear();
+      if (e.tags) {
+        for (const auto& [key, value] : *e.tags) {
+          if (key != kLevelTag) tag_set_.emplace_back(key, value);
+        }
+      }
+      tag_set_.emplace_back(kLevelTag, e.level);
+      const Result<bool> tagged = link_tags(project_id, *id);
+      if (!tagged.ok() && ends(tagged.error())) return false;
+      StoredRecord stored;
+      stored.entry.id = *id;
+      stored.new_tag_value = tagged.ok() && *tagged;
+      out.stored.records.push_back(std::move(stored));
+      out.stored_index.push_back(i);
+    }
+    return true;
+  }
+
+  db::Connection& conn_;
+  const KnownRows* known_;
+  Pass pass_;
+  std::vector<queries::tags::TagPair> tag_set_;
+};
+
+// BEGIN IMMEDIATE, waiting for as long as another connection holds the write lock (each try waits the
+// connection's busy time-out).
+Result<db::Transaction> begin_waiting(db::Connection& conn) {
+  for (;;) {
+    Result<db::Transaction> tx = db::Transaction::begin(conn, db::Transaction::Mode::immediate);
+    if (tx.ok() || !db::is_busy(tx.error())) return tx;
+  }
+}
+
+// Runs the slices in one transaction and commits; the pass tells how it went.
+Pass run_in_transaction(db::Connection& conn, KnownRows* known, std::span<const Slice> slices) {
+  Result<db::Transaction> tx = begin_waiting(conn);
+  if (!tx.ok()) {
+    Pass failed;
+    failed.ended = tx.error();
+    return failed;
+  }
+  Pass pass = PassRunner(conn, known).run(slices);
+  if (pass.ended) return pass;  // the transaction rolls back
+  if (Status committed = tx->commit(); !committed.ok()) {
+    pass.ended = committed.error();
+    return pass;
+  }
+  if (known != nullptr) known->learn(std::move(pass.learned));
+  return pass;
+}
+
+void append(SliceOutcome& into, SliceOutcome part) {
+  if (part.stored.created_project) into.stored.created_project = std::move(part.stored.created_project);
+  for (auto& b : part.stored.created_buckets)
+    into.stored.created_buckets.push_back(std::move(b));
+  for (auto& r : part.stored.records)
+    into.stored.records.push_back(std::move(r));
+  into.stored_index.insert(into.stored_index.end(), part.stored_index.begin(), part.stored_index.end());
+  into.lost += part.lost;
+  if (!into.failure && part.failure) into.failure = std::move(part.failure);
+}
+
+bool storable(const models::LogEntry& e) {
+  return !e.level.empty() && !e.bucket.empty() && !e.message.empty();
+}
+
+// The batch record by record, each in its own transaction (its project first). A record whose
+// transaction fails is lost. When no transaction can begin at all (the caller holds one), the statements
+// run in the caller's transaction as they come.
+SliceOutcome store_record_by_record(db::Connection& conn, models::PendingBatch& batch) {
+  SliceOutcome out;
+  auto one = [&](Slice slice) {
+    Result<db::Transaction> tx = begin_waiting(conn);
+    if (!tx.ok()) {
+      Pass pass = PassRunner(conn, nullptr).run(std::span<const Slice>(&slice, 1));
+      if (!pass.slices.empty()) append(out, std::move(pass.slices[0]));
+      if (pass.ended && slice.first < slice.last && storable(batch.records[slice.first].entry)) {
+        SliceOutcome lost;
+        lost.lost = 1;
+        lost.failure = *pass.ended;
+        append(out, std::move(lost));
+      }
+      return;
+    }
+    Pass pass = PassRunner(conn, nullptr).run(std::span<const Slice>(&slice, 1));
+    std::optional<Error> failed = pass.ended;
+    if (!failed) {
+      if (Status committed = tx->commit(); !committed.ok()) failed = committed.error();
+    }
+    if (!failed) {
+      append(out, std::move(pass.slices[0]));
+      return;
+    }
+    if (slice.first < slice.last && storable(batch.records[slice.first].entry)) {
+      SliceOutcome lost;
+      lost.lost = 1;
+      lost.failure = std::move(failed);
+      append(out, std::move(lost));
+    }
+  };
+  one(Slice{&batch, true, 0, 0});
+  for (std::size_t i = 0; i < batch.records.size(); ++i)
+    one(Slice{&batch, false, i, i + 1});
+  return out;
+}
+
+BatchResult finish(models::PendingBatch& batch, SliceOutcome outcome) {
+  BatchResult result{std::move(outcome.stored), outcome.lost, std::move(outcome.failure)};
+  for (std::size_t k = 0; k < result.stored.records.size(); ++k) {
+    const std::int64_t id = *result.stored.records[k].entry.id;
+    result.stored.records[k].entry = std::move(batch.records[outcome.stored_index[k]].entry);
+    result.stored.records[k].entry.id = id;
+  }
+  return result;
+}
+
+Slice whole(models::PendingBatch* batch) {
+  return Slice{batch, true, 0, batch->records.size()};
+}
+
+}  // namespace
+
+std::string KnownRows::tag_key(std::string_view project, std::string_view key, std::string_view value) {
+  // Lengths first: any byte may occur in the texts.
+  return fmt::format("{}:{}:{}{}{}", project.size(), key.size(), project, key, value);
+}
+
+std::optional<std::int64_t> KnownRows::tag_id(std::string_view project, std::string_view key,
+                                              std::string_view value) const {
+  const auto it = tags_.find(tag_key(project, key, value));
+  if (it == tags_.end()) return std::nullopt;
+  return it->second;
+}
+
+void KnownRows::learn(Learned learned) {
+  // A bound, for tag values that never repeat (ids, times) would otherwise grow the cache without end.
+  if (projects_.size() + buckets_.size() + tags_.size() + learned.projects.size() + learned.buckets.size() +
+          learned.tags.size() >
+      kMaxEntries)
+    forget();
+  for (auto& p : learned.projects)
+    projects_.insert(std::move(p));
+  for (auto& b : learned.buckets)
+    buckets_.insert(std::move(b));
+  for (auto& [key, id] : learned.tags)
+    tags_.insert_or_assign(std::move(key), id);
+}
+
+void KnownRows::forget() {
+  projects_.clear();
+  buckets_.clear();
+  tags_.clear();
+}
+
+KnownRows* known_rows_of(db::Connection& conn) {
+  struct Slot {
+    const db::Connection* conn = nullptr;
+    bool usable = false;
+    KnownRows rows;
+  };
+  thread_local Slot slot;
+  if (slot.conn != &conn) {
+    slot.conn = &conn;
+    slot.rows.forget();
+    const auto on = conn.fetch_optional<std::int64_t>("PRAGMA foreign_keys", {},
+                                                      [](const db::Row& row) { return row.i64(0); });
+    slot.usable = on.ok() && on->has_value() && **on == 1;
+  }
+  return slot.usable ? &slot.rows : nullptr;
+}
+
+models::LogEntry to_log_entry(std::string_view project_id, models::SdkLogEntry r) {
+  models::LogEntry e;
+  e.project_id = std::string(project_id);
+  e.bucket = std::move(r.bucket);
+  e.level = std::move(r.level);
+  e.message = std::move(r.message);
+  e.context = std::move(r.context);
+  e.tags = std::move(r.tags);
+  e.timestamp = r.timestamp;
+  e.trace_id = std::move(r.trace_id);
+  e.user_id = std::move(r.user_id);
+  e.session_id = std::move(r.session_id);
+  e.env = std::move(r.env);
+  e.app_name = std::move(r.app_name);
+  e.app_version = std::move(r.app_version);
+  return e;
+}
+
+std::vector<models::IngestRecord> prepare_records(std::string_view project_id,
+                                                  std::vector<models::SdkLogEntry> logs) {
+  std::vector<models::IngestRecord> out;
+  out.reserve(logs.size());
+  for (auto& r : logs) {
+    models::IngestRecord rec{to_log_entry(project_id, std::move(r)), std::nullopt, std::nullopt};
+    rec.context_json = queries::logs::context_column(rec.entry);
+    rec.tags_json = queries::logs::tags_column(rec.entry);
+    out.push_back(std::move(rec));
+  }
+  return out;
+}
+
+std::vector<BatchResult> store_batches(db::Connection& conn, KnownRows* known,
+                                       std::span<models::PendingBatch* const> batches) {
+  std::vector<BatchResult> results;
+  results.reserve(batches.size());
+  if (batches.size() > 1) {
+    std::vector<Slice> slices;
+    for (models::PendingBatch* b : batches)
+      slices.push_back(whole(b));
+    Pass pass = run_in_transaction(conn, known, slices);
+    if (!pass.ended) {
+      for (std::size_t b = 0; b < batches.size(); ++b)
+        results.push_back(finish(*batches[b], std::move(pass.slices[b])));
+      return results;
+    }
+    if (pass.stale_cache && known != nullptr) known->forget();
+  }
+  for (models::PendingBatch* b : batches) {
+    const Slice slice = whole(b);
+    Pass pass = run_in_transaction(conn, known, std::span<const Slice>(&slice, 1));
+    if (!pass.ended) {
+      results.push_back(finish(*b, std::move(pass.slices[0])));
+      continue;
+    }
+    if (pass.stale_cache && known != nullptr) known->forget();
+    results.push_back(finish(*b, store_record_by_record(conn, *b)));
+  }
+  return results;
+}
+
+BatchResult store_batch(db::Connection& conn, std::string_view project_id,
+                        std::vector<models::IngestRecord> records) {
+  models::PendingBatch batch;
+  batch.project_id = std::string(project_id);
+  batch.records = std::move(records);
+  models::PendingBatch* const one[] = {&batch};
+  return std::move(store_batches(conn, nullptr, one).front());
+}
+
+BatchResult store_batch(db::Connection& conn, std::string_view project_id,
+                        std::vector<models::SdkLogEntry> logs) {
+  return store_batch(conn, project_id, prepare_records(project_id, std::move(logs)));
+}
+
+namespace {
+
+std::size_t heap_text(const std::string& s) {
+  return s.capacity() > 15 ? s.capacity() + 1 : 0;
+}
+std::size_t heap_text(const std::optional<std::string>& s) {
+  return s ? heap_text(*s) : 0;
+}
+
+}  // namespace
+
+std::size_t held_bytes(const std::vector<models::IngestRecord>& records) {
+  // Tree nodes of a map entry and of a parsed JSON value cost about this much beyond their texts.
+  constexpr std::size_t kMapNode = 64;
+  constexpr std::size_t kContextPerByte = 3;
+  std::size_t total = records.capacity() * sizeof(models::IngestRecord);
+  for (const auto& r : records) {
+    const models::LogEntry& e = r.entry;
+    total += heap_text(e.project_id) + heap_text(e.bucket) + heap_text(e.level) + heap_text(e.message) +
+             heap_text(e.trace_id) + heap_text(e.user_id) + heap_text(e.session_id) + heap_text(e.env) +
+             heap_text(e.app_name) + heap_text(e.app_version) + heap_text(r.context_json) +
+             heap_text(r.tags_json);
+    if (r.context_json) total += kContextPerByte * r.context_json->size();
+    if (e.tags) {
+      for (const auto& [k, v] : *e.tags)
+        total += kMapNode + heap_text(k) + heap_text(v);
+    }
+  }
+  return total;
+}
+
+}  // namespace brevane::services::ingest
