@@ -4,13 +4,14 @@ import ListItem from '@mui/material/ListItem';
 import ListItemText from '@mui/material/ListItemText';
 import Typography from '@mui/material/Typography';
 import { useQuery, useQueryClient } from '@tanstack/react-query';
-import { useParams } from '@tanstack/react-router';
+import { useParams, useSearch } from '@tanstack/react-router';
 import { useEffect } from 'react';
 import { filteredCountQuery } from '@/lib/query/counts';
 import { effectiveFilterConfig } from '@/lib/query/filterConfig';
 import { useRowQuery } from '@/logs/rows';
 import { filterListQuery } from '@/lib/query/catalog';
 import { useAppState, useInterfaceStoreApi } from '@/lib/store/context';
+import { useFilterEditor } from '@/filters/useFilterEditor';
 
 export function FilterView() {
   const { projectId, filterId } = useParams({ from: '/project/$projectId/$filterId' });
@@ -28,16 +29,27 @@ export function FilterView() {
   const rows = useRowQuery(projectId, config);
   const filteredCount = useQuery(filteredCountQuery(projectId, config)).data ?? 0;
   const name = filters?.find((f) => f.id === filterId)?.name ?? filterId;
+  const { edit } = useSearch({ from: '/project/$projectId/$filterId' });
+  const editor = useFilterEditor({ projectId, filterId, startEditing: edit });
 
   return (
-    <Box sx={{ p: 2 }}>
-      <Typography variant="h6" component="h1">
-        {name}
-      </Typography>
-      <Typography variant="body2" aria-label="Matching logs">
+    <Box sx={{ position: 'relative', height: '100%', overflow: 'hidden', display: 'flex', flexDirection: 'column' }}>
+      {editor ? (
+        <>
+          {editor.header}
+          {editor.bar}
+          {editor.chips}
+          {editor.drawer}
+        </>
+      ) : (
+        <Typography variant="h6" component="h1">
+          {name}
+        </Typography>
+      )}
+      <Typography variant="body2" aria-label="Matching logs" sx={{ display: 'none' }}>
         {filteredCount.toLocaleString()} matching
       </Typography>
-      <List dense aria-label="Logs" aria-busy={rows.isFirstLoading}>
+      <List sx={{ overflow: 'auto', flex: 1 }} dense aria-label="Logs" aria-busy={rows.isFirstLoading}>
         {rows.rows.map((log, index) => (
           <ListItem key={`${log.id ?? 'x'}-${index}`} data-log-id={log.id ?? undefined}>
             <ListItemText primary={log.message} secondary={`${log.level} · ${log.bucket}`} />
