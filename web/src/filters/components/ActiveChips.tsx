@@ -44,7 +44,7 @@ export function ActiveChips({ selectedTags, onRemoveTag, timeRange, onClearTimeR
           label={chip.label}
           icon={chip.kind === 'time' ? <AccessTime sx={{ fontSize: 14 }} /> : undefined}
           onDelete={chip.kind === 'time' ? onClearTimeRange : () => onRemoveTag(chip.tagKey, chip.value)}
-          deleteIcon={<Close aria-label={`Remove ${chip.label}`} role="button" />}
+          deleteIcon={<Close aria-hidden={false} aria-label={`Remove ${chip.label}`} role="button" />}
           sx={{
             height: 22,
             fontSize: 11,

@@ -12,6 +12,10 @@ export interface Scenario {
   answers?: Record<string, unknown>;
   /** Number of stored logs by project id (ids 1..n); get_logs and get_log_count answer from it. */
   logs?: Record<string, number>;
+  /** Stored filters: get_filters answers from them and create/update/delete_filter change them. */
+  filters?: Record<string, unknown>[];
+  /** Milliseconds a command's answer takes (1 when not given). */
+  delays?: Record<string, number>;
 }
 
 export interface RecordedCall {
@@ -26,6 +30,7 @@ declare global {
       violations: string[];
       answers: Record<string, unknown>;
       logs: Record<string, number>;
+      filters: Record<string, unknown>[] | undefined;
       fire(name: string, payload: unknown): void;
     };
   }
@@ -38,7 +43,41 @@ function install(scenario: Scenario): void {
   const prefs: Record<string, string> = { theme: 'auto', ...(scenario.preferences ?? {}) };
   const answers: Record<string, unknown> = { ...(scenario.answers ?? {}) };
   const logs: Record<string, number> = { ...(scenario.logs ?? {}) };
+  const stored = scenario.filters?.map((f) => ({ ...f }));
   let delivery = 1;
+  let created = 0;
+
+  const storedFilters = (name: string, args: Record<string, unknown>): { answer: unknown } | null => {
+    if (!stored) return null;
+    switch (name) {
+      case 'get_filters':
+        return { answer: stored.filter((f) => f.projectId === args.projectId) };
+      case 'create_filter': {
+        const filter = {
+          id: `${args.filterType as string}-new-${++created}`,
+          projectId: args.projectId,
+          parentId: args.parentId ?? null,
+          type: args.filterType,
+          name: args.name,
+          filterConfig: args.filterConfig ?? null,
+          position: Math.max(0, ...stored.map((f) => f.position as number)) + 1,
+        };
+        stored.push(filter);
+        return { answer: filter };
+      }
+      case 'update_filter': {
+        const filter = stored.find((f) => f.id === args.id);
+        if (filter && args.name != null) filter.name = args.name;
+        if (filter && args.filterConfig != null) filter.filterConfig = args.filterConfig;
+        return { answer: null };
+      }
+      case 'delete_filter':
+        stored.splice(0, stored.length, ...stored.filter((f) => f.id !== args.id));
+        return { answer: null };
+      default:
+        return null;
+    }
+  };
 
   document.addEventListener('securitypolicyviolation', (e) =>
     violations.push(`${e.violatedDirective} ${e.blockedURI} ${e.sourceFile}:${e.lineNumber}:${e.columnNumber}`),
@@ -63,6 +102,8 @@ function install(scenario: Scenario): void {
 
   const answer = (name: string, args: Record<string, unknown>): unknown => {
     if (name in answers) return answers[name];
+    const fromFilters = storedFilters(name, args);
+    if (fromFilters) return fromFilters.answer;
     switch (name) {
       case 'get_app_preference':
         return prefs[args.key as string] ?? null;
@@ -97,6 +138,7 @@ function install(scenario: Scenario): void {
     violations,
     answers,
     logs,
+    filters: stored,
     fire(name, payload) {
       for (const handler of listeners.get(name) ?? []) handler({ event: name, id: delivery++, payload });
     },
@@ -111,7 +153,8 @@ function install(scenario: Scenario): void {
         const result = answer(name, args);
         if (result && typeof result === 'object' && 'error' in result && Object.keys(result).length === 1)
           return Promise.reject((result as { error: string }).error);
-        return new Promise((resolve) => setTimeout(() => resolve(JSON.parse(JSON.stringify(result ?? null))), 1));
+        const delay = scenario.delays?.[name] ?? 1;
+        return new Promise((resolve) => setTimeout(() => resolve(JSON.parse(JSON.stringify(result ?? null))), delay));
       },
       listen(name: string, handler: (m: unknown) => void) {
         let set = listeners.get(name);
