@@ -20,7 +20,8 @@ import { isSystemFilter } from '@/lib/system-tags';
 import { ActiveChips } from './components/ActiveChips';
 import { FacetDrawer } from './components/FacetDrawer';
 import { FilterBar } from './components/FilterBar';
-import { FilterHeader } from './components/FilterHeader';
+import { FilterHeader, type FilterHeaderProps } from './components/FilterHeader';
+import { useFilterPage } from '@/lib/filterPage/context';
 import { levelCountsOf, selectedBucketIdsOf, selectedTagsOf, tagGroupsOf } from './criteria';
 
 export interface FilterEditorSlots {
@@ -51,7 +52,6 @@ export function useFilterEditor({ projectId, filterId, startEditing }: Options):
   const tagValues = useQuery(tagValuesQuery(projectId)).data;
   const unsaved = useAppState((s) => s.unsavedFilterChanges[filterId]);
   const hasUnsaved = useAppState((s) => Object.hasOwn(s.unsavedFilterChanges, filterId));
-  const isPaused = useAppState((s) => s.isPaused);
   const filter = filters?.find((f) => f.id === filterId);
   // The saved configuration is read from the list this hook renders from, the edit from the store.
   const config = useMemo(
@@ -111,14 +111,12 @@ export function useFilterEditor({ projectId, filterId, startEditing }: Options):
   if (filter === undefined) return null;
   return {
     header: (
-      <FilterHeader
+      <PageFilterHeader
         filter={filter}
         projectId={projectId}
         isAllLogsFilter={isAllLogs}
         hasUnsavedChanges={hasUnsaved}
         onSave={() => void saveFilterChanges(client, store, filterId).catch(() => {})}
-        isFollowing={!isPaused}
-        onToggleFollowing={() => store.getState().togglePause()}
         startEditing={startEditing}
       />
     ),
@@ -160,4 +158,10 @@ export function useFilterEditor({ projectId, filterId, startEditing }: Options):
       />
     ),
   };
+}
+
+// The live-tail toggle belongs to the page the header is placed in.
+function PageFilterHeader(props: Omit<FilterHeaderProps, 'isFollowing' | 'onToggleFollowing'>) {
+  const { isFollowing, onToggleFollowing } = useFilterPage();
+  return <FilterHeader {...props} isFollowing={isFollowing} onToggleFollowing={onToggleFollowing} />;
 }
