@@ -108,8 +108,11 @@ outcome main other "JSON.stringify(o)" \
   '"[\"err\",\"string\",\"write_file refused: the path was not chosen in a save dialog of this window\"]"'
 [ ! -e "$work/exports/other.csv" ] || fail "a path not chosen in the dialog was written"
 
-js main "localStorage.setItem('brevane-theme-mode', 'dark'); 1" >/dev/null
+# The stored mode reaches the other windows through storage events; this window reads it when it loads.
+js main "localStorage.setItem('brevane-theme-mode', 'dark'); location.reload(); 1" >/dev/null
 wait_for main "getComputedStyle(document.body).backgroundColor" '"rgb(23, 23, 23)"'
+wait_for main "document.querySelector('button[aria-label^=\"Tag filters\"]') !== null" true
+e2e_screenshot main "$out/filters-page-dark.png"
 js main "document.querySelector('button[aria-label^=\"Tag filters\"]').click(); 1" >/dev/null
 wait_for main "document.querySelector('[role=dialog][aria-label=Filters]') !== null" true
 e2e_screenshot main "$out/filters-drawer-dark.png"

@@ -1,26 +1,10 @@
 import { describe, expect, it } from 'vitest';
 import type { LogEntry } from '@/lib/backend/records';
+import { log } from '@/testing/fakeBridge';
 import { logsCsv, logsJson } from './formats';
 
-function entry(fields: Partial<LogEntry>): LogEntry {
-  return {
-    id: 1,
-    projectId: 'shop',
-    bucket: 'api',
-    level: 'info',
-    message: 'plain',
-    context: null,
-    tags: null,
-    timestamp: 1700000000123,
-    traceId: null,
-    userId: null,
-    sessionId: null,
-    env: null,
-    appName: null,
-    appVersion: null,
-    ...fields,
-  };
-}
+const entry = (fields: Partial<LogEntry>): LogEntry =>
+  log(1, { projectId: 'shop', message: 'plain', timestamp: 1700000000123, ...fields }) as LogEntry;
 
 const rows: LogEntry[] = [
   entry({ id: 7, message: 'a, b', tags: { env: 'prod', app: 'say "hi"' }, context: { user: { id: 3, roles: [] } } }),
