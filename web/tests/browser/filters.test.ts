@@ -214,7 +214,7 @@ describe('facets and chips', () => {
 
 describe('All Logs', () => {
   it('a burst of edits under a slow answer creates exactly one filter with the first edit, then opens it', async () => {
-    const page = await open('/project/p/filter-all', { delays: { create_filter: 400 } });
+    const page = await open('/project/p/filter-all', { delays: { create_filter: 2500 } });
     expect(await saveButton(page).count()).toBe(0);
     expect(await page.getByRole('button', { name: 'Rename filter' }).count()).toBe(0);
     await page.getByRole('textbox', { name: 'Search logs' }).pressSequentially('oom', { delay: 10 });
