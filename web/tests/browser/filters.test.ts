@@ -81,6 +81,8 @@ async function open(path: string, scenario: Scenario = {}): Promise<Page> {
   return page;
 }
 
+// Answers may take a while on a busy machine; a missing one still fails within the step's time.
+const poll = <T>(fn: () => T | Promise<T>) => expect.poll(fn, { timeout: 10000 });
 const pathOf = (page: Page) => new URL(page.url()).pathname;
 const bar = (page: Page) => page.getByRole('toolbar', { name: 'Filter' });
 const saveButton = (page: Page) => page.getByRole('button', { name: 'Save filter' });
@@ -94,7 +96,7 @@ const badge = (page: Page, level: string) => page.locator(`[data-level="${level}
 describe('filter bar', () => {
   it('shows the saved criteria, the project counts as compact badges, the facets and the matching count', async () => {
     const page = await open('/project/p/filter-err');
-    await expect.poll(() => bar(page).getByText('3 logs').count()).toBe(1);
+    await poll(() => bar(page).getByText('3 logs').count()).toBe(1);
     expect(await page.getByRole('textbox', { name: 'Search logs' }).inputValue()).toBe('boom');
     expect(await bar(page).getByRole('button', { name: 'All buckets' }).count()).toBe(1);
     expect(await bar(page).getByRole('button', { name: 'Time range' }).count()).toBe(1);
@@ -147,29 +149,30 @@ describe('filter bar', () => {
     // Save sends exactly the id and the configuration; the saved criteria stay without another row load.
     const rowLoads = (await callsOf(page, 'get_logs')).length;
     await saveButton(page).click();
-    await expect.poll(() => saveButton(page).isDisabled()).toBe(true);
+    await poll(() => saveButton(page).isDisabled()).toBe(true);
     expect(await callsOf(page, 'update_filter')).toEqual([{ id: 'filter-err', filterConfig: edited }]);
-    await expect.poll(async () => (await callsOf(page, 'get_filters')).length).toBeGreaterThan(1);
+    await poll(async () => (await callsOf(page, 'get_filters')).length).toBeGreaterThan(1);
     await page.waitForTimeout(100);
     expect((await callsOf(page, 'get_logs')).length).toBe(rowLoads);
     await bar(page).getByRole('button', { name: 'Last 1 hour' }).waitFor();
 
     await bar(page).getByRole('button', { name: 'Last 1 hour' }).click();
     await page.getByRole('menuitem', { name: 'Last 1 hour' }).click();
-    await expect.poll(() => saveButton(page).isDisabled()).toBe(false);
+    await poll(() => saveButton(page).isDisabled()).toBe(false);
     await page.close();
   });
 
   it('a burst of keys runs one search query after the pause, and the field keeps every key', async () => {
     const page = await open('/project/p/filter-err');
-    await expect.poll(async () => (await countConfigs(page)).length).toBe(1);
+    await poll(async () => (await countConfigs(page)).length).toBe(1);
     const field = page.getByRole('textbox', { name: 'Search logs' });
     await field.press('End');
     await field.pressSequentially(' disk full', { delay: 10 });
     expect(await field.inputValue()).toBe('boom disk full');
-    await expect
-      .poll(async () => (await countConfigs(page)).at(-1))
-      .toEqual({ ...errorsConfig, messageSearch: 'boom disk full' });
+    await poll(async () => (await countConfigs(page)).at(-1)).toEqual({
+      ...errorsConfig,
+      messageSearch: 'boom disk full',
+    });
     await page.waitForTimeout(300);
     const searches = (await countConfigs(page)).map((c) => (c as { messageSearch: string }).messageSearch);
     // Ten keys: one query after the pause (a busy machine may see a pause or two inside the burst).
@@ -202,11 +205,9 @@ describe('facets and chips', () => {
     expect(await chips.innerText()).toMatch(/env: prod[\s\S]*env: staging/);
 
     await page.getByRole('button', { name: 'Remove env: prod' }).click({ force: true });
-    await expect
-      .poll(async () => (await countConfigs(page)).at(-1))
-      .toEqual({ ...errorsConfig, tags: { env: ['staging'] } });
+    await poll(async () => (await countConfigs(page)).at(-1)).toEqual({ ...errorsConfig, tags: { env: ['staging'] } });
     await page.getByRole('button', { name: 'Remove env: staging' }).click({ force: true });
-    await expect.poll(async () => (await countConfigs(page)).at(-1)).toEqual({ messageSearch: 'boom' });
+    await poll(async () => (await countConfigs(page)).at(-1)).toEqual({ messageSearch: 'boom' });
     await chips.waitFor({ state: 'detached' });
     await page.close();
   });
@@ -218,12 +219,12 @@ describe('All Logs', () => {
     expect(await saveButton(page).count()).toBe(0);
     expect(await page.getByRole('button', { name: 'Rename filter' }).count()).toBe(0);
     await page.getByRole('textbox', { name: 'Search logs' }).pressSequentially('oom', { delay: 10 });
-    await expect.poll(async () => (await callsOf(page, 'create_filter')).length).toBe(1);
+    await poll(async () => (await callsOf(page, 'create_filter')).length).toBe(1);
     await page.getByRole('button', { name: 'Warn', exact: true }).click();
     await bar(page).getByRole('button', { name: 'Time range' }).click();
     await page.getByRole('menuitem', { name: 'Last 5 min' }).click();
-    await expect.poll(() => pathOf(page)).toBe('/project/p/filter-new-1');
-    await expect.poll(() => heading(page).textContent()).toBe('New Filter');
+    await poll(() => pathOf(page)).toBe('/project/p/filter-new-1');
+    await poll(() => heading(page).textContent()).toBe('New Filter');
     // Usually the whole burst lands in one edit; on a busy machine a pause inside it may send a prefix.
     const created = await callsOf(page, 'create_filter');
     expect(created).toHaveLength(1);
@@ -265,7 +266,7 @@ describe('filter header', () => {
     await page.getByRole('button', { name: 'Rename filter' }).click();
     await field.fill('  Fatal ones ');
     await page.getByRole('button', { name: 'Save name' }).click();
-    await expect.poll(() => heading(page).textContent()).toBe('Fatal ones');
+    await poll(() => heading(page).textContent()).toBe('Fatal ones');
     expect(await callsOf(page, 'update_filter')).toEqual([{ id: 'filter-err', name: 'Fatal ones' }]);
     await page.close();
   });
@@ -274,7 +275,7 @@ describe('filter header', () => {
     const page = await open('/project/p/filter-err?edit=true');
     const field = page.getByRole('textbox', { name: 'Filter name' });
     await field.waitFor();
-    await expect.poll(() => new URL(page.url()).search).toBe('');
+    await poll(() => new URL(page.url()).search).toBe('');
     expect(
       await field.evaluate((el: HTMLInputElement) => [
         document.activeElement === el,
@@ -290,7 +291,7 @@ describe('filter header', () => {
     await page.getByRole('button', { name: 'Debug', exact: true }).click();
     await page.getByRole('button', { name: 'Filter actions' }).click();
     await page.getByRole('menuitem', { name: 'Duplicate Filter' }).click();
-    await expect.poll(() => pathOf(page)).toBe('/project/p/filter-new-1');
+    await poll(() => pathOf(page)).toBe('/project/p/filter-new-1');
     const commands = (await calls(page)).filter((c) => c.name === 'create_filter' || c.name === 'update_filter');
     expect(commands).toEqual([
       {
@@ -299,7 +300,7 @@ describe('filter header', () => {
       },
       { name: 'update_filter', args: { id: 'filter-new-1', filterConfig: errorsConfig } },
     ]);
-    await expect.poll(() => heading(page).textContent()).toBe('Errors (Copy)');
+    await poll(() => heading(page).textContent()).toBe('Errors (Copy)');
     await page.close();
   });
 
@@ -307,14 +308,14 @@ describe('filter header', () => {
     const page = await open('/project/p/filter-err');
     await page.getByRole('button', { name: 'Filter actions' }).click();
     await page.getByRole('menuitem', { name: 'Delete Filter' }).click();
-    await expect.poll(() => pathOf(page)).toBe('/project/p/filter-all');
+    await poll(() => pathOf(page)).toBe('/project/p/filter-all');
     expect(await callsOf(page, 'delete_filter')).toEqual([{ id: 'filter-err' }]);
     await page.close();
 
     const alone = await open('/project/p/filter-err', { filters: allFilters.slice(1) });
     await alone.getByRole('button', { name: 'Filter actions' }).click();
     await alone.getByRole('menuitem', { name: 'Delete Filter' }).click();
-    await expect.poll(() => pathOf(alone)).toBe('/project/p');
+    await poll(() => pathOf(alone)).toBe('/project/p');
     await alone.close();
 
     const refused = await open('/project/p/filter-err', {
@@ -322,7 +323,7 @@ describe('filter header', () => {
     });
     await refused.getByRole('button', { name: 'Filter actions' }).click();
     await refused.getByRole('menuitem', { name: 'Delete Filter' }).click();
-    await expect.poll(async () => (await callsOf(refused, 'delete_filter')).length).toBe(1);
+    await poll(async () => (await callsOf(refused, 'delete_filter')).length).toBe(1);
     await refused.waitForTimeout(100);
     expect(pathOf(refused)).toBe('/project/p/filter-err');
     await refused.close();
@@ -344,7 +345,7 @@ describe('export dialog', () => {
     // Cancelled in the save dialog: nothing is written and the dialog stays.
     await dialog(page).getByRole('radio', { name: 'CSV' }).check();
     await dialog(page).getByRole('button', { name: 'Export' }).click();
-    await expect.poll(async () => (await callsOf(page, 'shell:dialog.save')).length).toBe(1);
+    await poll(async () => (await callsOf(page, 'shell:dialog.save')).length).toBe(1);
     expect((await callsOf(page, 'shell:dialog.save'))[0]).toEqual({
       filters: [{ name: 'CSV', extensions: ['csv'] }],
       defaultPath: 'brevane-logs.csv',
