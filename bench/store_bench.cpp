@@ -318,5 +318,30 @@ int main(int argc, char** argv) {
     std::printf("  %-28s %10.3f %10.3f %7.2f %6zu\n", query.name, service_ms, raw_ms, service_ms / raw_ms,
                 rows);
   }
+
+  // Typing into the filter page's search field: every edit that reaches the queries runs the page of 500
+  // rows and the count with the text so far. Without a pause each key runs both; with the field waiting
+  // for a pause in typing, a burst of keys runs them once, for the whole text.
+  std::printf("\nTyping a search at %lld records (the interface's page of 500 and its count per edit):\n",
+              static_cast<long long>(query_records));
+  std::printf("  %-22s %6s %14s %14s %7s\n", "typed text", "keys", "each key (ms)", "one edit (ms)", "saved");
+  for (const std::string typed : {"timeout", "handled in 4", "checksum mismatch"}) {
+    const auto edit_ms = [&](const std::string& text) {
+      models::FilterConfig config{.message_search = text};
+      const auto page =
+          queries::logs::get_filtered({.project_id = "bench", .filter_config = config, .limit = 500});
+      const auto count = queries::logs::count_filtered({.project_id = "bench", .filter_config = config});
+      const auto start = Clock::now();
+      (void)run_raw(raw, page);
+      (void)run_raw(raw, count);
+      return seconds_since(start) * 1000.0;
+    };
+    double every_key = 0;
+    for (std::size_t n = 1; n <= typed.size(); ++n)
+      every_key += edit_ms(typed.substr(0, n));
+    const double once = edit_ms(typed);
+    std::printf("  %-22s %6zu %14.1f %14.1f %6.0f%%\n", typed.c_str(), typed.size(), every_key, once,
+                100.0 * (1.0 - once / every_key));
+  }
   return 0;
 }

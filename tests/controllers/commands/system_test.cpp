@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "lib/menu_router.hpp"
 #include "support/command_fixture.hpp"
@@ -110,6 +114,51 @@ TEST(WriteFileCommand, AnswersTheOperatingSystemText) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "no such folder"));
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "a"));
   ::chmod(locked_dir.c_str(), 0700);
+}
+
+TEST(WriteFileCommand, AFailedWriteLeavesTheEarlierFileWhole) {
+  CommandFixture f(/*seeded=*/false);
+  testing::TempDir dir;
+  const auto file = dir.path() / "export.json";
+  const auto link = dir.path() / "latest.json";
+  { std::ofstream(file) << "the earlier export"; }
+  ::chmod(file.c_str(), 0600);
+  std::filesystem::create_symlink(file, link);
+  for (const auto& path : {file, link})
+    f.shell.grant_save_path("main", path.string());
+  const auto write = [&](const std::filesystem::path& path, const std::string& content) {
+    return answer_text(
+        f.call("write_file", R"({"path":")" + path.string() + R"(","content":")" + content + "\"}"));
+  };
+  const auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+
+  // A file-size limit stands in for a full disk: the write stops part way.
+  const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit saved{};
+  ::getrlimit(RLIMIT_FSIZE, &saved);
+  rlimit small = saved;
+  small.rlim_cur = 1 << 20;
+  ::setrlimit(RLIMIT_FSIZE, &small);
+  const auto answer = write(file, std::string(2 << 20, 'x'));
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(answer, "error: File too large (os error 27)");
+  EXPECT_EQ(read_file(file), "the earlier export");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"export.json", "latest.json"}));
+
+  // A replaced file keeps its permissions, and a link keeps pointing at the file it named.
+  EXPECT_EQ(write(link, "[]"), "null");
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(read_file(file), "[]");
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"export.json", "latest.json"}));
 }
 
 TEST(AppInfoCommand, ReportsTheBuild) {

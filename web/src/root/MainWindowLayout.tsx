@@ -5,6 +5,8 @@ import ListSubheader from '@mui/material/ListSubheader';
 import { useQuery } from '@tanstack/react-query';
 import type { ReactNode } from 'react';
 import { MainFrame } from '@/frame/components/MainFrame';
+import { useDialogFlags } from '@/frame/menu-actions/dialogFlags';
+import { ExportDialog } from '@/filters/components/ExportDialog';
 import { totalCountQuery } from '@/lib/query/counts';
 import { projectListQuery, workspaceListQuery } from '@/lib/query/catalog';
 import { useAppState } from '@/lib/store/context';
@@ -19,6 +21,8 @@ export function MainWindowLayout({ children }: { children: ReactNode }) {
   const totalCount = useQuery({ ...totalCountQuery(selectedProjectId ?? ''), enabled: selectedProjectId !== null });
 
   const sidebarCollapsed = useAppState((s) => s.sidebarCollapsed);
+  const exportDialogOpen = useDialogFlags((s) => s.exportDialogOpen);
+  const setExportDialogOpen = useDialogFlags((s) => s.setExportDialogOpen);
   const logCount = selectedProjectId !== null ? (totalCount.data ?? 0) : 0;
 
   // Until the sidebar is built, its region lists the catalog.
@@ -45,8 +49,11 @@ export function MainWindowLayout({ children }: { children: ReactNode }) {
   );
 
   return (
-    <MainFrame sidebar={catalog} sidebarCollapsed={sidebarCollapsed} logCount={logCount}>
-      {children}
-    </MainFrame>
+    <>
+      <MainFrame sidebar={catalog} sidebarCollapsed={sidebarCollapsed} logCount={logCount}>
+        {children}
+      </MainFrame>
+      <ExportDialog open={exportDialogOpen} onClose={() => setExportDialogOpen(false)} />
+    </>
   );
 }

@@ -263,8 +263,9 @@ describe('subscriptions', () => {
     await expect
       .poll(async () => (await callsOf(page, 'get_log_count')).slice(before).length)
       .toBeGreaterThanOrEqual(2);
-    await page.getByText('4 matching').waitFor();
-    await page.getByText('4 logs').waitFor();
+    await page.getByRole('toolbar', { name: 'Filter' }).getByText('4 logs').waitFor();
+    await page.getByText('4 logs').first().waitFor();
+    expect(await page.getByText('4 logs').count()).toBe(2);
     await page.close();
   });
 

@@ -2,12 +2,13 @@ import type { QueryClient } from '@tanstack/react-query';
 import { invoke } from '@/lib/backend/commands';
 import type { Filter, FilterConfig, LogEntry } from '@/lib/backend/records';
 import { runMutation } from '@/lib/query/catalog';
+import { saveFilterChanges } from '@/lib/query/filterSave';
 import { queryKeys } from '@/lib/query/keys';
 import type { InterfaceStore } from '@/lib/store/store';
 import { projectSettingsSection } from '@/lib/windows';
 import { selectedLogsJson } from './copySelected';
 import { useDialogFlags } from './dialogFlags';
-import { toggleLevel } from './levelToggle';
+import { toggleLevel } from '@/lib/filterEdits/levelToggle';
 import { appliedZoom, applyZoom, nextZoom, zoomText, type ZoomAction } from './zoom';
 
 export const zoomPreferenceKey = 'zoom_level';
@@ -61,13 +62,6 @@ async function newFilter(ctx: MenuActionContext, projectId: string): Promise<voi
     name: 'New Filter',
   });
   ctx.navigateToFilter(projectId, created.id);
-}
-
-async function saveFilter(ctx: MenuActionContext, filterId: string): Promise<void> {
-  const unsaved = ctx.store.getState().unsavedFilterChanges;
-  if (!Object.hasOwn(unsaved, filterId)) return;
-  await runMutation(ctx.queryClient, 'updateFilter', { id: filterId, filterConfig: unsaved[filterId] ?? null });
-  ctx.store.getState().discardFilterChanges(filterId);
 }
 
 async function duplicateFilter(ctx: MenuActionContext, projectId: string, filterId: string): Promise<void> {
@@ -127,7 +121,7 @@ export function dispatchMenuAction(ctx: MenuActionContext, id: string): void {
       if (projectId !== null) ignore(newFilter(ctx, projectId));
       return;
     case 'save-filter':
-      if (filterId !== null) ignore(saveFilter(ctx, filterId));
+      if (filterId !== null) ignore(saveFilterChanges(ctx.queryClient, ctx.store, filterId));
       return;
     case 'duplicate-filter':
       if (projectId !== null && filterId !== null) ignore(duplicateFilter(ctx, projectId, filterId));

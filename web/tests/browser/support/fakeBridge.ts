@@ -14,6 +14,10 @@ export interface Scenario {
   logs?: Record<string, number>;
   /** Commands whose answers wait until the test calls window.__fake.release with their name. */
   hold?: string[];
+  /** Stored filters: get_filters answers from them and create/update/delete_filter change them. */
+  filters?: Record<string, unknown>[];
+  /** Milliseconds a command's answer takes (1 when not given). */
+  delays?: Record<string, number>;
   /** Buckets by project id; get_buckets answers from it. */
   buckets?: Record<string, unknown[]>;
 }
@@ -30,6 +34,7 @@ declare global {
       violations: string[];
       answers: Record<string, unknown>;
       logs: Record<string, number>;
+      filters: Record<string, unknown>[] | undefined;
       fire(name: string, payload: unknown): void;
       /** Answers of this command wait from now on, until released. */
       hold(name: string): void;
@@ -74,7 +79,44 @@ function install(scenario: Scenario): void {
     appVersion: null,
   });
 
+  const stored = scenario.filters?.map((f) => ({ ...f }));
+  let created = 0;
+
+  const storedFilters = (name: string, args: Record<string, unknown>): { answer: unknown } | null => {
+    if (!stored) return null;
+    switch (name) {
+      case 'get_filters':
+        return { answer: stored.filter((f) => f.projectId === args.projectId) };
+      case 'create_filter': {
+        const filter = {
+          id: `${args.filterType as string}-new-${++created}`,
+          projectId: args.projectId,
+          parentId: args.parentId ?? null,
+          type: args.filterType,
+          name: args.name,
+          filterConfig: args.filterConfig ?? null,
+          position: Math.max(0, ...stored.map((f) => f.position as number)) + 1,
+        };
+        stored.push(filter);
+        return { answer: filter };
+      }
+      case 'update_filter': {
+        const filter = stored.find((f) => f.id === args.id);
+        if (filter && args.name != null) filter.name = args.name;
+        if (filter && args.filterConfig != null) filter.filterConfig = args.filterConfig;
+        return { answer: null };
+      }
+      case 'delete_filter':
+        stored.splice(0, stored.length, ...stored.filter((f) => f.id !== args.id));
+        return { answer: null };
+      default:
+        return null;
+    }
+  };
+
   const answer = (name: string, args: Record<string, unknown>): unknown => {
+    const fromFilters = storedFilters(name, args);
+    if (fromFilters) return fromFilters.answer;
     if (name in answers) return answers[name];
     switch (name) {
       case 'get_app_preference':
@@ -111,6 +153,7 @@ function install(scenario: Scenario): void {
     violations,
     answers,
     logs,
+    filters: stored,
     fire(name, payload) {
       for (const handler of listeners.get(name) ?? []) handler({ event: name, id: delivery++, payload });
     },
@@ -132,7 +175,8 @@ function install(scenario: Scenario): void {
     const result = answer(name, args);
     if (result && typeof result === 'object' && 'error' in result && Object.keys(result).length === 1)
       return Promise.reject((result as { error: string }).error);
-    return new Promise((resolve) => setTimeout(() => resolve(JSON.parse(JSON.stringify(result ?? null))), 1));
+    const delay = scenario.delays?.[name] ?? 1;
+    return new Promise((resolve) => setTimeout(() => resolve(JSON.parse(JSON.stringify(result ?? null))), delay));
   };
 
   Object.defineProperty(window, '__BREVANE__', {

@@ -1,0 +1,89 @@
+import MoreHoriz from '@mui/icons-material/MoreHoriz';
+import Box from '@mui/material/Box';
+import Button from '@mui/material/Button';
+import Typography from '@mui/material/Typography';
+import { useMemo } from 'react';
+import type { Bucket, TimeRange } from '@/lib/backend/records';
+import { MultiSelect } from '@/lib/MultiSelect';
+import type { TagGroup } from '../criteria';
+import { LevelToggles } from './LevelToggles';
+import { SearchField } from './SearchField';
+import { TimeRangeButton } from './TimeRangeButton';
+
+export interface FilterBarProps {
+  selectedLevels: readonly string[];
+  messageSearch: string;
+  onToggleLevel: (level: string) => void;
+  onMessageSearchChange: (text: string) => void;
+  totalLogs: number;
+  levelCounts: Readonly<Record<string, number>>;
+  buckets: readonly Bucket[];
+  bucketCounts: Readonly<Record<string, number>>;
+  selectedBucketIds: readonly string[];
+  onBucketChange: (ids: string[]) => void;
+  tagGroups: readonly TagGroup[];
+  timeRange: TimeRange | undefined;
+  onTimeRangeChange: (range: TimeRange | undefined) => void;
+  /** Opens the tag facet drawer. */
+  onOpenFacets: () => void;
+}
+
+/** Search, buckets, time window, levels, facets and the number of matching logs, in one row. */
+export function FilterBar(props: FilterBarProps) {
+  const { buckets, bucketCounts } = props;
+  const bucketOptions = useMemo(
+    () => buckets.map((b) => ({ id: b.id, label: b.name, count: bucketCounts[b.id] })),
+    [buckets, bucketCounts],
+  );
+  const facetCount = props.tagGroups.length;
+  return (
+    <Box
+      role="toolbar"
+      aria-label="Filter"
+      sx={{
+        display: 'flex',
+        alignItems: 'center',
+        gap: 2,
+        px: 2,
+        py: 1,
+        flex: 1,
+        minWidth: 0,
+        bgcolor: 'background.paper',
+        borderBottom: 1,
+        borderColor: 'divider',
+      }}
+    >
+      <SearchField messageSearch={props.messageSearch} onMessageSearchChange={props.onMessageSearchChange} />
+      <MultiSelect
+        label="buckets"
+        emptyText="No buckets"
+        options={bucketOptions}
+        selectedIds={props.selectedBucketIds}
+        onChange={props.onBucketChange}
+      />
+      <TimeRangeButton timeRange={props.timeRange} onTimeRangeChange={props.onTimeRangeChange} />
+      <LevelToggles
+        selectedLevels={props.selectedLevels}
+        levelCounts={props.levelCounts}
+        onToggleLevel={props.onToggleLevel}
+      />
+      {facetCount > 0 && (
+        <Button
+          size="small"
+          variant="outlined"
+          color="inherit"
+          startIcon={<MoreHoriz />}
+          aria-label={`Tag filters (${facetCount} keys)`}
+          onClick={props.onOpenFacets}
+          sx={{ borderColor: 'divider', minWidth: 0 }}
+        >
+          {`+${facetCount}`}
+        </Button>
+      )}
+      <Box sx={{ flex: 1 }} />
+      <Typography variant="body2" color="text.secondary" sx={{ whiteSpace: 'nowrap' }} aria-live="polite">
+        {`${props.totalLogs.toLocaleString()} logs`}
+      </Typography>
+    </Box>
+  );
+}

@@ -1,0 +1,388 @@
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { launchBrowser, type Browser } from './support/browser';
+import { callsOf, calls, fire, withFakeBridge, type Scenario } from './support/fakeBridge';
+import { serveDist, type StaticServer } from './support/server';
+
+// Filter editing on the built page against the fake bridge: the bar, the facets and chips, the header's
+// commands and the export dialog.
+
+const dist = join(import.meta.dirname, '..', '..', 'dist');
+
+const workspaces = [
+  { id: 'default', name: 'Unsorted', icon: 'inbox', position: 0, isDefault: true, createdAt: '2025-01-31 14:05:09' },
+];
+const projects = [{ id: 'p', workspaceId: 'default', name: 'Shop', createdAt: '2025-01-31 14:05:09' }];
+const errorsConfig = { messageSearch: 'boom', tags: { env: ['prod'] } };
+const filter = (id: string, name: string, position: number, extra: Record<string, unknown> = {}) => ({
+  id,
+  projectId: 'p',
+  parentId: null,
+  type: 'filter',
+  name,
+  filterConfig: null,
+  position,
+  ...extra,
+});
+const allFilters = [
+  filter('filter-all', 'All Logs', 0),
+  { ...filter('folder-1', 'Team', 1), type: 'folder' },
+  filter('filter-err', 'Errors', 2, { parentId: 'folder-1', filterConfig: errorsConfig }),
+];
+const buckets = ['api', 'worker'].map((name) => ({ id: `p:${name}`, projectId: 'p', name, createdAt: '' }));
+const tagValues = {
+  log_level: [
+    { value: 'debug', count: 1000 },
+    { value: 'error', count: 1234567 },
+    { value: 'info', count: 999 },
+    { value: 'warn', count: 1500 },
+  ],
+  env: [
+    { value: 'prod', count: 3 },
+    { value: 'staging', count: 2 },
+  ],
+  app: [{ value: 'shop', count: 1 }],
+};
+
+let browser: Browser;
+let server: StaticServer;
+
+beforeAll(async () => {
+  server = await serveDist(dist);
+  browser = await launchBrowser();
+});
+
+afterAll(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function open(path: string, scenario: Scenario = {}): Promise<Page> {
+  const page = await browser.context.newPage();
+  // A control that never appears fails its step, not the whole test's time.
+  page.setDefaultTimeout(10000);
+  page.on('pageerror', (e) => console.error('page error:', e.message));
+  await withFakeBridge(page, {
+    logs: { p: 3 },
+    filters: allFilters,
+    ...scenario,
+    answers: {
+      get_workspaces: workspaces,
+      get_projects: projects,
+      get_buckets: buckets,
+      get_bucket_log_counts: { 'p:api': 1200 },
+      get_tag_values: tagValues,
+      ...scenario.answers,
+    },
+  });
+  await page.goto(server.origin + path);
+  await page.getByRole('toolbar', { name: 'Filter' }).waitFor();
+  return page;
+}
+
+// Answers may take a while on a busy machine; a missing one still fails within the step's time.
+const poll = <T>(fn: () => T | Promise<T>) => expect.poll(fn, { timeout: 10000 });
+const pathOf = (page: Page) => new URL(page.url()).pathname;
+const bar = (page: Page) => page.getByRole('toolbar', { name: 'Filter' });
+const saveButton = (page: Page) => page.getByRole('button', { name: 'Save filter' });
+const heading = (page: Page) => page.locator('header h1');
+const countConfigs = async (page: Page) =>
+  (await callsOf(page, 'get_log_count'))
+    .map((a) => (a.params as { filterConfig?: unknown }).filterConfig)
+    .filter((c) => c !== undefined);
+const badge = (page: Page, level: string) => page.locator(`[data-level="${level}"] .MuiBadge-badge`);
+
+describe('filter bar', () => {
+  it('shows the saved criteria, the project counts as compact badges, the facets and the matching count', async () => {
+    const page = await open('/project/p/filter-err');
+    await poll(() => bar(page).getByText('3 logs').count()).toBe(1);
+    expect(await page.getByRole('textbox', { name: 'Search logs' }).inputValue()).toBe('boom');
+    expect(await bar(page).getByRole('button', { name: 'All buckets' }).count()).toBe(1);
+    expect(await bar(page).getByRole('button', { name: 'Time range' }).count()).toBe(1);
+    expect(
+      await bar(page)
+        .getByRole('button', { name: /Tag filters/ })
+        .textContent(),
+    ).toBe('+2');
+    expect(
+      await Promise.all(['info', 'debug', 'warn', 'error'].map(async (l) => (await badge(page, l).textContent())!)),
+    ).toEqual(['999', '1k', '1.5k', '1.2M']);
+    expect(await badge(page, 'fatal').evaluate((el) => el.classList.contains('MuiBadge-invisible'))).toBe(true);
+    for (const name of ['Info', 'Debug', 'Warn', 'Error', 'Fatal'])
+      expect(await page.getByRole('button', { name, exact: true }).getAttribute('aria-pressed')).toBe('true');
+    expect(await page.getByRole('list', { name: 'Active filters' }).innerText()).toContain('env: prod');
+
+    // The bucket dropdown: counts where known, All disabled while all are ticked, None empties the choice.
+    await bar(page).getByRole('button', { name: 'All buckets' }).click();
+    const popover = page.getByRole('list', { name: 'buckets' });
+    expect(await popover.innerText()).toContain('1,200');
+    expect(await page.getByRole('button', { name: 'All', exact: true }).isDisabled()).toBe(true);
+    await page.getByRole('button', { name: 'None' }).click();
+    await page.getByText('0/2').waitFor();
+    expect(await page.getByRole('button', { name: 'None' }).isDisabled()).toBe(true);
+    // The popover stays open through every tick; the button behind it shows the caption once it closes.
+    await page.getByRole('menuitemcheckbox', { name: /worker/ }).click();
+    await page.getByText('1/2').waitFor();
+    await page.keyboard.press('Escape');
+    await bar(page).getByRole('button', { name: '1 buckets' }).waitFor();
+    expect((await countConfigs(page)).at(-1)).toEqual({ ...errorsConfig, bucketIds: ['p:worker'] });
+    await page.close();
+  });
+
+  it('a level toggle writes the level list, and the same preset chosen twice still counts as a change', async () => {
+    const page = await open('/project/p/filter-err');
+    expect(await saveButton(page).isDisabled()).toBe(true);
+    await page.getByRole('button', { name: 'Debug', exact: true }).click();
+    expect(await page.getByRole('button', { name: 'Debug', exact: true }).getAttribute('aria-pressed')).toBe('false');
+    await bar(page).getByRole('button', { name: 'Time range' }).click();
+    await page.getByRole('menuitem', { name: 'Last 1 hour' }).click();
+    await bar(page).getByRole('button', { name: 'Last 1 hour' }).waitFor();
+    const edited = {
+      ...errorsConfig,
+      tags: { env: ['prod'], log_level: ['info', 'warn', 'error', 'fatal'] },
+      timeRange: { preset: '1h' },
+    };
+    expect((await countConfigs(page)).at(-1)).toEqual(edited);
+    expect(await page.getByRole('list', { name: 'Active filters' }).innerText()).toMatch(/Last 1 hour[\s\S]*env: prod/);
+
+    // Save sends exactly the id and the configuration; the saved criteria stay without another row load.
+    const rowLoads = (await callsOf(page, 'get_logs')).length;
+    await saveButton(page).click();
+    await poll(() => saveButton(page).isDisabled()).toBe(true);
+    expect(await callsOf(page, 'update_filter')).toEqual([{ id: 'filter-err', filterConfig: edited }]);
+    await poll(async () => (await callsOf(page, 'get_filters')).length).toBeGreaterThan(1);
+    await page.waitForTimeout(100);
+    expect((await callsOf(page, 'get_logs')).length).toBe(rowLoads);
+    await bar(page).getByRole('button', { name: 'Last 1 hour' }).waitFor();
+
+    await bar(page).getByRole('button', { name: 'Last 1 hour' }).click();
+    await page.getByRole('menuitem', { name: 'Last 1 hour' }).click();
+    await poll(() => saveButton(page).isDisabled()).toBe(false);
+    await page.close();
+  });
+
+  it('a burst of keys runs one search query after the pause, and the field keeps every key', async () => {
+    const page = await open('/project/p/filter-err');
+    await poll(async () => (await countConfigs(page)).length).toBe(1);
+    const field = page.getByRole('textbox', { name: 'Search logs' });
+    await field.press('End');
+    await field.pressSequentially(' disk full', { delay: 10 });
+    expect(await field.inputValue()).toBe('boom disk full');
+    await poll(async () => (await countConfigs(page)).at(-1)).toEqual({
+      ...errorsConfig,
+      messageSearch: 'boom disk full',
+    });
+    await page.waitForTimeout(300);
+    const searches = (await countConfigs(page)).map((c) => (c as { messageSearch: string }).messageSearch);
+    // Ten keys: one query after the pause (a busy machine may see a pause or two inside the burst).
+    expect(searches[0]).toBe('boom');
+    expect(searches.length).toBeLessThanOrEqual(3);
+    await page.close();
+  });
+});
+
+describe('facets and chips', () => {
+  it('the drawer lists the custom keys in locale order; choices and chip removals follow the tag rules', async () => {
+    const page = await open('/project/p/filter-err');
+    await bar(page)
+      .getByRole('button', { name: /Tag filters/ })
+      .click();
+    const drawer = page.getByRole('dialog', { name: 'Filters' });
+    await drawer.waitFor();
+    expect(
+      await drawer.locator('[data-tag-key]').evaluateAll((els) => els.map((e) => e.getAttribute('data-tag-key'))),
+    ).toEqual(['app', 'env']);
+    expect(await drawer.getByRole('button', { name: 'No app' }).count()).toBe(1);
+    await drawer.getByRole('button', { name: '1 env' }).click();
+    await page.getByRole('menuitemcheckbox', { name: /staging/ }).click();
+    await page.getByText('2/2').waitFor();
+    await page.keyboard.press('Escape');
+    await drawer.getByRole('button', { name: 'All env' }).waitFor();
+    await page.getByRole('button', { name: 'Close filters' }).click();
+    await drawer.waitFor({ state: 'detached' });
+    const chips = page.getByRole('list', { name: 'Active filters' });
+    expect(await chips.innerText()).toMatch(/env: prod[\s\S]*env: staging/);
+
+    await page.getByRole('button', { name: 'Remove env: prod' }).click({ force: true });
+    await poll(async () => (await countConfigs(page)).at(-1)).toEqual({ ...errorsConfig, tags: { env: ['staging'] } });
+    await page.getByRole('button', { name: 'Remove env: staging' }).click({ force: true });
+    await poll(async () => (await countConfigs(page)).at(-1)).toEqual({ messageSearch: 'boom' });
+    await chips.waitFor({ state: 'detached' });
+    await page.close();
+  });
+});
+
+describe('All Logs', () => {
+  it('a burst of edits under a slow answer creates exactly one filter with the first edit, then opens it', async () => {
+    const page = await open('/project/p/filter-all', { delays: { create_filter: 2500 } });
+    expect(await saveButton(page).count()).toBe(0);
+    expect(await page.getByRole('button', { name: 'Rename filter' }).count()).toBe(0);
+    await page.getByRole('textbox', { name: 'Search logs' }).pressSequentially('oom', { delay: 10 });
+    await poll(async () => (await callsOf(page, 'create_filter')).length).toBe(1);
+    await page.getByRole('button', { name: 'Warn', exact: true }).click();
+    await bar(page).getByRole('button', { name: 'Time range' }).click();
+    await page.getByRole('menuitem', { name: 'Last 5 min' }).click();
+    await poll(() => pathOf(page)).toBe('/project/p/filter-new-1');
+    await poll(() => heading(page).textContent()).toBe('New Filter');
+    // Usually the whole burst lands in one edit; on a busy machine a pause inside it may send a prefix.
+    const created = await callsOf(page, 'create_filter');
+    expect(created).toHaveLength(1);
+    const search = (created[0]!.filterConfig as { messageSearch: string }).messageSearch;
+    expect('oom'.startsWith(search) && search.length > 0).toBe(true);
+    expect(created[0]).toEqual({
+      projectId: 'p',
+      parentId: null,
+      filterType: 'filter',
+      name: 'New Filter',
+      filterConfig: { messageSearch: search },
+    });
+    expect(await page.getByRole('textbox', { name: 'Search logs' }).inputValue()).toBe(search);
+    await page.close();
+  });
+});
+
+describe('filter header', () => {
+  it('rename commits the trimmed name, while cancel, blank and unchanged names make no call', async () => {
+    const page = await open('/project/p/filter-err');
+    const field = page.getByRole('textbox', { name: 'Filter name' });
+
+    await page.getByRole('button', { name: 'Rename filter' }).click();
+    await field.fill('Changed');
+    await page.getByRole('button', { name: 'Cancel rename' }).click();
+    await field.waitFor({ state: 'detached' });
+    expect(await heading(page).textContent()).toBe('Errors');
+
+    await page.getByRole('button', { name: 'Rename filter' }).click();
+    await field.fill('   ');
+    await field.press('Enter');
+    await page.getByRole('button', { name: 'Rename filter' }).click();
+    await field.press('Enter');
+    await page.getByRole('button', { name: 'Rename filter' }).click();
+    await field.fill('Changed');
+    await field.press('Escape');
+    expect(await callsOf(page, 'update_filter')).toEqual([]);
+
+    await page.getByRole('button', { name: 'Rename filter' }).click();
+    await field.fill('  Fatal ones ');
+    await page.getByRole('button', { name: 'Save name' }).click();
+    await poll(() => heading(page).textContent()).toBe('Fatal ones');
+    expect(await callsOf(page, 'update_filter')).toEqual([{ id: 'filter-err', name: 'Fatal ones' }]);
+    await page.close();
+  });
+
+  it('opened with edit, it starts renaming with the name selected and drops edit from the address', async () => {
+    const page = await open('/project/p/filter-err?edit=true');
+    const field = page.getByRole('textbox', { name: 'Filter name' });
+    await field.waitFor();
+    await poll(() => new URL(page.url()).search).toBe('');
+    expect(
+      await field.evaluate((el: HTMLInputElement) => [
+        document.activeElement === el,
+        el.selectionStart,
+        el.selectionEnd,
+      ]),
+    ).toEqual([true, 0, 6]);
+    await page.close();
+  });
+
+  it('Duplicate creates the copy in the same folder, then gives it the saved config, then opens it', async () => {
+    const page = await open('/project/p/filter-err');
+    await page.getByRole('button', { name: 'Debug', exact: true }).click();
+    await page.getByRole('button', { name: 'Filter actions' }).click();
+    await page.getByRole('menuitem', { name: 'Duplicate Filter' }).click();
+    await poll(() => pathOf(page)).toBe('/project/p/filter-new-1');
+    const commands = (await calls(page)).filter((c) => c.name === 'create_filter' || c.name === 'update_filter');
+    expect(commands).toEqual([
+      {
+        name: 'create_filter',
+        args: { projectId: 'p', parentId: 'folder-1', filterType: 'filter', name: 'Errors (Copy)' },
+      },
+      { name: 'update_filter', args: { id: 'filter-new-1', filterConfig: errorsConfig } },
+    ]);
+    await poll(() => heading(page).textContent()).toBe('Errors (Copy)');
+    await page.close();
+  });
+
+  it('Delete opens the first other filter, or the project overview when only folders are left', async () => {
+    const page = await open('/project/p/filter-err');
+    await page.getByRole('button', { name: 'Filter actions' }).click();
+    await page.getByRole('menuitem', { name: 'Delete Filter' }).click();
+    await poll(() => pathOf(page)).toBe('/project/p/filter-all');
+    expect(await callsOf(page, 'delete_filter')).toEqual([{ id: 'filter-err' }]);
+    await page.close();
+
+    const alone = await open('/project/p/filter-err', { filters: allFilters.slice(1) });
+    await alone.getByRole('button', { name: 'Filter actions' }).click();
+    await alone.getByRole('menuitem', { name: 'Delete Filter' }).click();
+    await poll(() => pathOf(alone)).toBe('/project/p');
+    await alone.close();
+
+    const refused = await open('/project/p/filter-err', {
+      answers: { delete_filter: { error: 'database is locked' } },
+    });
+    await refused.getByRole('button', { name: 'Filter actions' }).click();
+    await refused.getByRole('menuitem', { name: 'Delete Filter' }).click();
+    await poll(async () => (await callsOf(refused, 'delete_filter')).length).toBe(1);
+    await refused.waitForTimeout(100);
+    expect(pathOf(refused)).toBe('/project/p/filter-err');
+    await refused.close();
+  });
+});
+
+describe('export dialog', () => {
+  const dialog = (page: Page) => page.getByRole('dialog', { name: 'Export Logs' });
+
+  it('offers the loaded and selected scopes and writes the chosen format where the save dialog points', async () => {
+    const page = await open('/project/p/filter-all', { answers: { 'shell:dialog.save': null } });
+    await page.getByText('message 3').waitFor();
+    await fire(page, 'menu-action', 'export-logs');
+    await dialog(page).waitFor();
+    expect(await dialog(page).getByRole('radio', { name: 'All loaded logs (3)' }).isChecked()).toBe(true);
+    expect(await dialog(page).getByRole('radio', { name: 'Selected logs (0)' }).isDisabled()).toBe(true);
+    expect(await dialog(page).getByRole('radio', { name: 'JSON' }).isChecked()).toBe(true);
+
+    // Cancelled in the save dialog: nothing is written and the dialog stays.
+    await dialog(page).getByRole('radio', { name: 'CSV' }).check();
+    await dialog(page).getByRole('button', { name: 'Export' }).click();
+    await poll(async () => (await callsOf(page, 'shell:dialog.save')).length).toBe(1);
+    expect((await callsOf(page, 'shell:dialog.save'))[0]).toEqual({
+      filters: [{ name: 'CSV', extensions: ['csv'] }],
+      defaultPath: 'brevane-logs.csv',
+    });
+    expect(await callsOf(page, 'write_file')).toEqual([]);
+    expect(await dialog(page).isVisible()).toBe(true);
+
+    // A refused write keeps the dialog open with the reason.
+    await page.evaluate(() => {
+      window.__fake.answers['shell:dialog.save'] = '/home/u/out.csv';
+      window.__fake.answers.write_file = { error: 'Permission denied (os error 13)' };
+    });
+    await dialog(page).getByRole('button', { name: 'Export' }).click();
+    await dialog(page).getByText('Permission denied (os error 13)').waitFor();
+    const [written] = await callsOf(page, 'write_file');
+    expect(written!.path).toBe('/home/u/out.csv');
+    expect((written!.content as string).split('\n')).toEqual([
+      'id,timestamp,level,bucket,projectId,message,tags,context,userId,sessionId,env,appName,appVersion',
+      '1,1700000000001,info,api,p,message 1,,,,,,,',
+      '2,1700000000002,error,api,p,message 2,,,,,,,',
+      '3,1700000000003,info,api,p,message 3,,,,,,,',
+    ]);
+
+    await page.evaluate(() => delete window.__fake.answers.write_file);
+    await dialog(page).getByRole('radio', { name: 'JSON' }).check();
+    await dialog(page).getByRole('button', { name: 'Export' }).click();
+    await dialog(page).waitFor({ state: 'detached' });
+    const json = (await callsOf(page, 'shell:dialog.save')).at(-1);
+    expect(json).toEqual({ filters: [{ name: 'JSON', extensions: ['json'] }], defaultPath: 'brevane-logs.json' });
+    const last = (await callsOf(page, 'write_file')).at(-1)!;
+    expect(JSON.parse(last.content as string).map((l: { id: number }) => l.id)).toEqual([1, 2, 3]);
+
+    // The choices made last are offered again.
+    await fire(page, 'menu-action', 'export-logs');
+    expect(await dialog(page).getByRole('radio', { name: 'JSON' }).isChecked()).toBe(true);
+    await dialog(page).getByRole('button', { name: 'Cancel' }).click();
+    await dialog(page).waitFor({ state: 'detached' });
+    await page.close();
+  });
+});
