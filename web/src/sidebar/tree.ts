@@ -27,7 +27,7 @@ export function buildTree(filters: readonly Filter[]): TreeEntry[] {
   const node = (entry: Filter): TreeEntry => {
     placed.add(entry);
     const children = isFolder(entry)
-      ? (byParent.get(entry.id) ?? []).filter((child) => !placed.has(child)).map(node)
+      ? (byParent.get(entry.id) ?? []).flatMap((child) => (placed.has(child) ? [] : [node(child)]))
       : [];
     return { entry, children };
   };
