@@ -14,7 +14,7 @@ export function Sidebar() {
       <WorkspaceStrip />
       <Typography
         variant="body2"
-        component="h2"
+        component="div"
         sx={{
           px: 1.5,
           py: 1,

@@ -142,14 +142,14 @@ describe('routes', () => {
   it('records the pathname of a main window without its search, never welcome or settings paths', async () => {
     const page = await open('/project/p/filter-1?edit=true', { logs: { p: 1 } });
     await page.getByRole('heading', { name: 'All Logs' }).waitFor();
-    await expect
-      .poll(() => callsOf(page, 'set_app_preference'))
-      .toEqual([{ key: 'last_route', value: '/project/p/filter-1' }]);
+    // The sidebar's selection of the default workspace is stored beside the route.
+    const routes = async () => (await callsOf(page, 'set_app_preference')).filter((a) => a.key === 'last_route');
+    await expect.poll(routes).toEqual([{ key: 'last_route', value: '/project/p/filter-1' }]);
     await page.evaluate(() => history.pushState({}, '', '/settings/data'));
     await page.evaluate(() => dispatchEvent(new PopStateEvent('popstate')));
     await page.getByRole('heading', { name: 'Data' }).waitFor();
     await page.waitForTimeout(100);
-    expect(await callsOf(page, 'set_app_preference')).toHaveLength(1);
+    expect(await routes()).toHaveLength(1);
     await page.close();
   });
 
