@@ -16,7 +16,7 @@ struct Grant {
   std::span<const std::string_view> windows;  // empty: known to the shell, granted to no window
 };
 
-constexpr std::array<Grant, 17> kGrants = {{
+constexpr std::array<Grant, 20> kGrants = {{
     {ops::kEventEmit, kAllWindows},
     {ops::kWindowFind, kAllWindows},
     {ops::kWindowCreate, kAllWindows},
@@ -32,8 +32,11 @@ constexpr std::array<Grant, 17> kGrants = {{
     {ops::kDialogConfirm, kAllWindows},
     {ops::kOpenerOpenUrl, kAllWindows},
     {ops::kOsInfo, {}},
-    {ops::kUpdaterCheck, {}},
-    {ops::kUpdaterDownloadAndInstall, {}},
+    {ops::kUpdaterCheck, kAllWindows},
+    {ops::kUpdaterDownload, kAllWindows},
+    {ops::kUpdaterInstall, kAllWindows},
+    {ops::kUpdaterDownloadAndInstall, kAllWindows},
+    {ops::kResourcesClose, kAllWindows},
 }};
 
 constexpr std::array<std::string_view, 4> kOpenerScope = {"mailto:*", "tel:*", "http://*", "https://*"};

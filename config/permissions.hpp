@@ -26,7 +26,10 @@ inline constexpr std::string_view kDialogConfirm = "shell:dialog.confirm";
 inline constexpr std::string_view kOpenerOpenUrl = "shell:opener.open_url";
 inline constexpr std::string_view kOsInfo = "shell:os.info";
 inline constexpr std::string_view kUpdaterCheck = "shell:updater.check";
+inline constexpr std::string_view kUpdaterDownload = "shell:updater.download";
+inline constexpr std::string_view kUpdaterInstall = "shell:updater.install";
 inline constexpr std::string_view kUpdaterDownloadAndInstall = "shell:updater.download_and_install";
+inline constexpr std::string_view kResourcesClose = "shell:resources.close";
 }  // namespace ops
 
 [[nodiscard]] bool is_shell_operation(std::string_view name);

@@ -45,6 +45,7 @@ GtkShell::GtkShell(GtkApplication* app, const AppConfig& config) : app_(app), co
 }
 
 GtkShell::~GtkShell() {
+  updates_.reset();
   windows_.clear();
   tray_.reset();
   g_object_unref(context_);
@@ -302,7 +303,18 @@ void GtkShell::window_event(const std::string& label, WindowEvent event) {
     h(label, event);
 }
 
+updater::UpdateService& GtkShell::updates() {
+  if (!updates_) {
+    // Resolved once, before any update can replace the file (the link then names a deleted file).
+    auto target = updater::running_executable();
+    updates_ = std::make_unique<updater::UpdateService>(updater::default_updater_settings(),
+                                                        target.ok() ? *target : std::filesystem::path());
+  }
+  return *updates_;
+}
+
 void GtkShell::window_destroyed(const std::string& label) {
+  if (updates_) updates_->drop_owner(label);
   auto it = windows_.find(label);
   if (it == windows_.end()) return;
   auto window = std::move(it->second);

@@ -17,6 +17,7 @@
 #include "shell/desktop.hpp"
 #include "shell/gtk_window.hpp"
 #include "shell/tray.hpp"
+#include "updater/service.hpp"
 
 namespace brevane::shell {
 
@@ -64,6 +65,8 @@ class GtkShell final : public Desktop {
   // command handler.
   void call(const std::string& from, const std::string& name, const std::string& args_json, CommandReply reply);
   void grant_save_path(const std::string& label, const std::string& path);
+  // The updater plug-in, started at its first use.
+  updater::UpdateService& updates();
   void run_predefined(Predefined item, const std::string& window);
   void menu_picked(const std::string& id, MenuSource source, const std::string& window);
   // From the window's delete event: whether a handler kept the window open.
@@ -86,6 +89,8 @@ class GtkShell final : public Desktop {
   std::optional<std::string> closing_;  // label whose close request is being handled
   bool close_prevented_ = false;
   int exit_code_ = 0;
+
+  std::unique_ptr<updater::UpdateService> updates_;
 
   mutable std::mutex grants_mutex_;
   std::set<std::pair<std::string, std::string>, std::less<>> save_grants_;

@@ -199,6 +199,24 @@ Result<std::string> run_now(GtkShell& shell, const std::string& label, const std
   return make_error(ErrorKind::not_found, fmt::format("Command {} not found", name));
 }
 
+// The updater's operations; all but closing a handle answer later, from the updater's own thread.
+void run_updater_operation(updater::UpdateService& updates, const std::string& label, const std::string& name,
+                           const json& args, CommandReply reply) {
+  if (name == ops::kUpdaterCheck) return updates.check(label, std::move(reply));
+  auto rid = args.find("rid");
+  if (rid == args.end() || !rid->is_number_integer())
+    return reply(invalid("invalid args `rid`: expected an integer"));
+  const auto id = rid->get<std::int64_t>();
+  if (name == ops::kResourcesClose) {
+    auto closed = updates.close(label, id);
+    return closed.ok() ? reply(std::string("null")) : reply(std::move(closed).error());
+  }
+  if (name == ops::kUpdaterDownload) return updates.download(label, id, std::move(reply));
+  if (name == ops::kUpdaterInstall) return updates.install(label, id, std::move(reply));
+  if (name == ops::kUpdaterDownloadAndInstall) return updates.download_and_install(label, id, std::move(reply));
+  reply(make_error(ErrorKind::not_found, fmt::format("Command {} not found", name)));
+}
+
 }  // namespace
 
 bool valid_label(std::string_view label) {
@@ -214,6 +232,9 @@ void run_shell_operation(GtkShell& shell, const std::string& label, const std::s
     return reply(std::move(allowed).error());
   json args = json::parse(args_json.empty() ? "{}" : args_json, nullptr, false);
   if (args.is_discarded() || !args.is_object()) return reply(invalid("invalid args: expected a JSON object"));
+
+  if (name.starts_with("shell:updater.") || name == ops::kResourcesClose)
+    return run_updater_operation(shell.updates(), label, name, args, std::move(reply));
 
   if (name == ops::kDialogSave || name == ops::kDialogConfirm) {
     ShellWindow* self = shell.find(label);

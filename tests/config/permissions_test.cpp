@@ -46,8 +46,11 @@ TEST(CheckOperation, FollowsThePermissionSetOfTheLabel) {
       {ops::kDialogConfirm, "++++--"},
       {ops::kOpenerOpenUrl, "++++--"},
       {ops::kOsInfo, "------"},
-      {ops::kUpdaterCheck, "------"},
-      {ops::kUpdaterDownloadAndInstall, "------"},
+      {ops::kUpdaterCheck, "++++--"},
+      {ops::kUpdaterDownload, "++++--"},
+      {ops::kUpdaterInstall, "++++--"},
+      {ops::kUpdaterDownloadAndInstall, "++++--"},
+      {ops::kResourcesClose, "++++--"},
   };
   for (const auto& row : rows) {
     for (std::size_t i = 0; i < labels.size(); ++i) {

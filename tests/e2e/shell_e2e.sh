@@ -57,8 +57,10 @@ wait_for main "window.__e2e.out.unserialisable && window.__e2e.out.unserialisabl
 pass "arguments that cannot be sent reject with a string"
 call main opener_file shell:opener.open_url '{url: "file:///etc/passwd"}'
 outcome main opener_file "JSON.stringify(o)" '"[\"err\",\"string\",\"URL not allowed by the opener'"'"'s scope: file:///etc/passwd\"]"'
-call main updater shell:updater.check '{}'
-outcome main updater "JSON.stringify(o)" '"[\"err\",\"string\",\"shell:updater.check not allowed on window main\"]"'
+call main os_info shell:os.info '{}'
+outcome main os_info "JSON.stringify(o)" '"[\"err\",\"string\",\"shell:os.info not allowed on window main\"]"'
+call main stale_handle shell:resources.close '{rid: 99}'
+outcome main stale_handle "JSON.stringify(o)" '"[\"err\",\"string\",\"resource id 99 is invalid\"]"'
 
 # Navigation off our origin is refused.
 js main "location.href = 'https://example.com/'; 1" >/dev/null || true

@@ -1,9 +1,5 @@
-import Typography from '@mui/material/Typography';
+import { AboutPage } from '@/about/AboutPage';
 
 export function AboutSettingsView() {
-  return (
-    <Typography variant="h6" component="h1">
-      About
-    </Typography>
-  );
+  return <AboutPage />;
 }
