@@ -273,7 +273,7 @@ describe('project tree', () => {
     expect(await row('filter-slow').getByRole('img', { name: 'Unsaved changes' }).count()).toBe(1);
     await tree(page).locator('[data-project="p"]').click();
     await expect.poll(() => pathOf(page)).toBe('/project/p');
-    expect(await tree(page).locator('[aria-current="page"]').count()).toBe(0);
+    await expect.poll(() => tree(page).locator('[aria-current="page"]').count()).toBe(0);
     await page.close();
   });
 
