@@ -24,9 +24,10 @@ e2e_port_taken && fail "port $E2E_PORT is taken by another program: the batch wo
 e2e_start "$out/web_e2e.stderr" "$program"
 wait_for_line "Brevane HTTP server listening on http://127.0.0.1:$E2E_PORT"
 
-# workspaces <label>: each workspace of the catalog with the projects listed under it.
+# workspaces <label>: the sidebar's workspace buttons (the selected one marked "*"), then the projects the
+# tree lists for the selected workspace.
 workspaces() {
-  js "$1" "[...document.querySelectorAll('nav[aria-label=\"Catalog\"] ul')].map(u => u.dataset.workspace.replace(/^workspace-.*/, 'workspace-*') + ': ' + [...u.querySelectorAll('a')].map(a => a.textContent).join(', ')).join(' | ')"
+  js "$1" "[...document.querySelectorAll('[role=\"toolbar\"][aria-label=\"Workspaces\"] [data-workspace]')].map(b => b.dataset.workspace.replace(/^workspace-.*/, 'workspace-*') + (b.getAttribute('aria-pressed') === 'true' ? '*' : '')).join(',') + ' / ' + [...document.querySelectorAll('ul[aria-label=\"Projects\"] [data-project]')].map(r => r.textContent).join(', ')"
 }
 wait_workspaces() {  # wait_workspaces <label> <expected text>
   local i
@@ -34,7 +35,7 @@ wait_workspaces() {  # wait_workspaces <label> <expected text>
     workspaces "$1" && [ "$REPLY_TEXT" = "\"$2\"" ] && return 0
     sleep 0.2
   done
-  fail "catalog in $1: got $REPLY_TEXT, expected \"$2\""
+  fail "sidebar in $1: got $REPLY_TEXT, expected \"$2\""
 }
 frame_ready='document.readyState === "complete" && document.querySelector("footer") !== null'
 colours='getComputedStyle(document.body).backgroundColor + " " + getComputedStyle(document.querySelector("header")).backgroundColor'
@@ -58,7 +59,7 @@ script=$(grep -oE 'assets/index-[A-Za-z0-9_-]+\.js' "$dist/index.html" | head -n
 [ -n "$script" ] || fail "no module script in $dist/index.html"
 check "the page of the current web build from the asset table" main \
   "location.origin + ' ' + [...document.scripts].map(s => s.src).join(' ')" "\"brevane://localhost brevane://localhost/$script\""
-wait_workspaces main "default: "
+wait_workspaces main "default* / "
 pass "workspaces listed through get_workspaces"
 
 # A batch for an unknown project: the project appears through brevane-new-project, without a reload.
@@ -69,7 +70,7 @@ status=$(curl -sS -o /dev/null -w '%{http_code}' -H 'content-type: application/j
   "http://127.0.0.1:$E2E_PORT/logs")
 [ "$status" = 200 ] || fail "POST /logs answered $status"
 wait_for main "window.__e2e.events.some(e => e.event === 'brevane-new-project' && e.payload.id === 'shop')" true
-wait_workspaces main "default: shop"
+wait_workspaces main "default* / shop"
 check "no reload" main "typeof window.__e2e === 'object' && window.__e2e.beforeBatch === true" true
 pass "the new project appears live"
 
@@ -79,7 +80,7 @@ check "title bar and window buttons" main \
   '"Brevane Minimise,Maximise,Close"'
 check "status bar" main "document.querySelector('footer').innerText.replace(/\\s+/g, ' ').trim() + ' ' + (document.querySelector('footer button[aria-label=\"Settings\"]') !== null)" \
   '"Listening on :17655 0 logs true"'
-check "sidebar region" main "document.querySelector('aside[aria-label=\"Sidebar\"] nav[aria-label=\"Catalog\"]') !== null" true
+check "sidebar region" main "document.querySelector('aside[aria-label=\"Sidebar\"] nav[aria-label=\"Projects and workspaces\"]') !== null" true
 wait_for main "getComputedStyle(document.body).fontFamily.startsWith('\"IBM Plex Sans\"') && [...document.fonts].some(f => f.family.replaceAll('\"', '') === 'IBM Plex Sans' && f.status === 'loaded')" true
 pass "IBM Plex Sans loaded and in use"
 check "light colours" main "$colours" "$light"
@@ -114,8 +115,8 @@ move_window "$second" 0 820
 check "second main window size" "$second" "window.outerWidth + 'x' + window.outerHeight" '"1200x800"'
 wait_for "$second" "document.documentElement.style.zoom" '"1.1"'
 pass "second main window has the stored zoom"
-wait_workspaces "$second" "default: shop | workspace-*: "
-js "$second" "[...document.querySelectorAll('nav ul li')].map(l => l.textContent).join(',')"
+wait_workspaces "$second" "default*,workspace-* / shop"
+js "$second" "[...document.querySelectorAll('[data-workspace]')].map(b => b.getAttribute('aria-label')).join(',')"
 [ "$REPLY_TEXT" = '"Unsorted,Clients"' ] || fail "workspace names in $second: $REPLY_TEXT"
 pass "second main window lists the workspaces and projects of the store"
 
@@ -164,7 +165,7 @@ pass "context-menu pick reaches only its window"
 
 # The project from the sidebar: its buckets and counts through real commands, a new bucket live, the
 # route recorded for the next start.
-js main "document.querySelector('nav[aria-label=\"Catalog\"] a[href=\"/project/shop\"]').click(); 1" >/dev/null
+js main "document.querySelector('ul[aria-label=\"Projects\"] [data-project=\"shop\"]').click(); 1" >/dev/null
 wait_for main "location.pathname + ' ' + document.querySelector('main h1').textContent" '"/project/shop shop"'
 # The overview's bucket rows, then its total of logs (the bucket counts added up).
 buckets="[...document.querySelectorAll('ul[aria-label=\"Buckets\"] li')].map(l => l.dataset.bucket).join(',') + ' ' + document.querySelector('[data-stat=\"Total Logs\"]').textContent"

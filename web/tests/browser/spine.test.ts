@@ -16,6 +16,11 @@ const filters = [
   { id: 'filter-1', projectId: 'p', parentId: null, type: 'filter', name: 'All Logs', filterConfig: null, position: 0 },
 ];
 const catalog: Scenario['answers'] = { get_workspaces: workspaces, get_projects: projects, get_filters: filters };
+// A window keeps a selected workspace only while the list holds it.
+const withWorkspace = (id: string): Scenario['answers'] => ({
+  ...catalog,
+  get_workspaces: [...workspaces, { ...workspaces[1]!, id, position: 2 }],
+});
 
 let browser: Browser;
 let server: StaticServer;
@@ -64,8 +69,11 @@ describe('start-up', () => {
       'get_projects',
     ]);
     expect(await sessionReads(page)).toEqual([{ key: 'last_route' }, { key: 'last_workspace_id' }]);
-    expect(await callsOf(page, 'set_app_preference')).toEqual([]);
-    await page.getByRole('navigation', { name: 'Catalog' }).getByText('Shop').waitFor();
+    // The sidebar selects the default workspace and stores it; nothing else is written.
+    await expect
+      .poll(() => callsOf(page, 'set_app_preference'))
+      .toEqual([{ key: 'last_workspace_id', value: 'default' }]);
+    await page.getByRole('navigation', { name: 'Projects and workspaces' }).getByText('Shop').waitFor();
     expect(await page.evaluate(() => window.__fake.violations)).toEqual([]);
     expect(consoleErrors.get(page)).toEqual([]);
     expect(await page.evaluate(() => getComputedStyle(document.body).fontFamily)).toContain('IBM Plex Sans');
@@ -80,7 +88,7 @@ describe('start-up', () => {
     await page.getByRole('heading', { name: 'All Logs' }).waitFor();
     expect(pathOf(page)).toBe('/project/p/filter-1');
     await page.getByText('message 3').waitFor();
-    expect(await page.locator('[data-workspace="w2"]').getAttribute('aria-current')).toBe('true');
+    await expect.poll(() => page.locator('[data-workspace="w2"]').getAttribute('aria-pressed')).toBe('true');
     const prefCalls = await sessionPreferenceCalls(page);
     expect(prefCalls.slice(0, 2).map((c) => c.name)).toEqual(['get_app_preference', 'get_app_preference']);
     expect(prefCalls.slice(2).map((c) => c.args)).toEqual(
@@ -93,7 +101,10 @@ describe('start-up', () => {
   });
 
   it('a window opened for a workspace selects it and does not restore the route', async () => {
-    const page = await open('/?workspace=a%20b%26c', { preferences: { last_route: '/project/p/filter-1' } });
+    const page = await open('/?workspace=a%20b%26c', {
+      preferences: { last_route: '/project/p/filter-1' },
+      answers: withWorkspace('a b&c'),
+    });
     await page.getByRole('heading', { name: 'Welcome' }).waitFor();
     expect(pathOf(page)).toBe('/welcome');
     expect(new URL(page.url()).searchParams.get('workspace')).toBe('a b&c');
@@ -105,7 +116,7 @@ describe('start-up', () => {
   });
 
   it('keeps a workspace id that reads like a number as the text it is', async () => {
-    const page = await open('/?workspace=123');
+    const page = await open('/?workspace=123', { answers: withWorkspace('123') });
     await page.getByRole('heading', { name: 'Welcome' }).waitFor();
     expect(page.url()).toBe(`${server.origin}/welcome?workspace=123`);
     await expect.poll(() => callsOf(page, 'set_app_preference')).toEqual([{ key: 'last_workspace_id', value: '123' }]);
@@ -131,14 +142,14 @@ describe('routes', () => {
   it('records the pathname of a main window without its search, never welcome or settings paths', async () => {
     const page = await open('/project/p/filter-1?edit=true', { logs: { p: 1 } });
     await page.getByRole('heading', { name: 'All Logs' }).waitFor();
-    await expect
-      .poll(() => callsOf(page, 'set_app_preference'))
-      .toEqual([{ key: 'last_route', value: '/project/p/filter-1' }]);
+    // The sidebar's selection of the default workspace is stored beside the route.
+    const routes = async () => (await callsOf(page, 'set_app_preference')).filter((a) => a.key === 'last_route');
+    await expect.poll(routes).toEqual([{ key: 'last_route', value: '/project/p/filter-1' }]);
     await page.evaluate(() => history.pushState({}, '', '/settings/data'));
     await page.evaluate(() => dispatchEvent(new PopStateEvent('popstate')));
     await page.getByRole('heading', { name: 'Data Management' }).waitFor();
     await page.waitForTimeout(100);
-    expect(await callsOf(page, 'set_app_preference')).toHaveLength(1);
+    expect(await routes()).toHaveLength(1);
     await page.close();
   });
 
@@ -168,14 +179,14 @@ describe('routes', () => {
     await page.getByRole('button', { name: 'Show details' }).click();
     await page.getByText('database is locked').waitFor();
     expect(await callsOf(page, 'get_buckets')).toEqual([{ projectId: 'p' }, { projectId: 'p' }]);
-    expect(await page.getByRole('navigation', { name: 'Catalog' }).count()).toBe(1);
+    expect(await page.getByRole('navigation', { name: 'Projects and workspaces' }).count()).toBe(1);
     await page.close();
   });
 
   it('shows "Not Found" inside the frame for an unknown path', async () => {
     const page = await open('/no/such/path');
     await page.getByText('Not Found').waitFor();
-    expect(await page.getByRole('navigation', { name: 'Catalog' }).count()).toBe(1);
+    expect(await page.getByRole('navigation', { name: 'Projects and workspaces' }).count()).toBe(1);
     await page.close();
   });
 
@@ -197,7 +208,7 @@ describe('detached windows', () => {
     const page = await open('/settings', { label: 'settings', preferences: { last_route: '/project/p/filter-1' } });
     await page.getByRole('heading', { name: 'Workspaces' }).waitFor();
     expect(pathOf(page)).toBe('/settings/workspaces');
-    expect(await page.getByRole('navigation', { name: 'Catalog' }).count()).toBe(0);
+    expect(await page.getByRole('navigation', { name: 'Projects and workspaces' }).count()).toBe(0);
     await fire(page, 'settings-navigate', '/settings/projects/p');
     await page.getByRole('heading', { name: 'p' }).waitFor();
     expect(await callsOf(page, 'get_buckets')).toEqual([{ projectId: 'p' }]);
@@ -208,7 +219,7 @@ describe('detached windows', () => {
   it('an inspector window shows only its view', async () => {
     const page = await open('/inspector/42', { label: 'inspector-42' });
     await page.getByText('Log not found').waitFor();
-    expect(await page.getByRole('navigation', { name: 'Catalog' }).count()).toBe(0);
+    expect(await page.getByRole('navigation', { name: 'Projects and workspaces' }).count()).toBe(0);
     expect(await sessionPreferenceCalls(page)).toEqual([]);
     await page.close();
   });
@@ -286,7 +297,7 @@ describe('subscriptions', () => {
       name: 'new-app',
       createdAt: '2025-01-31T14:05:09.123456+00:00',
     });
-    await page.getByRole('navigation', { name: 'Catalog' }).getByText('new-app').waitFor();
+    await page.getByRole('navigation', { name: 'Projects and workspaces' }).getByText('new-app').waitFor();
     await fire(page, 'brevane-new-bucket', { id: 'p:api', projectId: 'p', name: 'api', createdAt: 't' });
     await page.locator('[data-bucket="p:api"]').waitFor();
     await fire(page, 'brevane-new-bucket', { id: 'q:api', projectId: 'q', name: 'api', createdAt: 't' });
