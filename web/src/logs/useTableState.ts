@@ -10,7 +10,7 @@ import { toast } from '@/lib/toast/toastStore';
 import { openInspectorWindow } from '@/lib/windows';
 import type { LogColumn } from './columns';
 import { deleteLogIds } from './deleteLogs';
-import { exportRowsAsJson } from './exportRows';
+import { exportLogsToFile } from '@/lib/export/fileExport';
 import { highlightMs, initialFirstItemIndex, initialTail, tailStep, type TailMemory } from './liveTail';
 import type { TableContext } from './LogTable';
 import type { RowHandlers } from './LogRowCells';
@@ -153,7 +153,7 @@ export function useTableState({ projectId, rowKey, visible, shown, isPaused, sel
       const entries = rowMenuEntries(log, store.getState().selectedLogIds, visibleRef.current, {
         copy: (text) => void writeClipboardText(text).catch(() => {}),
         openInspector: (logId) => void openInspectorWindow(logId, projectRef.current),
-        exportRows: (rows) => void exportRowsAsJson(rows).catch(() => {}),
+        exportRows: (rows) => void exportLogsToFile(rows, 'json').catch(() => {}),
         deleteSelection: (ids) =>
           void deleteLogIds(ids).then(
             () => {
