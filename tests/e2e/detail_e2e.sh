@@ -95,8 +95,9 @@ done
 pass "log $id stored"
 
 # The project overview from the sidebar.
-wait_for main "document.querySelector('nav[aria-label=\"Catalog\"] a[href=\"/project/shop\"]') !== null" true
-js main "document.querySelector('nav[aria-label=\"Catalog\"] a[href=\"/project/shop\"]').click(); 1" >/dev/null
+shop_row="document.querySelector('ul[aria-label=\"Projects\"] [data-project=\"shop\"]')"
+wait_for main "$shop_row !== null" true
+js main "$shop_row.click(); 1" >/dev/null
 stats="[...document.querySelectorAll('[data-stat]')].map(e => e.dataset.stat + '=' + e.textContent).join(',')"
 wait_for main "$stats" '"Total Logs=1,Buckets=1,Filters=1,Custom Tags=2"'
 pass "overview cards through real commands"
@@ -105,9 +106,9 @@ check "overview panels" main \
   '"Filters,Custom Tags,Buckets plan,region shop:checkout"'
 screenshot main detail-overview-light.png
 
-# The inspector from the log table's row menu: right click on the row's message, then the menu's last entry.
+# The inspector from the log table's row menu: right click in the row, then the menu's last entry.
 js main "document.querySelector('main a[href^=\"/project/shop/\"]').click(); 1" >/dev/null
-row="document.querySelector('tr[data-log-id=\"$id\"] td[data-col=\"message\"]')"
+row="document.querySelector('tr[data-log-id=\"$id\"]')"
 label="inspector-$id"
 by_menu=true
 for _ in $(seq 1 50); do
@@ -127,7 +128,7 @@ open_inspector() {
     return 0
   fi
   e2e_origin main
-  js main "(r => Math.round(r.x + 20) + ' ' + Math.round(r.y + r.height / 2))($row.getBoundingClientRect())" ||
+  js main "(r => Math.round(r.x + r.width / 2) + ' ' + Math.round(r.y + r.height / 2))($row.getBoundingClientRect())" ||
     fail "row position: $REPLY_TEXT"
   local at=${REPLY_TEXT//\"/}
   e2e_right_click $((ox + ${at% *})) $((oy + ${at#* }))

@@ -7,7 +7,7 @@
 #   e2e_private_env [home]      HOME (default $work), XDG folders and the hook flag, all under $work
 #   e2e_fake_tool <name>        writes standard input to $work/bin/<name>, executable
 #   e2e_port_lock               waits until no other real-program test holds the service's port
-#   e2e_port_taken              whether something listens on the port
+#   e2e_port_taken              whether something keeps listening on the port (30 s)
 #   e2e_start <stderr> <cmd..>  starts the program; app_pid, app_in, app_out; its stderr goes to <stderr>
 #   e2e_track_pid <pid>         another process to end at exit
 #   e2e_stop [code]             asks it to exit and waits for it; E2E_EXIT_CODE gets its exit code
@@ -80,7 +80,16 @@ e2e_port_lock() {
   flock -w 1200 9 || fail "another end-to-end test kept port $E2E_PORT for 20 minutes ($E2E_LOCK_FILE)"
 }
 
-e2e_port_taken() { (exec 3<>"/dev/tcp/127.0.0.1/$E2E_PORT") 2>/dev/null; }
+# The previous test's program may still be on its way out when the lock passes: give it up to 30 s.
+e2e_port_taken() {
+  local tries=0
+  while (exec 3<>"/dev/tcp/127.0.0.1/$E2E_PORT") 2>/dev/null; do
+    tries=$((tries + 1))
+    [ "$tries" -ge 60 ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
 
 e2e_start() {
   local stderr_file=$1
