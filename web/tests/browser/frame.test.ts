@@ -180,7 +180,7 @@ describe('main window frame', () => {
 
   it('settings and inspector windows show no frame', async () => {
     for (const [label, path, heading] of [
-      ['settings', '/settings/data', 'Data'],
+      ['settings', '/settings/data', 'Data Management'],
       ['inspector-42', '/inspector/42', 'Log not found'],
     ]) {
       const page = await open(path!, { label });

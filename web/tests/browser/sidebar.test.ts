@@ -320,8 +320,16 @@ describe('project tree', () => {
     await page.waitForTimeout(100);
     expect(await callsOf(page, 'update_filter')).toEqual([]);
 
+    // Rename opens the filter with its name being edited; the page then drops `edit` from the address.
     await pick(page, row('filter-slow'), 'Rename');
-    await expect.poll(() => pathOf(page)).toBe('/project/p/filter-slow?edit=true');
+    const renaming = () =>
+      page.evaluate(() => {
+        const field = document.activeElement;
+        return field instanceof HTMLInputElement ? field.value : null;
+      });
+    await expect.poll(renaming).toBe('Slow');
+    await expect.poll(() => pathOf(page)).toBe('/project/p/filter-slow');
+    await page.keyboard.press('Escape');
 
     // Deleting a filter that is not the open one still moves to the first other filter in list order.
     await setAnswer(

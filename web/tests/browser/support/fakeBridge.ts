@@ -115,9 +115,9 @@ function install(scenario: Scenario): void {
   };
 
   const answer = (name: string, args: Record<string, unknown>): unknown => {
+    if (name in answers) return answers[name];
     const fromFilters = storedFilters(name, args);
     if (fromFilters) return fromFilters.answer;
-    if (name in answers) return answers[name];
     switch (name) {
       case 'get_app_preference':
         return prefs[args.key as string] ?? null;
