@@ -36,7 +36,7 @@
 
 #include "batcher/batcher.hpp"
 #include "bench_support.hpp"
-#include "controllers/http/server.hpp"
+#include "doubles/http_service.hpp"
 #include "models/app_state.hpp"
 #include "queries/init.hpp"
 #include "queries/logs.hpp"

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "runtime/io_runtime.hpp"
-#include "shell/headless_shell.hpp"
+#include "doubles/headless_shell.hpp"
 
 namespace brevane::batcher {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "doubles/headless_shell.hpp"
 #include "menu/tray.hpp"
-#include "shell/headless_shell.hpp"
 
 namespace brevane {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/headless_shell.hpp"
+#include "doubles/headless_shell.hpp"
 #include "support/store.hpp"
 
 namespace brevane::app {

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "shell/headless_shell.hpp"
+#include "doubles/headless_shell.hpp"
 #include "support/menu_text.hpp"
 #include "support/store.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/headless_shell.hpp"
+#include "doubles/headless_shell.hpp"
 #include "support/menu_text.hpp"
 
 namespace brevane {

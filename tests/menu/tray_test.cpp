@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "doubles/headless_shell.hpp"
 #include "lib/menu_router.hpp"
-#include "shell/headless_shell.hpp"
 #include "support/menu_text.hpp"
 
 namespace brevane {

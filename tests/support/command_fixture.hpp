@@ -5,7 +5,7 @@
 #include <string>
 
 #include "controllers/commands/dispatcher.hpp"
-#include "shell/headless_shell.hpp"
+#include "doubles/headless_shell.hpp"
 #include "support/store.hpp"
 
 namespace brevane::testing {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "controllers/http/server.hpp"
+#include "doubles/headless_shell.hpp"
+#include "doubles/http_service.hpp"
 #include "models/app_state.hpp"
 #include "runtime/io_runtime.hpp"
-#include "shell/headless_shell.hpp"
 #include "support/store.hpp"
 
 namespace brevane::testing {

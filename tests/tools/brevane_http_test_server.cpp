@@ -13,11 +13,11 @@
 #include <string>
 
 #include "batcher/batcher.hpp"
-#include "controllers/http/server.hpp"
+#include "doubles/headless_shell.hpp"
+#include "doubles/http_service.hpp"
 #include "models/app_state.hpp"
 #include "queries/init.hpp"
 #include "runtime/io_runtime.hpp"
-#include "shell/headless_shell.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {

@@ -19,22 +19,14 @@ namespace brevane::http {
 constexpr std::size_t kInflateLimit = 64 * 1024 * 1024;
 // A batch of more records is refused with 413: decoded, it would take more memory than the bound below.
 constexpr std::size_t kMaxBatchRecords = 100'000;
-// Records accepted but not yet stored, across all requests; past it POST /logs waits before answering.
-// About a second of storing, so that what a crash can lose and what a reader waits behind stays short.
-constexpr std::size_t kPendingRecordLimit = 10'000;
 // Memory that bodies being read and decoded, and accepted records waiting to be stored, may take
 // together; past it a request waits before its body is read, so that TCP holds the client back.
 constexpr std::size_t kPendingByteLimit = 128 * 1024 * 1024;
 // What decoding may cost per byte of JSON text: tiny records (some 55 bytes each) take about this much
 // as C++ objects while they are read and made ready.
 constexpr std::size_t kDecodedBytesPerTextByte = 32;
-// At most this many records are stored in one transaction when several batches wait.
-constexpr std::size_t kGroupRecordLimit = 10'000;
 
 constexpr auto kAccepted = R"({"processed":0,"status":"ok"})";
-constexpr auto kInsertedLine = "[LOG] Inserted log id={}, msg={}\n";
-// Printed once per batch that lost records, on standard error.
-constexpr auto kStoreFailedLine = "Failed to store {} of {} log records for project {}: {}\n";
 // The 503 answer of POST /logs while storing fails.
 constexpr auto kStoringFails = "Logs cannot be stored at the moment: {}";
 

@@ -52,22 +52,4 @@ struct ServerOptions {
 Status start_server_thread(models::SharedAppState state, std::uint16_t port = kPort);
 Status start_server_thread(models::SharedAppState state, ServerOptions options);
 
-// The service on a runtime of its own that stops when this is destroyed: for tests and the test server.
-class Service {
- public:
-  [[nodiscard]] static Result<std::unique_ptr<Service>> start(models::SharedAppState state,
-                                                              ServerOptions options, std::size_t workers = 2);
-  ~Service();
-  Service(const Service&) = delete;
-  Service& operator=(const Service&) = delete;
-
-  [[nodiscard]] std::uint16_t port() const { return port_; }
-  [[nodiscard]] boost::asio::io_context& context() { return runtime_->context(); }
-
- private:
-  Service() = default;
-  std::unique_ptr<runtime::IoRuntime> runtime_;
-  std::uint16_t port_ = 0;
-};
-
 }  // namespace brevane::http

@@ -11,7 +11,7 @@
 #include "services/buckets.hpp"
 #include "services/logs.hpp"
 #include "services/projects.hpp"
-#include "utils/log_text.hpp"
+#include "models/log_text.hpp"
 
 namespace brevane::mcp {
 namespace {
@@ -77,7 +77,7 @@ boost::asio::awaitable<Outcome> query_logs(db::Pool& pool, const Json& arguments
   };
   auto page = co_await on_pool(pool, std::move(job));
   if (!page.ok()) co_return std::move(page).error();
-  co_return utils::format_logs_text(page->logs, page->has_more);
+  co_return models::format_logs_text(page->logs, page->has_more);
 }
 
 boost::asio::awaitable<Outcome> tail_logs(db::Pool& pool, const Json& arguments) {
@@ -87,7 +87,7 @@ boost::asio::awaitable<Outcome> tail_logs(db::Pool& pool, const Json& arguments)
   };
   auto page = co_await on_pool(pool, std::move(job));
   if (!page.ok()) co_return std::move(page).error();
-  co_return utils::format_logs_text(page->logs, page->has_more);
+  co_return models::format_logs_text(page->logs, page->has_more);
 }
 
 }  // namespace

@@ -1,13 +1,14 @@
-#include "utils/log_text.hpp"
+#include "models/log_text.hpp"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-namespace brevane::utils {
+namespace brevane::models {
 namespace {
 
 using models::LogEntry;
+using utils::JsonValue;
 
 LogEntry entry(std::int64_t timestamp, std::string level, std::string message) {
   LogEntry log;
@@ -71,4 +72,4 @@ TEST(FormatLogsText, ContextTagsAndMetaLines) {
 }
 
 }  // namespace
-}  // namespace brevane::utils
+}  // namespace brevane::models

@@ -1,4 +1,4 @@
-#include "utils/log_text.hpp"
+#include "models/log_text.hpp"
 
 #include <fmt/format.h>
 
@@ -10,10 +10,10 @@
 #include "utils/log_time.hpp"
 #include "utils/upper_case.hpp"
 
-namespace brevane::utils {
+namespace brevane::models {
 namespace {
 
-void append_meta(std::string& out, const models::LogEntry& log) {
+void append_meta(std::string& out, const LogEntry& log) {
   const std::pair<std::string_view, const std::optional<std::string>*> fields[] = {
       {"traceId", &log.trace_id}, {"userId", &log.user_id}, {"sessionId", &log.session_id},
       {"env", &log.env},          {"app", &log.app_name},   {"version", &log.app_version},
@@ -28,9 +28,9 @@ void append_meta(std::string& out, const models::LogEntry& log) {
   if (!first) out += '\n';
 }
 
-void append_log(std::string& out, const models::LogEntry& log) {
-  fmt::format_to(std::back_inserter(out), "[{}] [{}] [{}:{}] {}\n", format_log_time(log.timestamp),
-                 to_upper_unicode(log.level), log.project_id, log.bucket, log.message);
+void append_log(std::string& out, const LogEntry& log) {
+  fmt::format_to(std::back_inserter(out), "[{}] [{}] [{}:{}] {}\n", utils::format_log_time(log.timestamp),
+                 utils::to_upper_unicode(log.level), log.project_id, log.bucket, log.message);
   if (log.context) fmt::format_to(std::back_inserter(out), "  context: {}\n", log.context->dump());
   if (log.tags && !log.tags->empty()) {
     out += "  tags: ";
@@ -47,7 +47,7 @@ void append_log(std::string& out, const models::LogEntry& log) {
 
 }  // namespace
 
-std::string format_logs_text(std::span<const models::LogEntry> logs, bool has_more) {
+std::string format_logs_text(std::span<const LogEntry> logs, bool has_more) {
   if (logs.empty()) return "No logs found.";
   std::string out = fmt::format("Found {} log(s){}:\n\n", logs.size(), has_more ? " (more available)" : "");
   for (const auto& log : logs)
@@ -55,4 +55,4 @@ std::string format_logs_text(std::span<const models::LogEntry> logs, bool has_mo
   return out;
 }
 
-}  // namespace brevane::utils
+}  // namespace brevane::models

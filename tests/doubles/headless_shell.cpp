@@ -1,4 +1,4 @@
-#include "shell/headless_shell.hpp"
+#include "doubles/headless_shell.hpp"
 
 #include <condition_variable>
 #include <memory>
