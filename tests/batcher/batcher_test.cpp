@@ -9,8 +9,8 @@
 #include <chrono>
 #include <thread>
 
-#include "runtime/io_runtime.hpp"
 #include "doubles/headless_shell.hpp"
+#include "runtime/io_runtime.hpp"
 
 namespace brevane::batcher {
 namespace {
