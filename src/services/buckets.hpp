@@ -17,16 +17,18 @@ namespace brevane::services::buckets {
 [[nodiscard]] Result<std::vector<models::Bucket>> list(db::Connection& conn,
                                                        const models::ProjectId& project_id);
 
-// The retention setting of each bucket of a project, oldest bucket first.
-[[nodiscard]] Result<std::vector<models::BucketSettings>> get_settings(db::Connection& conn,
-                                                                       const models::ProjectId& project_id);
-// An absent retention stores NULL.
-[[nodiscard]] Status update_settings(db::Connection& conn, const models::BucketId& bucket_id,
-                                     const std::optional<std::int32_t>& log_retention_days);
-// (bucket id, number of logs) for every bucket of the project that has logs.
+// How many logs each bucket of the project holds; buckets without logs are left out.
 [[nodiscard]] Result<std::vector<std::pair<models::BucketId, std::int64_t>>> log_counts(
     db::Connection& conn, const models::ProjectId& project_id);
-// The bucket's logs go with it; its project's tag pairs stay.
+
+// Retention of each of the project's buckets (oldest bucket first), and the change of one bucket's
+// retention, where an absent value clears it.
+[[nodiscard]] Result<std::vector<models::BucketSettings>> get_settings(db::Connection& conn,
+                                                                       const models::ProjectId& project_id);
+[[nodiscard]] Status update_settings(db::Connection& conn, const models::BucketId& bucket_id,
+                                     const std::optional<std::int32_t>& log_retention_days);
+
+// Deletes the bucket with its logs; its project's tag pairs stay.
 [[nodiscard]] Status remove(db::Connection& conn, const models::BucketId& bucket_id);
 
 }  // namespace brevane::services::buckets
