@@ -70,7 +70,7 @@ class PassRunner {
   }
 
   Result<bool> ensure_project(const models::ProjectId& project_id) {
-    if (known_ != nullptr && known_->has_project(project_id.value)) return false;
+    if (known_ != nullptr && known_->has_project(project_id)) return false;
     BREVANE_TRY_ASSIGN(const bool created, services::projects::ensure_exists(conn_, project_id));
     pass_.learned.projects.push_back(project_id.value);
     return created;
@@ -79,7 +79,7 @@ class PassRunner {
   Result<queries::buckets::EnsuredBucket> ensure_bucket(const models::ProjectId& project_id,
                                                         const std::string& name) {
     models::BucketId id{fmt::format("{}:{}", project_id.value, name)};
-    if (known_ != nullptr && known_->has_bucket(id.value))
+    if (known_ != nullptr && known_->has_bucket(id))
       return queries::buckets::EnsuredBucket{std::move(id), false};
     BREVANE_TRY_ASSIGN(auto bucket, queries::buckets::ensure_exists(conn_, project_id, name));
     pass_.learned.buckets.push_back(bucket.id.value);
@@ -91,13 +91,13 @@ class PassRunner {
     bool created = false;
     for (const auto& [key, value] : tag_set_) {
       std::optional<std::int64_t> id =
-          known_ != nullptr ? known_->tag_id(project_id.value, key, value) : std::nullopt;
+          known_ != nullptr ? known_->tag_id(project_id, key, value) : std::nullopt;
       if (!id) {
         BREVANE_TRY_ASSIGN(const queries::tags::EnsuredTag tag,
                            queries::tags::ensure_tag(conn_, project_id, key, value));
         created = created || tag.created;
         id = tag.id;
-        pass_.learned.tags.emplace_back(KnownRows::tag_key(project_id.value, key, value), tag.id);
+        pass_.learned.tags.emplace_back(KnownRows::tag_key(project_id, key, value), tag.id);
       }
       BREVANE_TRY(queries::tags::link_log_tag(conn_, log_id, *id));
     }
@@ -264,12 +264,12 @@ Slice whole(models::PendingBatch* batch) {
 
 }  // namespace
 
-std::string KnownRows::tag_key(std::string_view project, std::string_view key, std::string_view value) {
+std::string KnownRows::tag_key(const models::ProjectId& project, std::string_view key, std::string_view value) {
   // Lengths first: any byte may occur in the texts.
-  return fmt::format("{}:{}:{}{}{}", project.size(), key.size(), project, key, value);
+  return fmt::format("{}:{}:{}{}{}", project.value.size(), key.size(), project.value, key, value);
 }
 
-std::optional<std::int64_t> KnownRows::tag_id(std::string_view project, std::string_view key,
+std::optional<std::int64_t> KnownRows::tag_id(const models::ProjectId& project, std::string_view key,
                                               std::string_view value) const {
   const auto it = tags_.find(tag_key(project, key, value));
   if (it == tags_.end()) return std::nullopt;
