@@ -8,6 +8,10 @@
 
 namespace brevane::queries::buckets {
 
+models::BucketId id_of(const models::ProjectId& project_id, std::string_view name) {
+  return models::BucketId{fmt::format("{}:{}", project_id.value, name)};
+}
+
 db::SqlBuilder get_by_project(const models::ProjectId& project_id) {
   return db::SqlBuilder(
       "SELECT id, project_id, name, created_at FROM buckets WHERE project_id = ? ORDER BY created_at ASC",
@@ -67,7 +71,7 @@ Status delete_by_id(db::Connection& conn, const models::BucketId& bucket_id) {
 
 Result<EnsuredBucket> ensure_exists(db::Connection& conn, const models::ProjectId& project_id,
                                     std::string_view name) {
-  EnsuredBucket out{models::BucketId{fmt::format("{}:{}", project_id.value, name)}, false};
+  EnsuredBucket out{id_of(project_id, name), false};
   const db::Value id_bind[] = {out.id.value};
   BREVANE_TRY_ASSIGN(auto found,
                      conn.fetch_optional<bool>("SELECT 1 FROM buckets WHERE id = ?", id_bind,

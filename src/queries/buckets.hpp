@@ -16,6 +16,9 @@
 
 namespace brevane::queries::buckets {
 
+// The id of the project's bucket of that name: "<project id>:<name>".
+[[nodiscard]] models::BucketId id_of(const models::ProjectId& project_id, std::string_view name);
+
 // A project's buckets, oldest first.
 [[nodiscard]] db::SqlBuilder get_by_project(const models::ProjectId& project_id);
 
@@ -34,7 +37,7 @@ namespace brevane::queries::buckets {
 // The bucket's logs and their tag-map rows go with it (ON DELETE CASCADE); tag rows stay.
 [[nodiscard]] Status delete_by_id(db::Connection& conn, const models::BucketId& bucket_id);
 
-// Makes sure the bucket "<project id>:<name>" exists; gives its id and whether this call created it.
+// Makes sure the bucket id_of(project, name) exists; gives its id and whether this call created it.
 struct EnsuredBucket {
   models::BucketId id;
   bool created = false;

@@ -8,6 +8,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "queries/buckets.hpp"
 #include "utils/utf8.hpp"
 
 namespace brevane::queries::logs {
@@ -54,7 +55,7 @@ std::string search_pattern(std::string_view search) {
 }
 
 std::string bucket_id(std::string_view project_id, std::string_view bucket_name) {
-  return fmt::format("{}:{}", project_id, bucket_name);
+  return buckets::id_of(models::ProjectId{std::string(project_id)}, bucket_name).value;
 }
 
 std::int64_t filtered_page_size(const std::optional<std::int64_t>& limit) {

@@ -78,7 +78,7 @@ class PassRunner {
 
   Result<queries::buckets::EnsuredBucket> ensure_bucket(const models::ProjectId& project_id,
                                                         const std::string& name) {
-    models::BucketId id{fmt::format("{}:{}", project_id.value, name)};
+    models::BucketId id = queries::buckets::id_of(project_id, name);
     if (known_ != nullptr && known_->has_bucket(id))
       return queries::buckets::EnsuredBucket{std::move(id), false};
     BREVANE_TRY_ASSIGN(auto bucket, queries::buckets::ensure_exists(conn_, project_id, name));
