@@ -54,10 +54,6 @@ std::string search_pattern(std::string_view search) {
   return fmt::format("%{}%", search);
 }
 
-std::string bucket_id(std::string_view project_id, std::string_view bucket_name) {
-  return buckets::id_of(models::ProjectId{std::string(project_id)}, bucket_name).value;
-}
-
 std::int64_t filtered_page_size(const std::optional<std::int64_t>& limit) {
   if (!limit) return kDefaultPageSize;
   return std::clamp<std::int64_t>(*limit, 0, kMaxPageSize);
@@ -71,8 +67,9 @@ db::SqlBuilder query_logs_filtered(const models::LogsQuery& q) {
   const auto levels = q.level ? split_list(*q.level) : std::vector<std::string>{};
   std::vector<std::string> buckets;
   if (q.bucket) {
+    const models::ProjectId project{q.project_id};
     for (const auto& name : split_list(*q.bucket))
-      buckets.push_back(bucket_id(q.project_id, name));
+      buckets.push_back(queries::buckets::id_of(project, name).value);
   }
 
   db::SqlBuilder sql(kProjectBase, {q.project_id});

@@ -55,8 +55,6 @@ inline constexpr std::int64_t kMaxPageSize = 200;
 [[nodiscard]] std::vector<std::string> split_list(std::string_view text);
 // The LIKE pattern of a message search. % and _ in the text stay wildcards.
 [[nodiscard]] std::string search_pattern(std::string_view search);
-// "<project id>:<bucket name>".
-[[nodiscard]] std::string bucket_id(std::string_view project_id, std::string_view bucket_name);
 
 // Rows kept for a filtered page: the limit capped at 200, 50 when absent, and no rows for a negative limit.
 [[nodiscard]] std::int64_t filtered_page_size(const std::optional<std::int64_t>& limit);
