@@ -8,10 +8,10 @@
 
 #include "controllers/mcp/tool_arguments.hpp"
 #include "db/async.hpp"
+#include "models/log_text.hpp"
 #include "services/buckets.hpp"
 #include "services/logs.hpp"
 #include "services/projects.hpp"
-#include "models/log_text.hpp"
 
 namespace brevane::mcp {
 namespace {
