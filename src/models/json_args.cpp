@@ -42,57 +42,51 @@ const nlohmann::json& JsonArgs::element(const nlohmann::json& list, std::size_t 
   return list[index];
 }
 
-Result<std::string> JsonArgs::text(std::string_view key) const {
-  BREVANE_TRY_ASSIGN(const nlohmann::json* value, required(key, kText));
-  auto out = jr::read_string(*value);
-  if (!out.ok()) return invalid(key, std::move(out).error(), kText);
+template <class T>
+Result<T> JsonArgs::read_required(std::string_view key, std::string_view expected,
+                                  json_read::Reader<T> reader) const {
+  BREVANE_TRY_ASSIGN(const nlohmann::json* value, required(key, expected));
+  Result<T> out = reader(*value);
+  if (!out.ok()) return invalid(key, std::move(out).error(), expected);
   return out;
+}
+
+template <class T>
+Result<std::optional<T>> JsonArgs::read_optional(std::string_view key, std::string_view expected,
+                                                 json_read::Reader<T> reader) const {
+  const nlohmann::json* value = given(key);
+  if (value == nullptr) return std::optional<T>{};
+  Result<T> out = reader(*value);
+  if (!out.ok()) return invalid(key, std::move(out).error(), expected);
+  return std::optional<T>(std::move(out).value());
+}
+
+Result<std::string> JsonArgs::text(std::string_view key) const {
+  return read_required<std::string>(key, kText, jr::read_string);
 }
 
 Result<std::optional<std::string>> JsonArgs::opt_text(std::string_view key) const {
-  const nlohmann::json* value = given(key);
-  if (value == nullptr) return std::optional<std::string>{};
-  auto out = jr::read_string(*value);
-  if (!out.ok()) return invalid(key, std::move(out).error(), kText);
-  return std::optional<std::string>(std::move(out).value());
+  return read_optional<std::string>(key, kText, jr::read_string);
 }
 
 Result<std::int64_t> JsonArgs::i64(std::string_view key) const {
-  BREVANE_TRY_ASSIGN(const nlohmann::json* value, required(key, kInteger));
-  auto out = jr::read_i64(*value);
-  if (!out.ok()) return invalid(key, std::move(out).error(), kInteger);
-  return out;
+  return read_required<std::int64_t>(key, kInteger, jr::read_i64);
 }
 
 Result<std::optional<std::int64_t>> JsonArgs::opt_i64(std::string_view key) const {
-  const nlohmann::json* value = given(key);
-  if (value == nullptr) return std::optional<std::int64_t>{};
-  auto out = jr::read_i64(*value);
-  if (!out.ok()) return invalid(key, std::move(out).error(), kInteger);
-  return std::optional<std::int64_t>(*out);
+  return read_optional<std::int64_t>(key, kInteger, jr::read_i64);
 }
 
 Result<std::optional<std::int32_t>> JsonArgs::opt_i32(std::string_view key) const {
-  const nlohmann::json* value = given(key);
-  if (value == nullptr) return std::optional<std::int32_t>{};
-  auto out = jr::read_i32(*value);
-  if (!out.ok()) return invalid(key, std::move(out).error(), kInteger);
-  return std::optional<std::int32_t>(*out);
+  return read_optional<std::int32_t>(key, kInteger, jr::read_i32);
 }
 
 Result<bool> JsonArgs::boolean(std::string_view key) const {
-  BREVANE_TRY_ASSIGN(const nlohmann::json* value, required(key, kBoolean));
-  auto out = jr::read_bool(*value);
-  if (!out.ok()) return invalid(key, std::move(out).error(), kBoolean);
-  return out;
+  return read_required<bool>(key, kBoolean, jr::read_bool);
 }
 
 Result<std::optional<bool>> JsonArgs::opt_boolean(std::string_view key) const {
-  const nlohmann::json* value = given(key);
-  if (value == nullptr) return std::optional<bool>{};
-  auto out = jr::read_bool(*value);
-  if (!out.ok()) return invalid(key, std::move(out).error(), kBoolean);
-  return std::optional<bool>(*out);
+  return read_optional<bool>(key, kBoolean, jr::read_bool);
 }
 
 Result<double> JsonArgs::number(std::string_view key) const {

@@ -76,6 +76,12 @@ class JsonArgs {
   static constexpr std::string_view kList = "a sequence";
 
   [[nodiscard]] Result<const nlohmann::json*> required(std::string_view key, std::string_view expected) const;
+  template <class T>
+  [[nodiscard]] Result<T> read_required(std::string_view key, std::string_view expected,
+                                        json_read::Reader<T> reader) const;
+  template <class T>
+  [[nodiscard]] Result<std::optional<T>> read_optional(std::string_view key, std::string_view expected,
+                                                       json_read::Reader<T> reader) const;
   // Present and not null, or nullptr.
   [[nodiscard]] const nlohmann::json* given(std::string_view key) const;
   [[nodiscard]] Result<std::size_t> list_size(std::string_view key, const nlohmann::json& value) const;
