@@ -1,92 +1,22 @@
 #include "models/json_rpc.hpp"
 
 #include <array>
-#include <cmath>
-#include <exception>
 #include <string_view>
 
 #include "utils/json_value.hpp"
+#include "utils/strict_json.hpp"
 
 namespace brevane::models {
 namespace {
 
 using Json = nlohmann::json;
-using DomBuilder = nlohmann::detail::json_sax_dom_parser<Json>;
 
+// The four request members may each be given once; a repeated other key keeps its last value.
 constexpr std::array<std::string_view, 4> kMembers = {"jsonrpc", "id", "method", "params"};
 
 Error unreadable(std::string text) {
   return make_error(ErrorKind::invalid, std::move(text));
 }
-
-// Builds the value like the library's own parser, but stops at nesting deeper than the limit, at a number
-// no double can hold, and at a request member given twice (the library would keep the last silently).
-class StrictBuilder {
- public:
-  explicit StrictBuilder(Json& root) : dom_(root, false) {}
-
-  bool null() { return dom_.null(); }
-  bool boolean(bool value) { return dom_.boolean(value); }
-  bool number_integer(Json::number_integer_t value) { return dom_.number_integer(value); }
-  bool number_unsigned(Json::number_unsigned_t value) { return dom_.number_unsigned(value); }
-  bool number_float(Json::number_float_t value, const std::string& text) {
-    if (!std::isfinite(value)) return fail("number out of range");
-    return dom_.number_float(value, text);
-  }
-  bool string(std::string& value) { return dom_.string(value); }
-  bool binary(Json::binary_t& value) { return dom_.binary(value); }
-
-  bool start_object(std::size_t size) {
-    if (!enter()) return false;
-    if (depth_ == 1) top_level_object_ = true;
-    return dom_.start_object(size);
-  }
-  bool key(std::string& name) {
-    if (depth_ == 1 && top_level_object_) {
-      for (std::size_t i = 0; i < kMembers.size(); ++i) {
-        if (name != kMembers[i]) continue;
-        if (seen_[i]) return fail("duplicate field `" + name + "`");
-        seen_[i] = true;
-      }
-    }
-    return dom_.key(name);
-  }
-  bool end_object() {
-    --depth_;
-    return dom_.end_object();
-  }
-  bool start_array(std::size_t size) {
-    if (!enter()) return false;
-    return dom_.start_array(size);
-  }
-  bool end_array() {
-    --depth_;
-    return dom_.end_array();
-  }
-
-  bool parse_error(std::size_t /*position*/, const std::string& /*token*/,
-                   const nlohmann::detail::exception& e) {
-    return fail(e.what());
-  }
-
-  [[nodiscard]] const std::string& failure() const { return failure_; }
-
- private:
-  bool enter() {
-    if (++depth_ > kJsonRpcMaxDepth) return fail("recursion limit exceeded");
-    return true;
-  }
-  bool fail(std::string text) {
-    if (failure_.empty()) failure_ = std::move(text);
-    return false;
-  }
-
-  DomBuilder dom_;
-  std::size_t depth_ = 0;
-  bool top_level_object_ = false;
-  std::array<bool, kMembers.size()> seen_{};
-  std::string failure_;
-};
 
 std::optional<Json> present(Json value) {
   if (value.is_null()) return std::nullopt;
@@ -128,15 +58,8 @@ std::string envelope_start(const Json& id) {
 }  // namespace
 
 Result<JsonRpcRequest> read_json_rpc_request(std::string_view body) {
-  Json root;
-  StrictBuilder builder(root);
-  bool parsed = false;
-  try {
-    parsed = Json::sax_parse(body, &builder, Json::input_format_t::json, true);
-  } catch (const std::exception& e) {
-    return unreadable(e.what());
-  }
-  if (!parsed) return unreadable(builder.failure().empty() ? "invalid JSON" : builder.failure());
+  BREVANE_TRY_ASSIGN(Json root,
+                     utils::read_json(body, {.max_depth = kJsonRpcMaxDepth, .unique_keys = kMembers}));
   if (root.is_object()) return from_object(root);
   if (root.is_array()) return from_array(root);
   return unreadable("invalid type, expected a request object");

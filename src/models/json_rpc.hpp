@@ -24,7 +24,7 @@ struct JsonRpcError {
   std::string message;
 };
 
-inline constexpr std::size_t kJsonRpcMaxDepth = 128;
+inline constexpr int kJsonRpcMaxDepth = 128;
 
 // Reads the whole body as one request: an object with the members jsonrpc, id, method, params (others
 // ignored, none of the four given twice), or an array of their values in that order (three or four

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "queries/buckets.hpp"
+#include "utils/strict_json.hpp"
 #include "utils/utf8.hpp"
 
 namespace brevane::queries::logs {
@@ -20,10 +21,11 @@ std::int64_t plus_one(std::int64_t n) {
 }
 
 std::optional<models::StringMap> parse_tags(const std::string& text) {
-  auto parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (!parsed.is_object()) return std::nullopt;
+  // Stored tags are one object of texts: two levels at most.
+  auto parsed = utils::read_json(text, {.max_depth = 2});
+  if (!parsed.ok() || !parsed->is_object()) return std::nullopt;
   models::StringMap out;
-  for (auto& [key, value] : parsed.items()) {
+  for (auto& [key, value] : parsed->items()) {
     if (!value.is_string()) return std::nullopt;
     out.emplace(key, std::move(value.get_ref<std::string&>()));
   }

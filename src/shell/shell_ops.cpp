@@ -4,10 +4,13 @@
 #include <nlohmann/json.hpp>
 
 #include "config/permissions.hpp"
+#include "models/json_args.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/gtk_shell.hpp"
+#include "shell/gtk_window_actions.hpp"
 #include "shell/opener.hpp"
 #include "utils/command_not_found.hpp"
+#include "utils/strict_json.hpp"
 
 namespace brevane::shell {
 namespace {
@@ -31,27 +34,41 @@ Error invalid(std::string text) {
   return make_error(ErrorKind::invalid, std::move(text));
 }
 
-// Reads an optional member of the expected JSON type; a present member of another type is an error.
-template <class T>
-Result<std::optional<T>> optional_member(const json& args, const char* key, const char* what) {
-  auto it = args.find(key);
-  if (it == args.end() || it->is_null()) return std::optional<T>{};
-  bool ok = false;
-  if constexpr (std::is_same_v<T, std::string>)
-    ok = it->is_string();
-  else if constexpr (std::is_same_v<T, bool>)
-    ok = it->is_boolean();
-  else
-    ok = it->is_number();
-  if (!ok) return invalid(fmt::format("invalid args `{}`: expected {}", key, what));
-  return std::optional<T>{it->get<T>()};
+// Arguments deeper than this are refused, as for commands: an event payload is written out again
+// recursively on the main thread.
+constexpr int kMaxDepth = 128;
+constexpr std::string_view kText = "a string";
+constexpr std::string_view kInteger = "an integer";
+
+// The arguments of one operation, with the shell's own wording of a failure.
+class ShellArgs final : public models::JsonArgs {
+ public:
+  using JsonArgs::JsonArgs;
+
+  [[nodiscard]] Error invalid(std::string_view key, Error /*reason*/,
+                              std::string_view expected) const override {
+    return make_error(ErrorKind::invalid, fmt::format("invalid args `{}`: expected {}", key, expected));
+  }
+  [[nodiscard]] Error missing(std::string_view key, std::string_view expected) const override {
+    return make_error(ErrorKind::invalid, fmt::format("invalid args `{}`: missing {}", key, expected));
+  }
+};
+
+// A text the operation needs; null counts as missing.
+Result<std::string> required_text(const ShellArgs& args, std::string_view key) {
+  BREVANE_TRY_ASSIGN(auto value, args.opt_text(key));
+  if (!value) return args.missing(key, kText);
+  return std::move(*value);
 }
 
-template <class T>
-Result<T> required_member(const json& args, const char* key, const char* what) {
-  BREVANE_TRY_ASSIGN(auto value, optional_member<T>(args, key, what));
-  if (!value) return invalid(fmt::format("invalid args `{}`: missing {}", key, what));
-  return std::move(*value);
+// The page's window operations that are window actions, the ones the menu's own items run too.
+std::optional<WindowAction> window_action_named(std::string_view name) {
+  if (name == ops::kWindowToggleMaximize) return WindowAction::toggle_maximize;
+  if (name == ops::kWindowMaximize) return WindowAction::maximize;
+  if (name == ops::kWindowUnmaximize) return WindowAction::unmaximize;
+  if (name == ops::kWindowMinimize) return WindowAction::minimize;
+  if (name == ops::kWindowClose) return WindowAction::close;
+  return std::nullopt;
 }
 
 Result<std::string> ok_null() {
@@ -62,21 +79,21 @@ ShellWindow* caller(GtkShell& shell, const std::string& label) {
   return shell.find(label);
 }
 
-Result<WindowOptions> window_options(const json& args) {
+Result<WindowOptions> window_options(const ShellArgs& args) {
   WindowOptions o;
-  BREVANE_TRY_ASSIGN(o.label, required_member<std::string>(args, "label", "a string"));
+  BREVANE_TRY_ASSIGN(o.label, required_text(args, "label"));
   if (!valid_label(o.label)) return invalid(fmt::format("invalid window label {}", o.label));
-  BREVANE_TRY_ASSIGN(auto path, optional_member<std::string>(args, "path", "a string"));
+  BREVANE_TRY_ASSIGN(auto path, args.opt_text("path"));
   o.path = path.value_or("/");
   // Windows show pages of our origin only: a path, never an address.
   if (!o.path.starts_with("/") || o.path.starts_with("//"))
     return invalid(fmt::format("invalid window path {}", o.path));
-  BREVANE_TRY_ASSIGN(auto title, optional_member<std::string>(args, "title", "a string"));
+  BREVANE_TRY_ASSIGN(auto title, args.opt_text("title"));
   o.title = title.value_or("");
-  BREVANE_TRY_ASSIGN(auto width, optional_member<double>(args, "width", "a number"));
-  BREVANE_TRY_ASSIGN(auto height, optional_member<double>(args, "height", "a number"));
-  BREVANE_TRY_ASSIGN(auto min_width, optional_member<double>(args, "minWidth", "a number"));
-  BREVANE_TRY_ASSIGN(auto min_height, optional_member<double>(args, "minHeight", "a number"));
+  BREVANE_TRY_ASSIGN(auto width, args.opt_number("width"));
+  BREVANE_TRY_ASSIGN(auto height, args.opt_number("height"));
+  BREVANE_TRY_ASSIGN(auto min_width, args.opt_number("minWidth"));
+  BREVANE_TRY_ASSIGN(auto min_height, args.opt_number("minHeight"));
   auto size = [](std::optional<double> v, int fallback) {
     return v && *v >= 0 && *v <= 100000 ? static_cast<int>(*v) : fallback;
   };
@@ -84,27 +101,27 @@ Result<WindowOptions> window_options(const json& args) {
   o.height = size(height, 600);
   o.min_width = size(min_width, 0);
   o.min_height = size(min_height, 0);
-  BREVANE_TRY_ASSIGN(auto decorations, optional_member<bool>(args, "decorations", "a boolean"));
+  BREVANE_TRY_ASSIGN(auto decorations, args.opt_boolean("decorations"));
   o.decorations = decorations.value_or(true);
-  BREVANE_TRY_ASSIGN(auto style, optional_member<std::string>(args, "titleBarStyle", "a string"));
-  BREVANE_TRY_ASSIGN(auto hidden_title, optional_member<bool>(args, "hiddenTitle", "a boolean"));
+  BREVANE_TRY_ASSIGN(auto style, args.opt_text("titleBarStyle"));
+  BREVANE_TRY_ASSIGN(auto hidden_title, args.opt_boolean("hiddenTitle"));
   o.page_draws_title_bar = style.value_or("visible") == "overlay" || hidden_title.value_or(false);
   return o;
 }
 
-Result<SaveDialogOptions> save_options(const json& args) {
+Result<SaveDialogOptions> save_options(const ShellArgs& args) {
   SaveDialogOptions o;
-  BREVANE_TRY_ASSIGN(auto title, optional_member<std::string>(args, "title", "a string"));
+  BREVANE_TRY_ASSIGN(auto title, args.opt_text("title"));
   o.title = title.value_or("");
-  BREVANE_TRY_ASSIGN(auto path, optional_member<std::string>(args, "defaultPath", "a string"));
+  BREVANE_TRY_ASSIGN(auto path, args.opt_text("defaultPath"));
   o.default_path = path.value_or("");
-  auto filters = args.find("filters");
-  if (filters != args.end() && !filters->is_null()) {
+  const json* filters = args.find("filters");
+  if (filters != nullptr && !filters->is_null()) {
     if (!filters->is_array()) return invalid("invalid args `filters`: expected an array");
     for (const auto& f : *filters) {
       if (!f.is_object()) return invalid("invalid args `filters`: expected objects");
       FileFilter filter;
-      BREVANE_TRY_ASSIGN(filter.name, required_member<std::string>(f, "name", "a string"));
+      BREVANE_TRY_ASSIGN(filter.name, required_text(ShellArgs(f), "name"));
       auto exts = f.find("extensions");
       if (exts == f.end() || !exts->is_array()) return invalid("invalid args `extensions`: expected an array");
       for (const auto& e : *exts) {
@@ -117,16 +134,16 @@ Result<SaveDialogOptions> save_options(const json& args) {
   return o;
 }
 
-Result<ConfirmDialogOptions> confirm_options(const json& args) {
+Result<ConfirmDialogOptions> confirm_options(const ShellArgs& args) {
   ConfirmDialogOptions o;
-  BREVANE_TRY_ASSIGN(o.message, required_member<std::string>(args, "message", "a string"));
-  BREVANE_TRY_ASSIGN(auto title, optional_member<std::string>(args, "title", "a string"));
+  BREVANE_TRY_ASSIGN(o.message, required_text(args, "message"));
+  BREVANE_TRY_ASSIGN(auto title, args.opt_text("title"));
   o.title = title.value_or("");
-  BREVANE_TRY_ASSIGN(auto ok, optional_member<std::string>(args, "okLabel", "a string"));
+  BREVANE_TRY_ASSIGN(auto ok, args.opt_text("okLabel"));
   o.ok_label = ok.value_or("OK");
-  BREVANE_TRY_ASSIGN(auto cancel, optional_member<std::string>(args, "cancelLabel", "a string"));
+  BREVANE_TRY_ASSIGN(auto cancel, args.opt_text("cancelLabel"));
   o.cancel_label = cancel.value_or("Cancel");
-  BREVANE_TRY_ASSIGN(auto kind, optional_member<std::string>(args, "kind", "a string"));
+  BREVANE_TRY_ASSIGN(auto kind, args.opt_text("kind"));
   if (kind == "warning") o.kind = ConfirmDialogOptions::Kind::warning;
   if (kind == "error") o.kind = ConfirmDialogOptions::Kind::error;
   return o;
@@ -134,18 +151,18 @@ Result<ConfirmDialogOptions> confirm_options(const json& args) {
 
 // Operations that answer at once.
 Result<std::string> run_now(GtkShell& shell, const std::string& label, const std::string& name,
-                            const json& args) {
+                            const ShellArgs& args) {
   ShellWindow* self = caller(shell, label);
   if (self == nullptr) return make_error(ErrorKind::not_found, "window not found");
   GtkWindow* window = self->window();
   if (name == ops::kEventEmit) {
-    BREVANE_TRY_ASSIGN(auto event, required_member<std::string>(args, "event", "a string"));
-    auto payload = args.find("payload");
-    BREVANE_TRY(shell.emit(event, payload == args.end() ? "null" : payload->dump()));
+    BREVANE_TRY_ASSIGN(auto event, required_text(args, "event"));
+    const json* payload = args.find("payload");
+    BREVANE_TRY(shell.emit(event, payload == nullptr ? "null" : payload->dump()));
     return ok_null();
   }
   if (name == ops::kWindowFind) {
-    BREVANE_TRY_ASSIGN(auto target, required_member<std::string>(args, "label", "a string"));
+    BREVANE_TRY_ASSIGN(auto target, required_text(args, "label"));
     return std::string(shell.has_window(target) ? "true" : "false");
   }
   if (name == ops::kWindowCreate) {
@@ -154,7 +171,7 @@ Result<std::string> run_now(GtkShell& shell, const std::string& label, const std
     return ok_null();
   }
   if (name == ops::kWindowFocus) {
-    BREVANE_TRY_ASSIGN(auto target, optional_member<std::string>(args, "label", "a string"));
+    BREVANE_TRY_ASSIGN(auto target, args.opt_text("label"));
     BREVANE_TRY(shell.focus_window(target.value_or(label)));
     return ok_null();
   }
@@ -167,33 +184,13 @@ Result<std::string> run_now(GtkShell& shell, const std::string& label, const std
                                static_cast<gint>(b.y_root), b.time);
     return ok_null();
   }
-  if (name == ops::kWindowIsMaximized) return std::string(gtk_window_is_maximized(window) ? "true" : "false");
-  if (name == ops::kWindowToggleMaximize) {
-    if (gtk_window_is_maximized(window))
-      gtk_window_unmaximize(window);
-    else
-      gtk_window_maximize(window);
-    return ok_null();
-  }
-  if (name == ops::kWindowMaximize) {
-    gtk_window_maximize(window);
-    return ok_null();
-  }
-  if (name == ops::kWindowUnmaximize) {
-    gtk_window_unmaximize(window);
-    return ok_null();
-  }
-  if (name == ops::kWindowMinimize) {
-    BREVANE_TRY(shell.minimize_window(label));
-    return ok_null();
-  }
-  if (name == ops::kWindowClose) {
-    // Through the delete event, so that the window-event handlers (the close guard) decide.
-    gtk_window_close(window);
+  if (name == ops::kWindowIsMaximized) return std::string(window_is_maximized(window) ? "true" : "false");
+  if (auto action = window_action_named(name)) {
+    run_window_action(window, *action);
     return ok_null();
   }
   if (name == ops::kOpenerOpenUrl) {
-    BREVANE_TRY_ASSIGN(auto url, required_member<std::string>(args, "url", "a string"));
+    BREVANE_TRY_ASSIGN(auto url, required_text(args, "url"));
     BREVANE_TRY(open_url(url));
     return ok_null();
   }
@@ -202,12 +199,12 @@ Result<std::string> run_now(GtkShell& shell, const std::string& label, const std
 
 // The updater's operations; all but closing a handle answer later, from the updater's own thread.
 void run_updater_operation(updater::UpdateService& updates, const std::string& label, const std::string& name,
-                           const json& args, CommandReply reply) {
+                           const ShellArgs& args, CommandReply reply) {
   if (name == ops::kUpdaterCheck) return updates.check(label, std::move(reply));
-  auto rid = args.find("rid");
-  if (rid == args.end() || !rid->is_number_integer())
-    return reply(invalid("invalid args `rid`: expected an integer"));
-  const auto id = rid->get<std::int64_t>();
+  auto rid = args.opt_i64("rid");
+  if (!rid.ok()) return reply(std::move(rid).error());
+  if (!*rid) return reply(args.invalid("rid", {}, kInteger));
+  const std::int64_t id = **rid;
   if (name == ops::kResourcesClose) {
     auto closed = updates.close(label, id);
     return closed.ok() ? reply(std::string("null")) : reply(std::move(closed).error());
@@ -231,8 +228,11 @@ void run_shell_operation(GtkShell& shell, const std::string& label, const std::s
                          const std::string& args_json, CommandReply reply) {
   if (auto allowed = config::check_operation(label, name); !allowed.ok())
     return reply(std::move(allowed).error());
-  json args = json::parse(args_json.empty() ? "{}" : args_json, nullptr, false);
-  if (args.is_discarded() || !args.is_object()) return reply(invalid("invalid args: expected a JSON object"));
+  auto parsed = utils::read_json(args_json.empty() ? "{}" : args_json, {.max_depth = kMaxDepth});
+  if (!parsed.ok() && parsed.error().text == utils::kJsonTooDeep)
+    return reply(invalid(fmt::format("invalid args: {}", utils::kJsonTooDeep)));
+  if (!parsed.ok() || !parsed->is_object()) return reply(invalid("invalid args: expected a JSON object"));
+  const ShellArgs args(*parsed);
 
   if (name.starts_with("shell:updater.") || name == ops::kResourcesClose)
     return run_updater_operation(shell.updates(), label, name, args, std::move(reply));

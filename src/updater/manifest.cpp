@@ -11,7 +11,7 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kMaxDepth = 16;
+constexpr int kMaxDepth = 17;
 
 Error bad(std::string text) {
   return make_error(ErrorKind::invalid, "invalid update manifest: " + std::move(text));
@@ -30,9 +30,8 @@ Result<std::string> text_member(const json& object, const char* key, bool requir
 }  // namespace
 
 Result<Manifest> read_manifest(std::string_view text, std::string_view platform) {
-  utils::StrictJsonCursor cursor(text);
-  auto parsed = cursor.value(0, kMaxDepth);
-  if (!parsed.ok() || !cursor.at_end()) return bad("not JSON");
+  auto parsed = utils::read_json(text, {.max_depth = kMaxDepth});
+  if (!parsed.ok()) return bad("not JSON");
   const json& root = *parsed;
   if (!root.is_object()) return bad("not a JSON object");
 

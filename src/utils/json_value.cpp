@@ -2,8 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "utils/strict_json.hpp"
+
 namespace brevane::utils {
 namespace {
+
+// Stored values were read within 128 levels before they were written.
+constexpr int kMaxStoredDepth = 128;
 
 const nlohmann::json& null_json() {
   static const nlohmann::json null_value;
@@ -25,9 +30,9 @@ JsonValue& JsonValue::operator=(const JsonValue& other) {
 }
 
 std::optional<JsonValue> JsonValue::parse(std::string_view text) {
-  auto parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded()) return std::nullopt;
-  return JsonValue(std::move(parsed));
+  auto parsed = read_json(text, {.max_depth = kMaxStoredDepth});
+  if (!parsed.ok()) return std::nullopt;
+  return JsonValue(std::move(parsed).value());
 }
 
 const nlohmann::json& JsonValue::get() const {

@@ -24,7 +24,7 @@ class JsonValue {
   JsonValue& operator=(JsonValue&& other) noexcept;
   ~JsonValue();
 
-  // The value of JSON text, or nothing when the text does not parse.
+  // The value of JSON text (at most 128 levels deep), or nothing when the text does not read.
   [[nodiscard]] static std::optional<JsonValue> parse(std::string_view text);
 
   [[nodiscard]] const nlohmann::json& get() const;

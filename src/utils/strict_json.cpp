@@ -103,6 +103,11 @@ Error StrictJsonCursor::fail(std::string_view what) const {
   return make_error(ErrorKind::invalid, fmt::format("{} at byte {}", what, pos_));
 }
 
+Error StrictJsonCursor::deeper_than_allowed() {
+  too_deep_ = true;
+  return fail(kJsonTooDeep);
+}
+
 char StrictJsonCursor::peek() {
   while (pos_ < text_.size() && is_ws(text_[pos_]))
     ++pos_;
@@ -342,12 +347,16 @@ Status StrictJsonCursor::skip_value() {
 Result<nlohmann::json> StrictJsonCursor::value(int depth, int max_depth) {
   switch (peek()) {
     case '{': {
-      if (depth > max_depth) return fail("recursion limit exceeded");
+      if (depth > max_depth) return deeper_than_allowed();
       ++pos_;
       nlohmann::json obj = nlohmann::json::object();
       if (consume('}')) return obj;
       do {
         BREVANE_TRY_ASSIGN(std::string key, string());
+        if (!unique_keys_.empty() && depth == 1 && obj.contains(key) &&
+            std::find(unique_keys_.begin(), unique_keys_.end(), key) != unique_keys_.end()) {
+          return fail(fmt::format("duplicate field `{}`", key));
+        }
         BREVANE_TRY(expect(':'));
         BREVANE_TRY_ASSIGN(nlohmann::json member, value(depth + 1, max_depth));
         obj[std::move(key)] = std::move(member);  // a repeated key keeps its last value
@@ -356,7 +365,7 @@ Result<nlohmann::json> StrictJsonCursor::value(int depth, int max_depth) {
       return obj;
     }
     case '[': {
-      if (depth > max_depth) return fail("recursion limit exceeded");
+      if (depth > max_depth) return deeper_than_allowed();
       ++pos_;
       nlohmann::json arr = nlohmann::json::array();
       if (consume(']')) return arr;
@@ -387,8 +396,14 @@ Result<nlohmann::json> StrictJsonCursor::value(int depth, int max_depth) {
   const char* first = n.text.data();
   const char* last = first + n.text.size();
   if (n.integer) {
-    if (std::int64_t v = 0; std::from_chars(first, last, v).ptr == last) return nlohmann::json(v);
-    if (std::uint64_t u = 0; n.text[0] != '-' && std::from_chars(first, last, u).ptr == last) {
+    // An integer past the range of both reads as a double; from_chars reports that with its error code.
+    std::int64_t v = 0;
+    if (const auto r = std::from_chars(first, last, v); r.ec == std::errc() && r.ptr == last) {
+      return nlohmann::json(v);
+    }
+    std::uint64_t u = 0;
+    if (const auto r = std::from_chars(first, last, u);
+        n.text[0] != '-' && r.ec == std::errc() && r.ptr == last) {
       return nlohmann::json(u);
     }
   }
@@ -401,6 +416,18 @@ Result<nlohmann::json> StrictJsonCursor::value(int depth, int max_depth) {
   }
   if (!std::isfinite(d)) return fail("number out of range");
   return nlohmann::json(d);
+}
+
+Result<nlohmann::json> read_json(std::string_view text, const JsonReadRules& rules) {
+  StrictJsonCursor in(text);
+  in.set_unique_keys(rules.unique_keys);
+  auto value = in.value(1, rules.max_depth);
+  if (!value.ok()) {
+    if (in.too_deep()) return make_error(ErrorKind::invalid, std::string(kJsonTooDeep));
+    return value;
+  }
+  if (!in.at_end()) return in.fail("trailing characters");
+  return value;
 }
 
 }  // namespace brevane::utils

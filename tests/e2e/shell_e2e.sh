@@ -61,6 +61,9 @@ call main os_info shell:os.info '{}'
 outcome main os_info "JSON.stringify(o)" '"[\"err\",\"string\",\"shell:os.info not allowed on window main\"]"'
 call main stale_handle shell:resources.close '{rid: 99}'
 outcome main stale_handle "JSON.stringify(o)" '"[\"err\",\"string\",\"resource id 99 is invalid\"]"'
+# Arguments nested deeper than 128 levels are refused before anything writes them out again.
+call main deep_emit shell:event.emit '{event: "probe-event", payload: JSON.parse("[".repeat(5000) + "]".repeat(5000))}'
+outcome main deep_emit "JSON.stringify(o)" '"[\"err\",\"string\",\"invalid args: recursion limit exceeded\"]"'
 
 # Navigation off our origin is refused.
 js main "location.href = 'https://example.com/'; 1" >/dev/null || true

@@ -35,6 +35,7 @@ TEST(ReadJsonRpcRequest, UnreadableBodies) {
            R"({"jsonrpc":"2.0","id":1,"method":"ping","params":{},"params":null})",
            R"({"jsonrpc":"2.0","id":1,"method":"ping",})",
            R"({'jsonrpc':'2.0','id':1,'method':'ping'})",
+           "\xEF\xBB\xBF{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}",  // byte order mark
            R"({"jsonrpc":"2.0","id":1e400,"method":"ping"})",
            "{\"jsonrpc\":\"2.0\",\"id\":\"\xff\",\"method\":\"ping\"}",
            R"({"jsonrpc":"2.0","id":"\ud800","method":"ping"})",

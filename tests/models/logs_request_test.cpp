@@ -141,6 +141,15 @@ TEST(ReadLogsRequest, RepeatedTagKeepsLastValueAndContextKeepsLastMember) {
   EXPECT_EQ(read->logs[0].context->dump(), R"({"k":2})");
 }
 
+// Integers past the signed range were once stored as 0.
+TEST(ReadLogsRequest, ContextKeepsIntegersPastTheSignedRange) {
+  auto read = read_logs_request(batch(record(
+      R"(,"context":[9223372036854775807,9223372036854775808,18446744073709551616,-9223372036854775809])")));
+  ASSERT_TRUE(read.ok()) << read.error().text;
+  EXPECT_EQ(read->logs[0].context->dump(),
+            "[9223372036854775807,9223372036854775808,1.8446744073709552e+19,-9.223372036854776e+18]");
+}
+
 TEST(ReadLogsRequest, NullOptionalsAreAbsent) {
   auto read = read_logs_request(batch(record(R"(,"context":null,"tags":null,"userId":null)")));
   ASSERT_TRUE(read.ok());

@@ -14,52 +14,32 @@
 
 #include "controllers/commands/table.hpp"
 #include "utils/command_not_found.hpp"
+#include "utils/strict_json.hpp"
 
 namespace brevane::commands {
 namespace {
 
-constexpr auto kNotJson = "invalid args for command `{}`: the arguments are not valid JSON";
-constexpr auto kNotAnObject = "invalid args for command `{}`: the arguments are not a JSON object";
-constexpr auto kTooDeep = "invalid args for command `{}`: recursion limit exceeded";
+constexpr auto kUnreadable = "invalid args for command `{}`: {}";
+constexpr std::string_view kNotJson = "the arguments are not valid JSON";
+constexpr std::string_view kNotAnObject = "the arguments are not a JSON object";
 constexpr auto kNoPool = "state not managed for field `pool` on command `{}`";
 constexpr auto kAbandoned = "command `{}` was stopped before it could answer";
 constexpr auto kFailed = "command `{}` failed: {}";
 
-// Deeper arguments are refused before parsing, as the page's JSON reader does, so that no recursive
-// walk over them (writing, comparing) can run out of stack on a worker thread.
-constexpr std::size_t kMaxDepth = 128;
-
-bool nested_deeper_than(std::string_view text, std::size_t limit) {
-  std::size_t depth = 0;
-  bool in_string = false;
-  bool escaped = false;
-  for (const char c : text) {
-    if (in_string) {
-      if (escaped) {
-        escaped = false;
-      } else if (c == '\\') {
-        escaped = true;
-      } else if (c == '"') {
-        in_string = false;
-      }
-    } else if (c == '"') {
-      in_string = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return true;
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
-  }
-  return false;
-}
+// Deeper arguments are refused, as the page's JSON reader does, so that no recursive walk over them
+// (writing, comparing) can run out of stack on a worker thread.
+constexpr int kMaxDepth = 128;
 
 Result<nlohmann::json> parse_arguments(std::string_view command, std::string_view text) {
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return nlohmann::json::object();
-  if (nested_deeper_than(text, kMaxDepth))
-    return make_error(ErrorKind::invalid, fmt::format(kTooDeep, command));
-  auto parsed = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (parsed.is_discarded()) return make_error(ErrorKind::invalid, fmt::format(kNotJson, command));
-  if (!parsed.is_object()) return make_error(ErrorKind::invalid, fmt::format(kNotAnObject, command));
+  auto parsed = utils::read_json(text, {.max_depth = kMaxDepth});
+  if (!parsed.ok()) {
+    const bool too_deep = parsed.error().text == utils::kJsonTooDeep;
+    return make_error(ErrorKind::invalid,
+                      fmt::format(kUnreadable, command, too_deep ? utils::kJsonTooDeep : kNotJson));
+  }
+  if (!parsed->is_object())
+    return make_error(ErrorKind::invalid, fmt::format(kUnreadable, command, kNotAnObject));
   return parsed;
 }
 

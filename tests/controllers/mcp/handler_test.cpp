@@ -50,7 +50,9 @@ class McpHandler : public ::testing::Test {
 TEST_F(McpHandler, UnreadableBodiesAnswerParseErrorWithoutTheState) {
   for (const char* body : {"", "{", "[]", R"([{"jsonrpc":"2.0","id":1,"method":"ping"}])",
                            R"({"jsonrpc":"2.0","id":1,"method":"ping"} {})", R"({"jsonrpc":"2.0","id":1})",
-                           R"({"jsonrpc":"2.0","id":1,"id":2,"method":"ping"})", "\"ping\""}) {
+                           R"({"jsonrpc":"2.0","id":1,"id":2,"method":"ping"})", "\"ping\"",
+                           // A byte order mark is not white space.
+                           "\xEF\xBB\xBF{\"jsonrpc\":\"2.0\",\"id\":1,\"method\":\"ping\"}"}) {
     const auto reply = answer(body);
     EXPECT_EQ(reply.status, 200u) << body;
     EXPECT_EQ(reply.body, kParseError) << body;
