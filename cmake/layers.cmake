@@ -2,8 +2,8 @@
 # a folder needs no edit here), linked only to the layers below it. Dependencies point one way:
 #
 #   utils, config, runtime  <-  models  <-  db  <-  queries  <-  services  <-  controllers  <-  app
-#   shell_api (the shell's interfaces, headers only)  <-  services, controllers, shell
-#   updater  <-  shell (GTK, WebKit)  <-  app
+#   shell_api (the shell's interfaces and what every shell shares)  <-  services, controllers, shell
+#   models, updater  <-  shell (GTK, WebKit)  <-  app
 #
 # A call against that direction fails to link: each layer is also linked whole into a small program of
 # its own with nothing but the layers it may call (layer_check/<layer>), built with everything else.
@@ -19,12 +19,17 @@ target_compile_definitions(brevane_build_settings INTERFACE BOOST_ASIO_NO_DEPREC
 #               [LIBRARIES <library>...])
 # The target brevane_<name>: every .cpp under the FOLDERS (recursively) and the FILES, both relative to the
 # project root, plus EXTRA sources (generated ones); PUBLIC links to the LAYERS (by name) and LIBRARIES.
-# Without sources it is an interface of headers only, with no link check.
+# A file that an earlier layer names among its FILES stays there. Without sources it is an interface of
+# headers only, with no link check.
 function(brevane_layer name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "FOLDERS;FILES;EXTRA;LAYERS;LIBRARIES")
   set(sources)
+  get_property(claimed GLOBAL PROPERTY BREVANE_LAYER_SOURCES)
   foreach(folder IN LISTS arg_FOLDERS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${folder}/*.cpp")
+    if(claimed)
+      list(REMOVE_ITEM found ${claimed})
+    endif()
     list(APPEND sources ${found})
   endforeach()
   foreach(file IN LISTS arg_FILES)
@@ -76,14 +81,16 @@ brevane_layer(utils FOLDERS src/utils
                         Threads::Threads)
 brevane_layer(config FOLDERS config LAYERS utils)
 brevane_layer(runtime FOLDERS src/runtime LAYERS utils LIBRARIES Boost::headers Threads::Threads)
-brevane_layer(shell_api LAYERS utils)
+# The shell's interfaces (app_handle, desktop, menu, window_action headers) and DesktopBase, which the GTK
+# shell and the headless double share; the rest of src/shell/ is the GTK shell.
+brevane_layer(shell_api FILES src/shell/desktop_base.cpp LAYERS utils)
 brevane_layer(models FOLDERS src/models LAYERS utils config runtime)
 brevane_layer(db FOLDERS src/db LAYERS models LIBRARIES brevane_sqlite)
 brevane_layer(queries FOLDERS src/queries LAYERS db)
 brevane_layer(services FOLDERS src/services LAYERS queries shell_api)
 brevane_layer(controllers FOLDERS src/controllers src/batcher LAYERS services shell_api)
 brevane_layer(updater FOLDERS src/updater LAYERS config LIBRARIES CURL::libcurl OpenSSL::Crypto)
-brevane_layer(shell FOLDERS src/shell EXTRA "${BREVANE_ASSET_SOURCE}" LAYERS shell_api config updater
+brevane_layer(shell FOLDERS src/shell EXTRA "${BREVANE_ASSET_SOURCE}" LAYERS shell_api models updater
               LIBRARIES PkgConfig::GTK PkgConfig::WEBKIT PkgConfig::APPINDICATOR PkgConfig::BROTLI)
 brevane_layer(app FOLDERS src/lib src/menu FILES src/lib.cpp LAYERS controllers shell)
 brevane_check_layer_coverage()
