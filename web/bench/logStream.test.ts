@@ -1,26 +1,11 @@
-import { join } from 'node:path';
-import { afterAll, beforeAll, it } from 'vitest';
-import { launchBrowser, type Browser } from '../tests/browser/support/browser';
-import { withFakeBridge } from '../tests/browser/support/fakeBridge';
-import { serveDist, type StaticServer } from '../tests/browser/support/server';
+import { it } from 'vitest';
+import { pageHarness } from '../tests/browser/support/harness';
 
 // The built page in Chromium with a fake bridge that streams live batches into the open filter: 20 batches
 // a second of 50 records for BENCH_SECONDS (60 by default), after the loaded rows were filled to their bound.
 
 const seconds = Number(process.env.BENCH_SECONDS ?? 60);
-const dist = join(import.meta.dirname, '..', 'dist');
-let browser: Browser;
-let server: StaticServer;
-
-beforeAll(async () => {
-  server = await serveDist(dist);
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const pages = pageHarness();
 
 const catalog = {
   get_workspaces: [{ id: 'default', name: 'Unsorted', icon: null, position: 0, isDefault: true, createdAt: 't' }],
@@ -34,9 +19,7 @@ const pct = (sorted: number[], p: number) =>
   sorted[Math.min(sorted.length - 1, Math.floor((sorted.length * p) / 100))]!;
 
 it('streams 1,000 records a second into the open table', async () => {
-  const page = await browser.context.newPage();
-  await withFakeBridge(page, { logs: { p: 500 }, answers: catalog });
-  await page.goto(server.origin + '/project/p/all');
+  const page = await pages.open('/project/p/all', { logs: { p: 500 }, answers: catalog });
   await page.locator('tr[data-log-id="500"]').waitFor();
   const cdp = await page.context().newCDPSession(page);
   const heap = async () => {

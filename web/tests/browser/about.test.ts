@@ -1,11 +1,7 @@
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, type Browser } from './support/browser';
-import { callsOf, withFakeBridge, type Scenario } from './support/fakeBridge';
-import { serveDist, type StaticServer } from './support/server';
-
-const dist = join(import.meta.dirname, '..', '..', 'dist');
+import { describe, expect, it } from 'vitest';
+import { callsOf, type Scenario } from './support/fakeBridge';
+import { collectErrors, pageHarness } from './support/harness';
 
 const appInfo = { version: '0.2.0', osType: 'linux', osVersion: 'x86_64' };
 const offer = {
@@ -19,18 +15,7 @@ const offer = {
 };
 const catalog = { get_workspaces: [], get_projects: [], get_app_info: appInfo };
 
-let browser: Browser;
-let server: StaticServer;
-
-beforeAll(async () => {
-  server = await serveDist(dist);
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const pages = pageHarness({ base: { label: 'settings', answers: catalog } });
 
 interface Opened {
   page: Page;
@@ -38,14 +23,12 @@ interface Opened {
 }
 
 async function open(answers: Record<string, unknown>, scenario: Scenario = {}): Promise<Opened> {
-  const page = await browser.context.newPage();
   const errors: string[] = [];
-  page.on('console', (m) => {
-    if (m.type() === 'error') errors.push(m.text());
-  });
-  page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
-  await withFakeBridge(page, { label: 'settings', ...scenario, answers: { ...catalog, ...answers } });
-  await page.goto(server.origin + '/settings/about');
+  const page = await pages.open(
+    '/settings/about',
+    { ...scenario, answers },
+    { prepare: (p) => collectErrors(p, errors) },
+  );
   await page.getByRole('heading', { name: 'About & Help' }).waitFor();
   return { page, errors };
 }

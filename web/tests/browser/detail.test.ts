@@ -1,16 +1,11 @@
-import { mkdirSync } from 'node:fs';
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, type Browser } from './support/browser';
-import { callsOf, fire, withFakeBridge, type Scenario } from './support/fakeBridge';
-import { serveDist, type StaticServer } from './support/server';
+import { describe, expect, it } from 'vitest';
+import { callsOf, fire, type Scenario } from './support/fakeBridge';
+import { collectErrors, pageHarness, screenshots, type ColorScheme } from './support/harness';
 
 // The inspector window, the project overview and the welcome page on the built page with a fake bridge.
 
-const dist = join(import.meta.dirname, '..', '..', 'dist');
-// Set to a directory to keep screenshots of the views for a look by eye.
-const shots = process.env.DETAIL_SCREENSHOTS;
+const shot = screenshots(process.env.DETAIL_SCREENSHOTS, { fullPage: true });
 
 const workspaces = [
   { id: 'default', name: 'Unsorted', icon: 'inbox', position: 0, isDefault: true, createdAt: '2025-01-31 14:05:09' },
@@ -35,54 +30,40 @@ const record = {
   appVersion: '1.4.0',
 };
 
-let browser: Browser;
-let server: StaticServer;
-
-beforeAll(async () => {
-  server = await serveDist(dist);
-  browser = await launchBrowser();
-  if (shots) mkdirSync(shots, { recursive: true });
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const pages = pageHarness({ base: { answers: catalog } });
 
 interface Opened {
   page: Page;
   errors: string[];
 }
 
-async function open(path: string, scenario: Scenario = {}, colorScheme: 'light' | 'dark' = 'light'): Promise<Opened> {
-  const page = await browser.context.newPage();
+// Keeps what the page copies, in window.copied.
+function fakeClipboard(): void {
+  const copied: string[] = [];
+  (window as unknown as { copied: string[] }).copied = copied;
+  Object.defineProperty(navigator, 'clipboard', {
+    value: { writeText: (text: string) => (copied.push(text), Promise.resolve()) },
+  });
+}
+
+async function open(path: string, scenario: Scenario = {}, colorScheme: ColorScheme = 'light'): Promise<Opened> {
   const errors: string[] = [];
-  page.on('pageerror', (e) => errors.push(e.message));
-  page.on('console', (m) => {
-    if (m.type() === 'error') errors.push(m.text());
+  const page = await pages.open(path, scenario, {
+    colorScheme,
+    prepare: async (p) => {
+      collectErrors(p, errors);
+      await p.addInitScript(fakeClipboard);
+    },
   });
-  await page.emulateMedia({ colorScheme });
-  await page.addInitScript(() => {
-    const copied: string[] = [];
-    (window as unknown as { copied: string[] }).copied = copied;
-    Object.defineProperty(navigator, 'clipboard', {
-      value: { writeText: (text: string) => (copied.push(text), Promise.resolve()) },
-    });
-  });
-  await withFakeBridge(page, { ...scenario, answers: { ...catalog, ...scenario.answers } });
-  await page.goto(server.origin + path);
   return { page, errors };
 }
 
-async function openInspector(answer: unknown, colorScheme: 'light' | 'dark' = 'light', path = '/inspector/42') {
+async function openInspector(answer: unknown, colorScheme: ColorScheme = 'light', path = '/inspector/42') {
   const opened = await open(path, { label: 'inspector-42', answers: { get_log_by_id: answer } }, colorScheme);
   await opened.page.setViewportSize({ width: 700, height: 800 });
   return opened;
 }
 
-const shot = async (page: Page, name: string) => {
-  if (shots) await page.screenshot({ path: join(shots, name), fullPage: true });
-};
 const copied = (page: Page) => page.evaluate(() => (window as unknown as { copied: string[] }).copied);
 const color = (page: Page, selector: string, property = 'color') =>
   page

@@ -1,14 +1,10 @@
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, type Browser } from './support/browser';
-import { callsOf, calls, fire, withFakeBridge, type Scenario } from './support/fakeBridge';
-import { serveDist, type StaticServer } from './support/server';
+import { describe, expect, it } from 'vitest';
+import { callsOf, calls, fire, type Scenario } from './support/fakeBridge';
+import { pageHarness } from './support/harness';
 
 // Filter editing on the built page against the fake bridge: the bar, the facets and chips, the header's
 // commands and the export dialog.
-
-const dist = join(import.meta.dirname, '..', '..', 'dist');
 
 const workspaces = [
   { id: 'default', name: 'Unsorted', icon: 'inbox', position: 0, isDefault: true, createdAt: '2025-01-31 14:05:09' },
@@ -45,38 +41,23 @@ const tagValues = {
   app: [{ value: 'shop', count: 1 }],
 };
 
-let browser: Browser;
-let server: StaticServer;
-
-beforeAll(async () => {
-  server = await serveDist(dist);
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-async function open(path: string, scenario: Scenario = {}): Promise<Page> {
-  const page = await browser.context.newPage();
-  // A control that never appears fails its step, not the whole test's time.
-  page.setDefaultTimeout(10000);
-  page.on('pageerror', (e) => console.error('page error:', e.message));
-  await withFakeBridge(page, {
+const pages = pageHarness({
+  base: {
     logs: { p: 3 },
     filters: allFilters,
-    ...scenario,
     answers: {
       get_workspaces: workspaces,
       get_projects: projects,
       get_buckets: buckets,
       get_bucket_log_counts: { 'p:api': 1200 },
       get_tag_values: tagValues,
-      ...scenario.answers,
     },
-  });
-  await page.goto(server.origin + path);
+  },
+});
+
+async function open(path: string, scenario: Scenario = {}): Promise<Page> {
+  // A control that never appears fails its step, not the whole test's time.
+  const page = await pages.open(path, scenario, { prepare: (p) => p.setDefaultTimeout(10000) });
   await page.getByRole('toolbar', { name: 'Filter' }).waitFor();
   return page;
 }

@@ -1,11 +1,7 @@
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, type Browser } from './support/browser';
-import { callsOf, calls, fire, withFakeBridge, type Scenario } from './support/fakeBridge';
-import { serveDist, type StaticServer } from './support/server';
-
-const dist = join(import.meta.dirname, '..', '..', 'dist');
+import { describe, expect, it } from 'vitest';
+import { callsOf, calls, fire, type Scenario } from './support/fakeBridge';
+import { pageHarness, type ColorScheme } from './support/harness';
 
 const workspaces = [
   { id: 'default', name: 'Unsorted', icon: 'inbox', position: 0, isDefault: true, createdAt: '2025-01-31 14:05:09' },
@@ -25,25 +21,10 @@ const newFilter = {
 };
 const catalog = { get_workspaces: workspaces, get_projects: projects, get_filters: filters };
 
-let browser: Browser;
-let server: StaticServer;
+const pages = pageHarness({ base: { answers: catalog } });
 
-beforeAll(async () => {
-  server = await serveDist(dist);
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-async function open(path: string, scenario: Scenario = {}, colorScheme: 'light' | 'dark' = 'light'): Promise<Page> {
-  const page = await browser.context.newPage();
-  page.on('pageerror', (e) => console.error('page error:', e.message));
-  await page.emulateMedia({ colorScheme });
-  await withFakeBridge(page, { ...scenario, answers: { ...catalog, ...scenario.answers } });
-  await page.goto(server.origin + path);
+async function open(path: string, scenario: Scenario = {}, colorScheme: ColorScheme = 'light'): Promise<Page> {
+  const page = await pages.open(path, scenario, { colorScheme });
   await ready(page);
   return page;
 }
@@ -322,7 +303,7 @@ describe('menu actions', () => {
     await expect
       .poll(async () => (await callsOf(page, 'shell:window.create')).map((a) => a.path))
       .toEqual(['/settings/data']);
-    await page.goto(`${server.origin}/project/${encodeURIComponent('a/b')}/filter-1`);
+    await page.goto(`${pages.origin}/project/${encodeURIComponent('a/b')}/filter-1`);
     await ready(page);
     await page.getByRole('heading').first().waitFor();
     await menu(page, 'data-management');
@@ -335,13 +316,13 @@ describe('menu actions', () => {
   it('"Documentation" asks for a new browsing window at the documentation site', async () => {
     const page = await open('/');
     await page.getByText('Listening on :17655').waitFor();
-    await browser.context.route('https://brevane.dev/**', (route) => route.fulfill({ body: 'docs' }));
-    const popup = browser.context.waitForEvent('page');
+    await pages.context.route('https://brevane.dev/**', (route) => route.fulfill({ body: 'docs' }));
+    const popup = pages.context.waitForEvent('page');
     await menu(page, 'open-docs');
     const docs = await popup;
     expect(docs.url()).toBe('https://brevane.dev/docs');
     await docs.close();
-    await browser.context.unroute('https://brevane.dev/**');
+    await pages.context.unroute('https://brevane.dev/**');
     await page.close();
   });
 

@@ -1,36 +1,24 @@
 import type { Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { buildFrameFixture, type FixtureBuild } from './fixtures/build';
-import { launchBrowser, type Browser } from './support/browser';
-import { callsOf, fire, withFakeBridge } from './support/fakeBridge';
-import { serveDist, type StaticServer } from './support/server';
+import { callsOf, fire } from './support/fakeBridge';
+import { pageHarness, type ColorScheme } from './support/harness';
 
 // The toast stack, the error boundary and the context-menu bridge on a page of their own, built like the
 // real page: no view of the interface raises a toast or a context menu yet.
 
 let fixture: FixtureBuild;
-let browser: Browser;
-let server: StaticServer;
 
 beforeAll(async () => {
   fixture = await buildFrameFixture();
-  server = await serveDist(fixture.dist);
-  browser = await launchBrowser();
 });
+afterAll(() => fixture?.remove());
 
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-  fixture?.remove();
-});
+// Hooks registered after the fixture's: the server starts on the built fixture and stops before it is removed.
+const pages = pageHarness({ dist: () => fixture.dist });
 
-async function open(colorScheme: 'light' | 'dark' = 'light', clock = false): Promise<Page> {
-  const page = await browser.context.newPage();
-  page.on('pageerror', (e) => console.error('page error:', e.message));
-  await page.emulateMedia({ colorScheme });
-  if (clock) await page.clock.install();
-  await withFakeBridge(page, {});
-  await page.goto(server.origin + '/');
+async function open(colorScheme: ColorScheme = 'light', clock = false): Promise<Page> {
+  const page = await pages.open('/', {}, { colorScheme, prepare: (p) => clock && p.clock.install() });
   await page.getByText('The view').waitFor();
   return page;
 }

@@ -1,12 +1,9 @@
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, type Browser } from './support/browser';
-import { callsOf, fire, withFakeBridge, type Scenario } from './support/fakeBridge';
-import { serveDist, type StaticServer } from './support/server';
+import { describe, expect, it } from 'vitest';
+import { callsOf, fire, type Scenario } from './support/fakeBridge';
+import { pageHarness, screenshots, type ColorScheme } from './support/harness';
 
-const dist = join(import.meta.dirname, '..', '..', 'dist');
-const shots = process.env.SHOTS;
+const shot = screenshots(process.env.SHOTS);
 
 const workspaces = [
   { id: 'default', name: 'Unsorted', icon: 'inbox', position: 0, isDefault: true, createdAt: '2025-01-31 14:05:09' },
@@ -24,27 +21,9 @@ const filter = (id: string, name: string, filterConfig: unknown = null, position
 const filters = [filter('all', 'All Logs', null, 0), filter('errors', 'Errors', { tags: { log_level: ['error'] } })];
 const catalog = { get_workspaces: workspaces, get_projects: projects, get_filters: filters };
 
-let browser: Browser;
-let server: StaticServer;
-
-beforeAll(async () => {
-  server = await serveDist(dist);
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-async function open(path: string, scenario: Scenario = {}, colorScheme: 'light' | 'dark' = 'light'): Promise<Page> {
-  const page = await browser.context.newPage();
-  page.on('pageerror', (e) => console.error('page error:', e.message));
-  await page.emulateMedia({ colorScheme });
-  await withFakeBridge(page, { ...scenario, answers: { ...catalog, ...scenario.answers } });
-  await page.goto(server.origin + path);
-  return page;
-}
+const pages = pageHarness({ base: { answers: catalog } });
+const open = (path: string, scenario: Scenario = {}, colorScheme: ColorScheme = 'light') =>
+  pages.open(path, scenario, { colorScheme });
 
 const entry = (id: number, o: Record<string, unknown> = {}) => ({
   id,
@@ -90,7 +69,7 @@ describe('filter page states', () => {
       expect(ids.length).toBeLessThan(150);
       expect(ids.at(-1)).toBe(300);
       expect(await atBottom(page)).toBe(true);
-      if (shots) await page.screenshot({ path: `${shots}/logs-${scheme}.png` });
+      await shot(page, `logs-${scheme}.png`);
       await page.close();
     }
   });
@@ -194,7 +173,7 @@ describe('selection', () => {
     expect(row).toContain('a: 1');
     expect(row).toContain('+1');
     expect(row).not.toContain('c: 3');
-    if (shots) await page.screenshot({ path: `${shots}/logs-expanded.png` });
+    await shot(page, 'logs-expanded.png');
     await page.close();
   });
 });

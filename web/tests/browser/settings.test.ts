@@ -1,13 +1,10 @@
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, type Browser } from './support/browser';
-import { callsOf, fire, withFakeBridge, type Scenario } from './support/fakeBridge';
-import { serveDist, type StaticServer } from './support/server';
+import { describe, expect, it } from 'vitest';
+import { callsOf, fire, type Scenario } from './support/fakeBridge';
+import { pageHarness } from './support/harness';
 
 // The settings window on the fake bridge: its navigation and each page's texts and calls.
 
-const dist = join(import.meta.dirname, '..', '..', 'dist');
 const at = '2025-01-31 14:05:09';
 
 const workspaces = [
@@ -40,25 +37,7 @@ const base: Scenario = {
   buckets,
 };
 
-let browser: Browser;
-let server: StaticServer;
-
-beforeAll(async () => {
-  server = await serveDist(dist);
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
-async function open(path: string, scenario: Scenario = {}): Promise<Page> {
-  const page = await browser.context.newPage();
-  await withFakeBridge(page, { ...base, ...scenario, answers: { ...base.answers, ...scenario.answers } });
-  await page.goto(server.origin + path);
-  return page;
-}
+const { open } = pageHarness({ base });
 
 const pathOf = (page: Page) => new URL(page.url()).pathname;
 const nav = (page: Page) => page.getByRole('navigation', { name: 'Settings sections' });

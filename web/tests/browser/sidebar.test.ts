@@ -1,11 +1,8 @@
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, type Browser } from './support/browser';
-import { callsOf, fire, withFakeBridge, type Scenario } from './support/fakeBridge';
-import { serveDist, type StaticServer } from './support/server';
+import { describe, expect, it } from 'vitest';
+import { callsOf, fire, type Scenario } from './support/fakeBridge';
+import { pageHarness } from './support/harness';
 
-const dist = join(import.meta.dirname, '..', '..', 'dist');
 const t = '2025-01-31 14:05:09';
 
 const workspaces = [
@@ -43,25 +40,10 @@ const filters = [
 ];
 const catalog = { get_workspaces: workspaces, get_projects: projects, get_filters: filters };
 
-let browser: Browser;
-let server: StaticServer;
-
-beforeAll(async () => {
-  server = await serveDist(dist);
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const pages = pageHarness({ base: { answers: catalog } });
 
 async function open(path: string, scenario: Scenario = {}, init?: () => void): Promise<Page> {
-  const page = await browser.context.newPage();
-  page.on('pageerror', (e) => console.error('page error:', e.message));
-  if (init) await page.addInitScript(init);
-  await withFakeBridge(page, { ...scenario, answers: { ...catalog, ...scenario.answers } });
-  await page.goto(server.origin + path);
+  const page = await pages.open(path, scenario, { prepare: init && ((p) => p.addInitScript(init)) });
   await expect.poll(() => callsOf(page, 'get_app_preference')).toContainEqual({ key: 'zoom_level' });
   return page;
 }

@@ -1,11 +1,7 @@
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchBrowser, type Browser } from './support/browser';
-import { callsOf, calls, fire, withFakeBridge, type Scenario } from './support/fakeBridge';
-import { serveDist, type StaticServer } from './support/server';
-
-const dist = join(import.meta.dirname, '..', '..', 'dist');
+import { describe, expect, it } from 'vitest';
+import { callsOf, calls, fire, type Scenario } from './support/fakeBridge';
+import { collectErrors, pageHarness } from './support/harness';
 
 const workspaces = [
   { id: 'default', name: 'Unsorted', icon: 'inbox', position: 0, isDefault: true, createdAt: '2025-01-31 14:05:09' },
@@ -22,31 +18,18 @@ const withWorkspace = (id: string): Scenario['answers'] => ({
   get_workspaces: [...workspaces, { ...workspaces[1]!, id, position: 2 }],
 });
 
-let browser: Browser;
-let server: StaticServer;
-
-beforeAll(async () => {
-  server = await serveDist(dist);
-  browser = await launchBrowser();
-});
-
-afterAll(async () => {
-  await browser?.close();
-  await server?.close();
-});
-
+const pages = pageHarness();
 const consoleErrors = new WeakMap<Page, string[]>();
 
+// A scenario's answers stand in for the catalog, not beside it.
 async function open(path: string, scenario: Scenario = {}): Promise<Page> {
-  const page = await browser.context.newPage();
   const errors: string[] = [];
+  const page = await pages.open(
+    path,
+    { answers: catalog, ...scenario },
+    { prepare: (p) => collectErrors(p, errors, { warnings: true }) },
+  );
   consoleErrors.set(page, errors);
-  page.on('pageerror', (e) => errors.push(e.message));
-  page.on('console', (m) => {
-    if (m.type() === 'error' || m.type() === 'warning') errors.push(m.text());
-  });
-  await withFakeBridge(page, { answers: catalog, ...scenario });
-  await page.goto(server.origin + path);
   return page;
 }
 
@@ -118,7 +101,7 @@ describe('start-up', () => {
   it('keeps a workspace id that reads like a number as the text it is', async () => {
     const page = await open('/?workspace=123', { answers: withWorkspace('123') });
     await page.getByRole('heading', { name: 'Welcome' }).waitFor();
-    expect(page.url()).toBe(`${server.origin}/welcome?workspace=123`);
+    expect(page.url()).toBe(`${pages.origin}/welcome?workspace=123`);
     await expect.poll(() => callsOf(page, 'set_app_preference')).toEqual([{ key: 'last_workspace_id', value: '123' }]);
     await page.close();
   });
