@@ -10,14 +10,13 @@
 #include <utility>
 
 #include <fmt/format.h>
-#include <boost/asio/as_tuple.hpp>
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
-#include <boost/asio/use_awaitable.hpp>
 
 #include "controllers/http/session.hpp"
+#include "controllers/http/use_tuple.hpp"
 #include "utils/os_error.hpp"
 
 namespace brevane::http {
@@ -26,8 +25,6 @@ namespace asio = boost::asio;
 using asio::ip::tcp;
 
 namespace {
-
-constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
 
 Error os_error(const boost::system::error_code& ec) {
   return make_error(ErrorKind::io, utils::os_error_text(ec.message(), ec.value()));

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
-#include <boost/asio/as_tuple.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/use_awaitable.hpp>
 #include <boost/beast/http/write.hpp>
+
+#include "controllers/http/use_tuple.hpp"
 
 namespace brevane::http {
 
@@ -21,7 +21,6 @@ using asio::ip::tcp;
 
 namespace {
 
-constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
 constexpr auto kVary = "origin, access-control-request-method, access-control-request-headers";
 constexpr std::size_t kLingerBytes = 4 * 1024 * 1024;
 constexpr auto kLingerTime = std::chrono::milliseconds(500);

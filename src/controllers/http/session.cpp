@@ -10,8 +10,6 @@
 #include <utility>
 
 #include <fmt/format.h>
-#include <boost/asio/as_tuple.hpp>
-#include <boost/asio/use_awaitable.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/string.hpp>
@@ -22,6 +20,7 @@
 #include "controllers/http/disposition.hpp"
 #include "controllers/http/reply.hpp"
 #include "controllers/http/request_parser.hpp"
+#include "controllers/http/use_tuple.hpp"
 
 namespace brevane::http {
 
@@ -31,7 +30,6 @@ using asio::ip::tcp;
 
 namespace {
 
-constexpr auto use_tuple = asio::as_tuple(asio::use_awaitable);
 constexpr auto kBodyLimitText = "Failed to buffer the request body: length limit exceeded";
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 
