@@ -8,10 +8,14 @@
 
 namespace brevane::queries::buckets {
 
-db::SqlBuilder get_by_project(std::string_view project_id) {
+models::BucketId id_of(const models::ProjectId& project_id, std::string_view name) {
+  return models::BucketId{fmt::format("{}:{}", project_id.value, name)};
+}
+
+db::SqlBuilder get_by_project(const models::ProjectId& project_id) {
   return db::SqlBuilder(
       "SELECT id, project_id, name, created_at FROM buckets WHERE project_id = ? ORDER BY created_at ASC",
-      {std::string(project_id)});
+      {project_id.value});
 }
 
 Result<models::Bucket> bucket_from_row(const db::Row& row) {
@@ -23,8 +27,9 @@ Result<models::Bucket> bucket_from_row(const db::Row& row) {
   return b;
 }
 
-Result<std::vector<models::BucketSettings>> get_settings(db::Connection& conn, const std::string& project_id) {
-  const std::array<db::Value, 1> binds{project_id};
+Result<std::vector<models::BucketSettings>> get_settings(db::Connection& conn,
+                                                         const models::ProjectId& project_id) {
+  const std::array<db::Value, 1> binds{project_id.value};
   return conn.fetch_all<models::BucketSettings>(
       "SELECT id, name, log_retention_days FROM buckets WHERE project_id = ? ORDER BY created_at ASC", binds,
       [](const db::Row& row) -> Result<models::BucketSettings> {
@@ -36,36 +41,38 @@ Result<std::vector<models::BucketSettings>> get_settings(db::Connection& conn, c
       });
 }
 
-Status update_settings(db::Connection& conn, const std::string& bucket_id,
+Status update_settings(db::Connection& conn, const models::BucketId& bucket_id,
                        const std::optional<std::int32_t>& log_retention_days) {
   const std::array<db::Value, 2> binds{
-      log_retention_days ? db::Value(std::int64_t{*log_retention_days}) : db::Value(db::Null{}), bucket_id};
+      log_retention_days ? db::Value(std::int64_t{*log_retention_days}) : db::Value(db::Null{}),
+      bucket_id.value};
   BREVANE_TRY(conn.execute("UPDATE buckets SET log_retention_days = ? WHERE id = ?", binds));
   return {};
 }
 
-Result<std::vector<std::pair<std::string, std::int64_t>>> log_counts(db::Connection& conn,
-                                                                     const std::string& project_id) {
-  using Count = std::pair<std::string, std::int64_t>;
-  const std::array<db::Value, 1> binds{project_id};
+Result<std::vector<std::pair<models::BucketId, std::int64_t>>> log_counts(db::Connection& conn,
+                                                                          const models::ProjectId& project_id) {
+  using Count = std::pair<models::BucketId, std::int64_t>;
+  const std::array<db::Value, 1> binds{project_id.value};
   return conn.fetch_all<Count>("SELECT bucket_id, COUNT(*) FROM logs WHERE project_id = ? GROUP BY bucket_id",
                                binds, [](const db::Row& row) -> Result<Count> {
                                  Count out;
-                                 BREVANE_TRY_ASSIGN(out.first, row.text(0));
+                                 BREVANE_TRY_ASSIGN(out.first.value, row.text(0));
                                  BREVANE_TRY_ASSIGN(out.second, row.i64(1));
                                  return out;
                                });
 }
 
-Status delete_by_id(db::Connection& conn, const std::string& bucket_id) {
-  const std::array<db::Value, 1> binds{bucket_id};
+Status delete_by_id(db::Connection& conn, const models::BucketId& bucket_id) {
+  const std::array<db::Value, 1> binds{bucket_id.value};
   BREVANE_TRY(conn.execute("DELETE FROM buckets WHERE id = ?", binds));
   return {};
 }
 
-Result<EnsuredBucket> ensure_exists(db::Connection& conn, std::string_view project_id, std::string_view name) {
-  EnsuredBucket out{fmt::format("{}:{}", project_id, name), false};
-  const db::Value id_bind[] = {out.id};
+Result<EnsuredBucket> ensure_exists(db::Connection& conn, const models::ProjectId& project_id,
+                                    std::string_view name) {
+  EnsuredBucket out{id_of(project_id, name), false};
+  const db::Value id_bind[] = {out.id.value};
   BREVANE_TRY_ASSIGN(auto found,
                      conn.fetch_optional<bool>("SELECT 1 FROM buckets WHERE id = ?", id_bind,
                                                [](const db::Row&) -> Result<bool> { return true; }));
@@ -75,9 +82,9 @@ Result<EnsuredBucket> ensure_exists(db::Connection& conn, std::string_view proje
   return out;
 }
 
-Status insert(db::Connection& conn, std::string_view bucket_id, std::string_view project_id,
+Status insert(db::Connection& conn, const models::BucketId& bucket_id, const models::ProjectId& project_id,
               std::string_view name) {
-  const db::Value binds[] = {std::string(bucket_id), std::string(project_id), std::string(name)};
+  const db::Value binds[] = {bucket_id.value, project_id.value, std::string(name)};
   BREVANE_TRY(conn.execute("INSERT INTO buckets (id, project_id, name) VALUES (?, ?, ?)", binds));
   return {};
 }

@@ -17,16 +17,16 @@ Result<models::Filter> filter_from_row(const db::Row& row) {
   return f;
 }
 
-Result<std::vector<models::Filter>> get_by_project(db::Connection& conn, const std::string& project_id) {
-  const std::array<db::Value, 1> binds{project_id};
+Result<std::vector<models::Filter>> get_by_project(db::Connection& conn, const models::ProjectId& project_id) {
+  const std::array<db::Value, 1> binds{project_id.value};
   return conn.fetch_all<models::Filter>(
       "SELECT id, project_id, parent_id, type, name, filter_config, position FROM filters WHERE project_id = ? "
       "ORDER BY position ASC",
       binds, filter_from_row);
 }
 
-Result<std::int32_t> max_position(db::Connection& conn, const std::string& project_id) {
-  const std::array<db::Value, 1> binds{project_id};
+Result<std::int32_t> max_position(db::Connection& conn, const models::ProjectId& project_id) {
+  const std::array<db::Value, 1> binds{project_id.value};
   BREVANE_TRY_ASSIGN(auto max, conn.fetch_optional<std::optional<std::int32_t>>(
                                    "SELECT MAX(position) FROM filters WHERE project_id = ?", binds,
                                    [](const db::Row& row) { return row.opt_i32(0); }));
@@ -38,7 +38,7 @@ Status insert(db::Connection& conn, const NewFilter& f) {
     return v ? db::Value(*v) : db::Value(db::Null{});
   };
   const std::array<db::Value, 7> binds{f.id,
-                                       f.project_id,
+                                       f.project_id.value,
                                        text_or_null(f.parent_id),
                                        f.type,
                                        f.name,

@@ -8,6 +8,7 @@
 
 #include "db/connection.hpp"
 #include "models/filter.hpp"
+#include "models/ids.hpp"
 #include "utils/result.hpp"
 
 namespace brevane::queries::filters {
@@ -21,7 +22,7 @@ inline constexpr std::string_view kColumns = "id, project_id, parent_id, type, n
 // A new row of filters; created_at and updated_at take their defaults.
 struct NewFilter {
   std::string id;
-  std::string project_id;
+  models::ProjectId project_id;
   std::optional<std::string> parent_id;
   std::string type;
   std::string name;
@@ -31,9 +32,9 @@ struct NewFilter {
 
 // A project's filters and folders, in ascending position.
 [[nodiscard]] Result<std::vector<models::Filter>> get_by_project(db::Connection& conn,
-                                                                 const std::string& project_id);
+                                                                 const models::ProjectId& project_id);
 // The largest position among every filter and folder of the project, 0 when it has none.
-[[nodiscard]] Result<std::int32_t> max_position(db::Connection& conn, const std::string& project_id);
+[[nodiscard]] Result<std::int32_t> max_position(db::Connection& conn, const models::ProjectId& project_id);
 [[nodiscard]] Status insert(db::Connection& conn, const NewFilter& filter);
 [[nodiscard]] Status update_name(db::Connection& conn, const std::string& id, const std::string& name);
 [[nodiscard]] Status update_config(db::Connection& conn, const std::string& id,

@@ -8,6 +8,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "queries/buckets.hpp"
 #include "utils/utf8.hpp"
 
 namespace brevane::queries::logs {
@@ -53,10 +54,6 @@ std::string search_pattern(std::string_view search) {
   return fmt::format("%{}%", search);
 }
 
-std::string bucket_id(std::string_view project_id, std::string_view bucket_name) {
-  return fmt::format("{}:{}", project_id, bucket_name);
-}
-
 std::int64_t filtered_page_size(const std::optional<std::int64_t>& limit) {
   if (!limit) return kDefaultPageSize;
   return std::clamp<std::int64_t>(*limit, 0, kMaxPageSize);
@@ -70,8 +67,9 @@ db::SqlBuilder query_logs_filtered(const models::LogsQuery& q) {
   const auto levels = q.level ? split_list(*q.level) : std::vector<std::string>{};
   std::vector<std::string> buckets;
   if (q.bucket) {
+    const models::ProjectId project{q.project_id};
     for (const auto& name : split_list(*q.bucket))
-      buckets.push_back(bucket_id(q.project_id, name));
+      buckets.push_back(queries::buckets::id_of(project, name).value);
   }
 
   db::SqlBuilder sql(kProjectBase, {q.project_id});
@@ -113,12 +111,13 @@ std::optional<std::int64_t> preset_millis(std::string_view preset) {
   return std::nullopt;
 }
 
-std::int64_t now_millis() {
+models::EpochMs now_millis() {
   using namespace std::chrono;
-  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  return models::EpochMs{duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count()};
 }
 
-TimeBounds resolve_time_range(const models::TimeRange& r, std::int64_t now_ms) {
+TimeBounds resolve_time_range(const models::TimeRange& r, models::EpochMs now) {
+  const std::int64_t now_ms = now.value;
   if (!r.preset) return {r.from, r.to ? *r.to : now_ms};
   if (const auto millis = preset_millis(*r.preset)) return {now_ms - *millis, r.to ? *r.to : now_ms};
   return {r.from, r.to};
@@ -197,34 +196,34 @@ db::SqlBuilder count_filtered(const models::GetLogCountParams& p) {
   return sql;
 }
 
-Result<std::optional<models::LogEntry>> get_by_id(db::Connection& conn, std::int64_t id) {
+Result<std::optional<models::LogEntry>> get_by_id(db::Connection& conn, const models::LogId& id) {
   const std::string sql = fmt::format("SELECT {} FROM logs WHERE id = ?", kColumns);
-  const std::array<db::Value, 1> binds{id};
+  const std::array<db::Value, 1> binds{id.value};
   return conn.fetch_optional<models::LogEntry>(sql, binds, log_row_to_entry);
 }
 
-Status delete_by_ids(db::Connection& conn, const std::vector<std::int64_t>& ids) {
+Status delete_by_ids(db::Connection& conn, std::span<const models::LogId> ids) {
   if (ids.empty()) return {};
   std::string placeholders;
   placeholders.reserve(ids.size() * 2);
   std::vector<db::Value> binds;
   binds.reserve(ids.size());
-  for (const std::int64_t id : ids) {
+  for (const models::LogId& id : ids) {
     if (!binds.empty()) placeholders.push_back(',');
     placeholders.push_back('?');
-    binds.emplace_back(id);
+    binds.emplace_back(id.value);
   }
   BREVANE_TRY(conn.execute(fmt::format("DELETE FROM logs WHERE id IN ({})", placeholders), binds));
   return {};
 }
 
-Result<db::Outcome> delete_by_bucket(db::Connection& conn, const std::string& bucket_id) {
-  const std::array<db::Value, 1> binds{bucket_id};
+Result<db::Outcome> delete_by_bucket(db::Connection& conn, const models::BucketId& bucket_id) {
+  const std::array<db::Value, 1> binds{bucket_id.value};
   return conn.execute("DELETE FROM logs WHERE bucket_id = ?", binds);
 }
 
-Result<db::Outcome> delete_by_project(db::Connection& conn, const std::string& project_id) {
-  const std::array<db::Value, 1> binds{project_id};
+Result<db::Outcome> delete_by_project(db::Connection& conn, const models::ProjectId& project_id) {
+  const std::array<db::Value, 1> binds{project_id.value};
   return conn.execute("DELETE FROM logs WHERE project_id = ?", binds);
 }
 
@@ -244,20 +243,21 @@ std::optional<std::string> tags_column(const models::LogEntry& e) {
   return text;
 }
 
-Result<std::int64_t> insert(db::Connection& conn, const models::LogEntry& e, std::string_view bucket_id) {
+Result<models::LogId> insert(db::Connection& conn, const models::LogEntry& e,
+                             const models::BucketId& bucket_id) {
   return insert(conn, e, bucket_id, context_column(e), tags_column(e));
 }
 
-Result<std::int64_t> insert(db::Connection& conn, const models::LogEntry& e, std::string_view bucket_id,
-                            const std::optional<std::string>& context_json,
-                            const std::optional<std::string>& tags_json) {
+Result<models::LogId> insert(db::Connection& conn, const models::LogEntry& e, const models::BucketId& bucket_id,
+                             const std::optional<std::string>& context_json,
+                             const std::optional<std::string>& tags_json) {
   auto opt = [](const std::optional<std::string>& v) -> db::Value {
     if (v) return *v;
     return db::Null{};
   };
-  const db::Value binds[] = {e.project_id,      std::string(bucket_id), e.level,     e.message,
-                             opt(context_json), opt(tags_json),         e.timestamp, opt(e.trace_id),
-                             opt(e.user_id),    opt(e.session_id),      opt(e.env),  opt(e.app_name),
+  const db::Value binds[] = {e.project_id,      bucket_id.value,   e.level,     e.message,
+                             opt(context_json), opt(tags_json),    e.timestamp, opt(e.trace_id),
+                             opt(e.user_id),    opt(e.session_id), opt(e.env),  opt(e.app_name),
                              opt(e.app_version)};
   BREVANE_TRY_ASSIGN(
       const db::Outcome done,
@@ -265,7 +265,7 @@ Result<std::int64_t> insert(db::Connection& conn, const models::LogEntry& e, std
                    "trace_id, user_id, session_id, env, app_name, app_version) "
                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                    binds));
-  return done.last_insert_rowid;
+  return models::LogId{done.last_insert_rowid};
 }
 
 }  // namespace brevane::queries::logs

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "db/sql_builder.hpp"
 #include "models/get_log_count_params.hpp"
 #include "models/get_logs_params.hpp"
+#include "models/ids.hpp"
 #include "models/log_entry.hpp"
 #include "models/logs_query.hpp"
 #include "models/time_range.hpp"
@@ -53,8 +55,6 @@ inline constexpr std::int64_t kMaxPageSize = 200;
 [[nodiscard]] std::vector<std::string> split_list(std::string_view text);
 // The LIKE pattern of a message search. % and _ in the text stay wildcards.
 [[nodiscard]] std::string search_pattern(std::string_view search);
-// "<project id>:<bucket name>".
-[[nodiscard]] std::string bucket_id(std::string_view project_id, std::string_view bucket_name);
 
 // Rows kept for a filtered page: the limit capped at 200, 50 when absent, and no rows for a negative limit.
 [[nodiscard]] std::int64_t filtered_page_size(const std::optional<std::int64_t>& limit);
@@ -74,9 +74,9 @@ struct TimeBounds {
 
 // Milliseconds of a preset ("5m", "15m", "1h", "6h", "24h"), or nothing for any other text.
 [[nodiscard]] std::optional<std::int64_t> preset_millis(std::string_view preset);
-[[nodiscard]] std::int64_t now_millis();
+[[nodiscard]] models::EpochMs now_millis();
 // Bounds of a time window, `now_ms` being the current time.
-[[nodiscard]] TimeBounds resolve_time_range(const models::TimeRange& r, std::int64_t now_ms);
+[[nodiscard]] TimeBounds resolve_time_range(const models::TimeRange& r, models::EpochMs now);
 [[nodiscard]] TimeBounds resolve_time_range(const models::TimeRange& r);
 
 // A row of kColumns. NULL or a mistyped value in a required column is a decoding error; context or
@@ -97,21 +97,21 @@ inline constexpr std::string_view kCountBase = "SELECT COUNT(*) FROM logs WHERE 
 [[nodiscard]] db::SqlBuilder count_filtered(const models::GetLogCountParams& p);
 
 // The log of that id, or nothing.
-[[nodiscard]] Result<std::optional<models::LogEntry>> get_by_id(db::Connection& conn, std::int64_t id);
+[[nodiscard]] Result<std::optional<models::LogEntry>> get_by_id(db::Connection& conn, const models::LogId& id);
 // One statement for the whole list (nothing runs for an empty one): all the listed logs that exist go, or
 // none when SQLite refuses the statement (more ids than its variable limit).
-[[nodiscard]] Status delete_by_ids(db::Connection& conn, const std::vector<std::int64_t>& ids);
-[[nodiscard]] Result<db::Outcome> delete_by_bucket(db::Connection& conn, const std::string& bucket_id);
-[[nodiscard]] Result<db::Outcome> delete_by_project(db::Connection& conn, const std::string& project_id);
+[[nodiscard]] Status delete_by_ids(db::Connection& conn, std::span<const models::LogId> ids);
+[[nodiscard]] Result<db::Outcome> delete_by_bucket(db::Connection& conn, const models::BucketId& bucket_id);
+[[nodiscard]] Result<db::Outcome> delete_by_project(db::Connection& conn, const models::ProjectId& project_id);
 
 // Inserts one log row for the entry (its id is not used); gives the new row id of this connection.
-[[nodiscard]] Result<std::int64_t> insert(db::Connection& conn, const models::LogEntry& entry,
-                                          std::string_view bucket_id);
+[[nodiscard]] Result<models::LogId> insert(db::Connection& conn, const models::LogEntry& entry,
+                                           const models::BucketId& bucket_id);
 // The same with the context and tags columns already written as compact JSON (NULL when absent).
-[[nodiscard]] Result<std::int64_t> insert(db::Connection& conn, const models::LogEntry& entry,
-                                          std::string_view bucket_id,
-                                          const std::optional<std::string>& context_json,
-                                          const std::optional<std::string>& tags_json);
+[[nodiscard]] Result<models::LogId> insert(db::Connection& conn, const models::LogEntry& entry,
+                                           const models::BucketId& bucket_id,
+                                           const std::optional<std::string>& context_json,
+                                           const std::optional<std::string>& tags_json);
 // The column texts of a log's context and tags: compact JSON, keys of the context in byte order.
 [[nodiscard]] std::optional<std::string> context_column(const models::LogEntry& entry);
 [[nodiscard]] std::optional<std::string> tags_column(const models::LogEntry& entry);

@@ -23,20 +23,20 @@ Result<models::Project> project_from_row(const db::Row& row) {
   return p;
 }
 
-Status rename(db::Connection& conn, const std::string& id, const std::string& name) {
-  const std::array<db::Value, 2> binds{name, id};
+Status rename(db::Connection& conn, const models::ProjectId& id, const std::string& name) {
+  const std::array<db::Value, 2> binds{name, id.value};
   BREVANE_TRY(conn.execute("UPDATE projects SET name = ? WHERE id = ?", binds));
   return {};
 }
 
-Status set_workspace(db::Connection& conn, const std::string& id, const std::string& workspace_id) {
-  const std::array<db::Value, 2> binds{workspace_id, id};
+Status set_workspace(db::Connection& conn, const models::ProjectId& id, const std::string& workspace_id) {
+  const std::array<db::Value, 2> binds{workspace_id, id.value};
   BREVANE_TRY(conn.execute("UPDATE projects SET workspace_id = ? WHERE id = ?", binds));
   return {};
 }
 
-Status delete_by_id(db::Connection& conn, const std::string& id) {
-  const std::array<db::Value, 1> binds{id};
+Status delete_by_id(db::Connection& conn, const models::ProjectId& id) {
+  const std::array<db::Value, 1> binds{id.value};
   BREVANE_TRY(conn.execute("DELETE FROM projects WHERE id = ?", binds));
   return {};
 }
@@ -45,8 +45,8 @@ Result<db::Outcome> delete_all(db::Connection& conn) {
   return conn.execute("DELETE FROM projects");
 }
 
-Result<std::optional<SettingsRow>> get_settings(db::Connection& conn, const std::string& id) {
-  const std::array<db::Value, 1> binds{id};
+Result<std::optional<SettingsRow>> get_settings(db::Connection& conn, const models::ProjectId& id) {
+  const std::array<db::Value, 1> binds{id.value};
   return conn.fetch_optional<SettingsRow>(
       "SELECT log_retention_days, auto_delete_old_logs FROM projects WHERE id = ?", binds,
       [](const db::Row& row) -> Result<SettingsRow> {
@@ -58,11 +58,11 @@ Result<std::optional<SettingsRow>> get_settings(db::Connection& conn, const std:
       });
 }
 
-Status update_settings(db::Connection& conn, const std::string& id,
+Status update_settings(db::Connection& conn, const models::ProjectId& id,
                        const std::optional<std::int32_t>& log_retention_days, bool auto_delete_old_logs) {
   const std::array<db::Value, 3> binds{
       log_retention_days ? db::Value(std::int64_t{*log_retention_days}) : db::Value(db::Null{}),
-      std::int64_t{auto_delete_old_logs ? 1 : 0}, id};
+      std::int64_t{auto_delete_old_logs ? 1 : 0}, id.value};
   BREVANE_TRY(
       conn.execute("UPDATE projects SET log_retention_days = ?, auto_delete_old_logs = ? WHERE id = ?", binds));
   return {};

@@ -7,6 +7,7 @@
 
 #include "db/connection.hpp"
 #include "db/sql_builder.hpp"
+#include "models/ids.hpp"
 #include "models/project.hpp"
 #include "utils/result.hpp"
 
@@ -24,17 +25,18 @@ struct SettingsRow {
   std::int32_t auto_delete_old_logs = 0;
 };
 
-[[nodiscard]] Status rename(db::Connection& conn, const std::string& id, const std::string& name);
+[[nodiscard]] Status rename(db::Connection& conn, const models::ProjectId& id, const std::string& name);
 // Refused by the foreign key (code 787) when the workspace does not exist.
-[[nodiscard]] Status set_workspace(db::Connection& conn, const std::string& id,
+[[nodiscard]] Status set_workspace(db::Connection& conn, const models::ProjectId& id,
                                    const std::string& workspace_id);
 // The project's buckets, filters, logs and tags go with it (ON DELETE CASCADE).
-[[nodiscard]] Status delete_by_id(db::Connection& conn, const std::string& id);
+[[nodiscard]] Status delete_by_id(db::Connection& conn, const models::ProjectId& id);
 // Every project; with the tables that refer to it already empty, no cascade has work left.
 [[nodiscard]] Result<db::Outcome> delete_all(db::Connection& conn);
-[[nodiscard]] Result<std::optional<SettingsRow>> get_settings(db::Connection& conn, const std::string& id);
+[[nodiscard]] Result<std::optional<SettingsRow>> get_settings(db::Connection& conn,
+                                                              const models::ProjectId& id);
 // Writes both columns; an absent retention stores NULL.
-[[nodiscard]] Status update_settings(db::Connection& conn, const std::string& id,
+[[nodiscard]] Status update_settings(db::Connection& conn, const models::ProjectId& id,
                                      const std::optional<std::int32_t>& log_retention_days,
                                      bool auto_delete_old_logs);
 

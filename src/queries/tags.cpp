@@ -10,8 +10,8 @@ Result<db::Outcome> delete_all(db::Connection& conn) {
   return conn.execute("DELETE FROM tags");
 }
 
-Result<std::vector<ValueCount>> get_values(db::Connection& conn, const std::string& project_id) {
-  const std::array<db::Value, 1> binds{project_id};
+Result<std::vector<ValueCount>> get_values(db::Connection& conn, const models::ProjectId& project_id) {
+  const std::array<db::Value, 1> binds{project_id.value};
   return conn.fetch_all<ValueCount>(
       "SELECT t.key, t.value, COUNT(ltm.log_id) as count FROM tags t JOIN log_tag_map ltm ON ltm.tag_id = t.id "
       "WHERE t.project_id = ? GROUP BY t.key, t.value ORDER BY t.key, t.value",
@@ -24,28 +24,28 @@ Result<std::vector<ValueCount>> get_values(db::Connection& conn, const std::stri
       });
 }
 
-Result<db::Outcome> delete_by_project(db::Connection& conn, const std::string& project_id) {
-  const std::array<db::Value, 1> binds{project_id};
+Result<db::Outcome> delete_by_project(db::Connection& conn, const models::ProjectId& project_id) {
+  const std::array<db::Value, 1> binds{project_id.value};
   return conn.execute("DELETE FROM tags WHERE project_id = ?", binds);
 }
 
-Result<db::Outcome> delete_unused_of_project(db::Connection& conn, const std::string& project_id) {
-  const std::array<db::Value, 1> binds{project_id};
+Result<db::Outcome> delete_unused_of_project(db::Connection& conn, const models::ProjectId& project_id) {
+  const std::array<db::Value, 1> binds{project_id.value};
   return conn.execute(
       "DELETE FROM tags WHERE project_id = ? AND id NOT IN (SELECT DISTINCT tag_id FROM log_tag_map)", binds);
 }
 
-Result<db::Outcome> delete_unused_of_bucket_project(db::Connection& conn, const std::string& bucket_id) {
-  const std::array<db::Value, 1> binds{bucket_id};
+Result<db::Outcome> delete_unused_of_bucket_project(db::Connection& conn, const models::BucketId& bucket_id) {
+  const std::array<db::Value, 1> binds{bucket_id.value};
   return conn.execute(
       "DELETE FROM tags WHERE project_id = (SELECT project_id FROM buckets WHERE id = ?) AND id NOT IN "
       "(SELECT DISTINCT tag_id FROM log_tag_map)",
       binds);
 }
 
-Result<EnsuredTag> ensure_tag(db::Connection& conn, std::string_view project_id, std::string_view key,
+Result<EnsuredTag> ensure_tag(db::Connection& conn, const models::ProjectId& project_id, std::string_view key,
                               std::string_view value) {
-  const db::Value pair[] = {std::string(project_id), std::string(key), std::string(value)};
+  const db::Value pair[] = {project_id.value, std::string(key), std::string(value)};
   BREVANE_TRY_ASSIGN(
       const db::Outcome added,
       conn.execute("INSERT OR IGNORE INTO tags (project_id, key, value) VALUES (?, ?, ?)", pair));
@@ -57,14 +57,14 @@ Result<EnsuredTag> ensure_tag(db::Connection& conn, std::string_view project_id,
   return EnsuredTag{*tag_id, added.rows_affected > 0};
 }
 
-Status link_log_tag(db::Connection& conn, std::int64_t log_id, std::int64_t tag_id) {
-  const db::Value link[] = {log_id, tag_id};
+Status link_log_tag(db::Connection& conn, const models::LogId& log_id, std::int64_t tag_id) {
+  const db::Value link[] = {log_id.value, tag_id};
   BREVANE_TRY(conn.execute("INSERT OR IGNORE INTO log_tag_map (log_id, tag_id) VALUES (?, ?)", link));
   return {};
 }
 
-Result<bool> upsert_log_tags(db::Connection& conn, std::string_view project_id, std::span<const TagPair> tags,
-                             std::int64_t log_id) {
+Result<bool> upsert_log_tags(db::Connection& conn, const models::ProjectId& project_id,
+                             std::span<const TagPair> tags, const models::LogId& log_id) {
   bool created = false;
   for (const auto& [key, value] : tags) {
     BREVANE_TRY_ASSIGN(const EnsuredTag tag, ensure_tag(conn, project_id, key, value));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "db/connection.hpp"
+#include "models/ids.hpp"
 #include "utils/result.hpp"
 
 namespace brevane::queries::tags {
@@ -23,13 +24,15 @@ struct ValueCount {
 };
 
 // The pairs that stored logs of the project carry, by key and then value (byte order).
-[[nodiscard]] Result<std::vector<ValueCount>> get_values(db::Connection& conn, const std::string& project_id);
-[[nodiscard]] Result<db::Outcome> delete_by_project(db::Connection& conn, const std::string& project_id);
+[[nodiscard]] Result<std::vector<ValueCount>> get_values(db::Connection& conn,
+                                                         const models::ProjectId& project_id);
+[[nodiscard]] Result<db::Outcome> delete_by_project(db::Connection& conn, const models::ProjectId& project_id);
 // The project's pairs that no log carries any more.
-[[nodiscard]] Result<db::Outcome> delete_unused_of_project(db::Connection& conn, const std::string& project_id);
+[[nodiscard]] Result<db::Outcome> delete_unused_of_project(db::Connection& conn,
+                                                           const models::ProjectId& project_id);
 // The same, for the project that owns the bucket.
 [[nodiscard]] Result<db::Outcome> delete_unused_of_bucket_project(db::Connection& conn,
-                                                                  const std::string& bucket_id);
+                                                                  const models::BucketId& bucket_id);
 
 // A (key, value) pair of a log's tag set.
 using TagPair = std::pair<std::string_view, std::string_view>;
@@ -39,13 +42,13 @@ struct EnsuredTag {
   std::int64_t id = 0;
   bool created = false;
 };
-[[nodiscard]] Result<EnsuredTag> ensure_tag(db::Connection& conn, std::string_view project_id,
+[[nodiscard]] Result<EnsuredTag> ensure_tag(db::Connection& conn, const models::ProjectId& project_id,
                                             std::string_view key, std::string_view value);
-[[nodiscard]] Status link_log_tag(db::Connection& conn, std::int64_t log_id, std::int64_t tag_id);
+[[nodiscard]] Status link_log_tag(db::Connection& conn, const models::LogId& log_id, std::int64_t tag_id);
 
 // Links the log to each (key, value) pair of the project, creating missing pairs; tells whether a new
 // pair was created. The first failing statement ends it, pairs linked before stay.
-[[nodiscard]] Result<bool> upsert_log_tags(db::Connection& conn, std::string_view project_id,
-                                           std::span<const TagPair> tags, std::int64_t log_id);
+[[nodiscard]] Result<bool> upsert_log_tags(db::Connection& conn, const models::ProjectId& project_id,
+                                           std::span<const TagPair> tags, const models::LogId& log_id);
 
 }  // namespace brevane::queries::tags

@@ -9,7 +9,7 @@
 
 namespace brevane::services::filters {
 
-Result<std::vector<models::Filter>> list(db::Connection& conn, const std::string& project_id) {
+Result<std::vector<models::Filter>> list(db::Connection& conn, const models::ProjectId& project_id) {
   return queries::filters::get_by_project(conn, project_id);
 }
 
@@ -25,8 +25,8 @@ Result<models::Filter> create(db::Connection& conn, const NewFilterArgs& args) {
   row.name = args.name;
   if (args.filter_config) row.filter_config = args.filter_config->dump();
   BREVANE_TRY(queries::filters::insert(conn, row));
-  return models::Filter{row.id,   row.project_id,     row.parent_id, row.type,
-                        row.name, args.filter_config, row.position};
+  return models::Filter{row.id,   row.project_id.value, row.parent_id, row.type,
+                        row.name, args.filter_config,   row.position};
 }
 
 Status update(db::Connection& conn, const std::string& id, const std::optional<std::string>& name,

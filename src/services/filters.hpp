@@ -6,15 +6,17 @@
 
 #include "db/connection.hpp"
 #include "models/filter.hpp"
+#include "models/ids.hpp"
 #include "utils/json_value.hpp"
 #include "utils/result.hpp"
 
 namespace brevane::services::filters {
 
-[[nodiscard]] Result<std::vector<models::Filter>> list(db::Connection& conn, const std::string& project_id);
+[[nodiscard]] Result<std::vector<models::Filter>> list(db::Connection& conn,
+                                                       const models::ProjectId& project_id);
 
 struct NewFilterArgs {
-  std::string project_id;
+  models::ProjectId project_id;
   std::optional<std::string> parent_id;
   std::string filter_type;  // "filter" or "folder"; the schema refuses any other
   std::string name;

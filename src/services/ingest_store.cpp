@@ -69,25 +69,25 @@ class PassRunner {
     if (!out.failure) out.failure = error;
   }
 
-  Result<bool> ensure_project(const std::string& project_id) {
+  Result<bool> ensure_project(const models::ProjectId& project_id) {
     if (known_ != nullptr && known_->has_project(project_id)) return false;
     BREVANE_TRY_ASSIGN(const bool created, services::projects::ensure_exists(conn_, project_id));
-    pass_.learned.projects.push_back(project_id);
+    pass_.learned.projects.push_back(project_id.value);
     return created;
   }
 
-  Result<queries::buckets::EnsuredBucket> ensure_bucket(const std::string& project_id,
+  Result<queries::buckets::EnsuredBucket> ensure_bucket(const models::ProjectId& project_id,
                                                         const std::string& name) {
-    std::string id = fmt::format("{}:{}", project_id, name);
+    models::BucketId id = queries::buckets::id_of(project_id, name);
     if (known_ != nullptr && known_->has_bucket(id))
       return queries::buckets::EnsuredBucket{std::move(id), false};
     BREVANE_TRY_ASSIGN(auto bucket, queries::buckets::ensure_exists(conn_, project_id, name));
-    pass_.learned.buckets.push_back(bucket.id);
+    pass_.learned.buckets.push_back(bucket.id.value);
     return bucket;
   }
 
   // Links every pair of the tag set; tells whether a pair was new. The first failure ends it.
-  Result<bool> link_tags(const std::string& project_id, std::int64_t log_id) {
+  Result<bool> link_tags(const models::ProjectId& project_id, const models::LogId& log_id) {
     bool created = false;
     for (const auto& [key, value] : tag_set_) {
       std::optional<std::int64_t> id =
@@ -104,21 +104,21 @@ class PassRunner {
     return created;
   }
 
-  bool run_project(const std::string& project_id, SliceOutcome& out) {
+  bool run_project(const models::ProjectId& project_id, SliceOutcome& out) {
     const Result<bool> project = ensure_project(project_id);
     if (!project.ok()) return !ends(project.error());  // otherwise dropped: the records go on
     if (!*project) return true;
     const Result<std::string> workspace = queries::workspaces::get_default_id(conn_);
     if (!workspace.ok() && ends(workspace.error())) return false;
-    out.stored.created_project =
-        models::Project{project_id, workspace.ok() ? *workspace : std::string(queries::workspaces::kDefaultId),
-                        project_id, utils::now_rfc3339()};
+    out.stored.created_project = models::Project{
+        project_id.value, workspace.ok() ? *workspace : std::string(queries::workspaces::kDefaultId),
+        project_id.value, utils::now_rfc3339()};
     return true;
   }
 
   // false when the pass ends.
   bool run_slice(const Slice& slice, SliceOutcome& out) {
-    const std::string& project_id = slice.batch->project_id;
+    const models::ProjectId project_id{slice.batch->project_id};
     if (slice.with_project && !run_project(project_id, out)) return false;
     for (std::size_t i = slice.first; i < slice.last; ++i) {
       const models::IngestRecord& record = slice.batch->records[i];
@@ -132,9 +132,9 @@ class PassRunner {
       }
       if (bucket->created) {
         out.stored.created_buckets.push_back(
-            models::Bucket{bucket->id, project_id, e.bucket, utils::now_rfc3339()});
+            models::Bucket{bucket->id.value, project_id.value, e.bucket, utils::now_rfc3339()});
       }
-      const Result<std::int64_t> id =
+      const Result<models::LogId> id =
           queries::logs::insert(conn_, e, bucket->id, record.context_json, record.tags_json);
       if (!id.ok()) {
         if (ends(id.error())) return false;
@@ -152,7 +152,7 @@ class PassRunner {
       const Result<bool> tagged = link_tags(project_id, *id);
       if (!tagged.ok() && ends(tagged.error())) return false;
       StoredRecord stored;
-      stored.entry.id = *id;
+      stored.entry.id = id->value;
       stored.new_tag_value = tagged.ok() && *tagged;
       out.stored.records.push_back(std::move(stored));
       out.stored_index.push_back(i);
@@ -264,12 +264,12 @@ Slice whole(models::PendingBatch* batch) {
 
 }  // namespace
 
-std::string KnownRows::tag_key(std::string_view project, std::string_view key, std::string_view value) {
+std::string KnownRows::tag_key(const models::ProjectId& project, std::string_view key, std::string_view value) {
   // Lengths first: any byte may occur in the texts.
-  return fmt::format("{}:{}:{}{}{}", project.size(), key.size(), project, key, value);
+  return fmt::format("{}:{}:{}{}{}", project.value.size(), key.size(), project.value, key, value);
 }
 
-std::optional<std::int64_t> KnownRows::tag_id(std::string_view project, std::string_view key,
+std::optional<std::int64_t> KnownRows::tag_id(const models::ProjectId& project, std::string_view key,
                                               std::string_view value) const {
   const auto it = tags_.find(tag_key(project, key, value));
   if (it == tags_.end()) return std::nullopt;

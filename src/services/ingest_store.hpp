@@ -13,6 +13,7 @@
 
 #include "db/connection.hpp"
 #include "models/bucket.hpp"
+#include "models/ids.hpp"
 #include "models/ingest_queue.hpp"
 #include "models/log_entry.hpp"
 #include "models/logs_request.hpp"
@@ -48,9 +49,9 @@ class KnownRows {
  public:
   static constexpr std::size_t kMaxEntries = 100'000;
 
-  [[nodiscard]] bool has_project(const std::string& id) const { return projects_.contains(id); }
-  [[nodiscard]] bool has_bucket(const std::string& id) const { return buckets_.contains(id); }
-  [[nodiscard]] std::optional<std::int64_t> tag_id(std::string_view project, std::string_view key,
+  [[nodiscard]] bool has_project(const models::ProjectId& id) const { return projects_.contains(id.value); }
+  [[nodiscard]] bool has_bucket(const models::BucketId& id) const { return buckets_.contains(id.value); }
+  [[nodiscard]] std::optional<std::int64_t> tag_id(const models::ProjectId& project, std::string_view key,
                                                    std::string_view value) const;
 
   struct Learned {
@@ -61,7 +62,7 @@ class KnownRows {
   void learn(Learned learned);
   void forget();
 
-  [[nodiscard]] static std::string tag_key(std::string_view project, std::string_view key,
+  [[nodiscard]] static std::string tag_key(const models::ProjectId& project, std::string_view key,
                                            std::string_view value);
 
  private:

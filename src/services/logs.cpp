@@ -46,8 +46,29 @@ Result<LogPage> query_tail(db::Connection& conn, std::int64_t limit, const std::
   return fetch_page(conn, queries::logs::query_tail(limit, level), queries::logs::tail_page_size(limit));
 }
 
-Result<std::int64_t> clear(db::Connection& conn, const std::optional<std::string>& project_id,
-                           const std::optional<std::string>& bucket_id) {
+Result<std::vector<models::LogEntry>> get_filtered(db::Connection& conn, const models::GetLogsParams& params) {
+  const auto sql = queries::logs::get_filtered(params);
+  return conn.fetch_all<models::LogEntry>(sql.sql(), sql.binds(), queries::logs::log_row_to_entry);
+}
+
+Result<std::int64_t> count_filtered(db::Connection& conn, const models::GetLogCountParams& params) {
+  const auto sql = queries::logs::count_filtered(params);
+  BREVANE_TRY_ASSIGN(
+      const auto count,
+      conn.fetch_optional<std::int64_t>(sql.sql(), sql.binds(), [](const db::Row& row) { return row.i64(0); }));
+  return count.value_or(0);
+}
+
+Result<std::optional<models::LogEntry>> get_by_id(db::Connection& conn, const models::LogId& id) {
+  return queries::logs::get_by_id(conn, id);
+}
+
+Status remove(db::Connection& conn, std::span<const models::LogId> ids) {
+  return queries::logs::delete_by_ids(conn, ids);
+}
+
+Result<std::int64_t> clear(db::Connection& conn, const std::optional<models::ProjectId>& project_id,
+                           const std::optional<models::BucketId>& bucket_id) {
   db::Outcome deleted;
   if (bucket_id) {
     BREVANE_TRY_ASSIGN(deleted, queries::logs::delete_by_bucket(conn, *bucket_id));

@@ -2,10 +2,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "db/connection.hpp"
+#include "models/get_log_count_params.hpp"
+#include "models/get_logs_params.hpp"
+#include "models/ids.hpp"
 #include "models/log_entry.hpp"
 #include "models/logs_query.hpp"
 #include "utils/result.hpp"
@@ -35,11 +39,23 @@ inline constexpr std::int64_t kTailMaxLimit = 100;
 [[nodiscard]] Result<LogPage> query_tail(db::Connection& conn, std::int64_t limit,
                                          const std::optional<std::string>& level);
 
+// The interface's own log list and count: newest first, the params' limit (1000 when absent) used as is.
+[[nodiscard]] Result<std::vector<models::LogEntry>> get_filtered(db::Connection& conn,
+                                                                 const models::GetLogsParams& params);
+[[nodiscard]] Result<std::int64_t> count_filtered(db::Connection& conn,
+                                                  const models::GetLogCountParams& params);
+
+// The log of that id, or nothing.
+[[nodiscard]] Result<std::optional<models::LogEntry>> get_by_id(db::Connection& conn, const models::LogId& id);
+// All the listed logs that exist, in one statement.
+[[nodiscard]] Status remove(db::Connection& conn, std::span<const models::LogId> ids);
+
 // Deletes the logs of one bucket (when given), else of one project (when given), else all logs, then the
 // tag pairs of that scope that no longer apply; answers the number of logs deleted. The two statements
 // stand on their own: a failing clean-up leaves the logs deleted.
-[[nodiscard]] Result<std::int64_t> clear(db::Connection& conn, const std::optional<std::string>& project_id,
-                                         const std::optional<std::string>& bucket_id);
+[[nodiscard]] Result<std::int64_t> clear(db::Connection& conn,
+                                         const std::optional<models::ProjectId>& project_id,
+                                         const std::optional<models::BucketId>& bucket_id);
 // Deletes every log; tag pairs, buckets and projects stay.
 [[nodiscard]] Result<std::int64_t> clear_all(db::Connection& conn);
 // Empties every table but the app preferences, then creates the default workspace anew. Each statement

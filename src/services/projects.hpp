@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/connection.hpp"
+#include "models/ids.hpp"
 #include "models/project.hpp"
 #include "models/project_settings.hpp"
 #include "utils/result.hpp"
@@ -18,17 +19,21 @@ namespace brevane::services::projects {
 
 inline constexpr auto kProjectNotFound = "Project not found";
 
-[[nodiscard]] Status move_to_workspace(db::Connection& conn, const std::string& project_id,
+[[nodiscard]] Status rename(db::Connection& conn, const models::ProjectId& project_id, const std::string& name);
+[[nodiscard]] Status move_to_workspace(db::Connection& conn, const models::ProjectId& project_id,
                                        const std::string& workspace_id);
+// The project's buckets, filters, logs and tags go with it.
+[[nodiscard]] Status remove(db::Connection& conn, const models::ProjectId& project_id);
 // "Project not found" when there is no such project.
-[[nodiscard]] Result<models::ProjectSettings> get_settings(db::Connection& conn, const std::string& project_id);
-[[nodiscard]] Status update_settings(db::Connection& conn, const std::string& project_id,
+[[nodiscard]] Result<models::ProjectSettings> get_settings(db::Connection& conn,
+                                                           const models::ProjectId& project_id);
+[[nodiscard]] Status update_settings(db::Connection& conn, const models::ProjectId& project_id,
                                      const std::optional<std::int32_t>& log_retention_days,
                                      bool auto_delete_old_logs);
 
 // Makes sure the project exists: a new one is named by its id, goes into the default workspace and gets
 // the saved filter "All Logs". Tells whether this call created it. A failing statement ends it at once;
 // rows already written stay.
-[[nodiscard]] Result<bool> ensure_exists(db::Connection& conn, std::string_view project_id);
+[[nodiscard]] Result<bool> ensure_exists(db::Connection& conn, const models::ProjectId& project_id);
 
 }  // namespace brevane::services::projects

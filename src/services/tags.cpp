@@ -4,7 +4,7 @@
 
 namespace brevane::services::tags {
 
-Result<TagValues> get_values(db::Connection& conn, const std::string& project_id) {
+Result<TagValues> get_values(db::Connection& conn, const models::ProjectId& project_id) {
   BREVANE_TRY_ASSIGN(auto rows, queries::tags::get_values(conn, project_id));
   TagValues out;
   // Rows come ordered by key, so each key's values are consecutive.

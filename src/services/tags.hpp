@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "db/connection.hpp"
+#include "models/ids.hpp"
 #include "models/tag_value_with_count.hpp"
 #include "utils/result.hpp"
 
@@ -13,6 +14,6 @@ namespace brevane::services::tags {
 // Each tag key of a project with its values (byte order) and how many stored logs carry each.
 using TagValues = std::vector<std::pair<std::string, std::vector<models::TagValueWithCount>>>;
 
-[[nodiscard]] Result<TagValues> get_values(db::Connection& conn, const std::string& project_id);
+[[nodiscard]] Result<TagValues> get_values(db::Connection& conn, const models::ProjectId& project_id);
 
 }  // namespace brevane::services::tags

@@ -144,7 +144,7 @@ TEST(LogQueries, ResolveTimeRangeWithInjectedClock) {
       {{.preset = ""}, B{std::nullopt, std::nullopt}},
   };
   for (const auto& c : cases) {
-    const auto b = resolve_time_range(c.r, now);
+    const auto b = resolve_time_range(c.r, models::EpochMs{now});
     EXPECT_EQ(b.start, c.bounds.start) << c.r.preset.value_or("-");
     EXPECT_EQ(b.end, c.bounds.end) << c.r.preset.value_or("-");
   }

@@ -58,11 +58,13 @@ TEST(CatalogLists, BucketsOfOneProjectOldestFirst) {
   };
   const Case cases[] = {{"p", {"p:api", "p:web"}}, {"q", {"q:api"}}, {"bare", {}}, {"nobody", {}}};
   for (const auto& c : cases) {
-    auto list = store.pool->run([&](db::Connection& conn) { return buckets::list(conn, c.project); });
+    auto list = store.pool->run(
+        [&](db::Connection& conn) { return buckets::list(conn, models::ProjectId{c.project}); });
     ASSERT_TRUE(list.ok()) << list.error().text;
     EXPECT_EQ(ids(*list), c.ids) << c.project;
   }
-  auto list = store.pool->run([&](db::Connection& conn) { return buckets::list(conn, "q"); });
+  auto list =
+      store.pool->run([&](db::Connection& conn) { return buckets::list(conn, models::ProjectId{"q"}); });
   ASSERT_TRUE(list.ok());
   EXPECT_EQ(models::to_json(*list),
             R"([{"id":"q:api","projectId":"q","name":"api","createdAt":"2024-01-01 00:00:00"}])");
@@ -71,7 +73,8 @@ TEST(CatalogLists, BucketsOfOneProjectOldestFirst) {
 TEST(CatalogLists, DatabaseErrorsComeBackUnchanged) {
   TestStore store;
   store.exec("DROP TABLE buckets");
-  auto list = store.pool->run([&](db::Connection& conn) { return buckets::list(conn, "p"); });
+  auto list =
+      store.pool->run([&](db::Connection& conn) { return buckets::list(conn, models::ProjectId{"p"}); });
   ASSERT_FALSE(list.ok());
   EXPECT_EQ(list.error().text, "error returned from database: (code: 1) no such table: buckets");
 }

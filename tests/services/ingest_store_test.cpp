@@ -201,7 +201,7 @@ TEST(StoreBatches, RowsDeletedBehindTheCacheAreCreatedAgain) {
   first.records[0].entry.tags = models::StringMap{{"k", "v"}};
   models::PendingBatch* const one[] = {&first};
   ASSERT_EQ(store_batches(*conn, &known, one)[0].lost, 0u);
-  ASSERT_TRUE(known.has_project("p"));
+  ASSERT_TRUE(known.has_project(models::ProjectId{"p"}));
 
   // What the clearing and deleting commands do, behind the cache's back.
   ASSERT_TRUE(conn->execute_script("DELETE FROM tags").ok());

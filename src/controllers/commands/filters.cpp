@@ -1,6 +1,7 @@
 #include "controllers/commands/filters.hpp"
 
 #include "controllers/commands/answer.hpp"
+#include "controllers/commands/id_args.hpp"
 #include "services/filters.hpp"
 
 namespace brevane::commands::filters {
@@ -8,7 +9,7 @@ namespace brevane::commands::filters {
 namespace svc = services::filters;
 
 Result<std::string> get_filters(const Context& context, const Args& args) {
-  BREVANE_TRY_ASSIGN(const auto project_id, args.text("projectId"));
+  BREVANE_TRY_ASSIGN(const auto project_id, text_id<models::ProjectId>(args, "projectId"));
   BREVANE_TRY_ASSIGN(const auto list,
                      context.pool->run([&](db::Connection& conn) { return svc::list(conn, project_id); }));
   return models::to_json(list);
@@ -16,7 +17,7 @@ Result<std::string> get_filters(const Context& context, const Args& args) {
 
 Result<std::string> create_filter(const Context& context, const Args& args) {
   svc::NewFilterArgs filter;
-  BREVANE_TRY_ASSIGN(filter.project_id, args.text("projectId"));
+  BREVANE_TRY_ASSIGN(filter.project_id, text_id<models::ProjectId>(args, "projectId"));
   BREVANE_TRY_ASSIGN(filter.parent_id, args.opt_text("parentId"));
   BREVANE_TRY_ASSIGN(filter.filter_type, args.text("filterType"));
   BREVANE_TRY_ASSIGN(filter.name, args.text("name"));

@@ -1,9 +1,9 @@
 #include "controllers/commands/logs.hpp"
 
 #include "controllers/commands/answer.hpp"
+#include "controllers/commands/id_args.hpp"
 #include "models/get_log_count_params.hpp"
 #include "models/get_logs_params.hpp"
-#include "queries/logs.hpp"
 #include "services/logs.hpp"
 
 namespace brevane::commands::logs {
@@ -13,42 +13,36 @@ namespace svc = services::logs;
 Result<std::string> get_logs(const Context& context, const Args& args) {
   BREVANE_TRY_ASSIGN(const auto params,
                      args.record<models::GetLogsParams>("params", models::read_get_logs_params));
-  const auto sql = queries::logs::get_filtered(params);
-  BREVANE_TRY_ASSIGN(const auto entries, context.pool->run([&](db::Connection& conn) {
-    return conn.fetch_all<models::LogEntry>(sql.sql(), sql.binds(), queries::logs::log_row_to_entry);
-  }));
+  BREVANE_TRY_ASSIGN(const auto entries,
+                     context.pool->run([&](db::Connection& conn) { return svc::get_filtered(conn, params); }));
   return models::to_json(entries);
 }
 
 Result<std::string> get_log_count(const Context& context, const Args& args) {
   BREVANE_TRY_ASSIGN(const auto params,
                      args.record<models::GetLogCountParams>("params", models::read_get_log_count_params));
-  const auto sql = queries::logs::count_filtered(params);
   BREVANE_TRY_ASSIGN(const auto count, context.pool->run([&](db::Connection& conn) {
-    return conn.fetch_optional<std::int64_t>(sql.sql(), sql.binds(),
-                                             [](const db::Row& row) { return row.i64(0); });
+    return svc::count_filtered(conn, params);
   }));
-  return json_i64(count.value_or(0));
+  return json_i64(count);
 }
 
 Result<std::string> get_log_by_id(const Context& context, const Args& args) {
-  BREVANE_TRY_ASSIGN(const std::int64_t id, args.i64("logId"));
-  BREVANE_TRY_ASSIGN(const auto entry, context.pool->run([&](db::Connection& conn) {
-    return queries::logs::get_by_id(conn, id);
-  }));
+  BREVANE_TRY_ASSIGN(const auto id, log_id(args, "logId"));
+  BREVANE_TRY_ASSIGN(const auto entry,
+                     context.pool->run([&](db::Connection& conn) { return svc::get_by_id(conn, id); }));
   return entry ? models::to_json(*entry) : std::string(kNull);
 }
 
 Result<std::string> delete_logs(const Context& context, const Args& args) {
-  BREVANE_TRY_ASSIGN(const auto ids, args.i64_list("ids"));
+  BREVANE_TRY_ASSIGN(const auto ids, log_ids(args, "ids"));
   if (ids.empty()) return std::string(kNull);
-  return null_or(
-      context.pool->run([&](db::Connection& conn) { return queries::logs::delete_by_ids(conn, ids); }));
+  return null_or(context.pool->run([&](db::Connection& conn) { return svc::remove(conn, ids); }));
 }
 
 Result<std::string> clear_logs(const Context& context, const Args& args) {
-  BREVANE_TRY_ASSIGN(const auto project_id, args.opt_text("projectId"));
-  BREVANE_TRY_ASSIGN(const auto bucket_id, args.opt_text("bucketId"));
+  BREVANE_TRY_ASSIGN(const auto project_id, opt_text_id<models::ProjectId>(args, "projectId"));
+  BREVANE_TRY_ASSIGN(const auto bucket_id, opt_text_id<models::BucketId>(args, "bucketId"));
   BREVANE_TRY_ASSIGN(const auto deleted, context.pool->run([&](db::Connection& conn) {
     return svc::clear(conn, project_id, bucket_id);
   }));

@@ -71,7 +71,9 @@ asio::awaitable<Response> handle_get_buckets(models::SharedAppState state, Reque
   std::optional<std::string> project_id = percent_decode_utf8(req.path_param);
   if (!project_id) co_return Response::text(400, kBadPath);
   auto pool = co_await copy_pool(state);
-  auto job = [id = std::move(*project_id)](db::Connection& conn) { return services::buckets::list(conn, id); };
+  auto job = [id = models::ProjectId{std::move(*project_id)}](db::Connection& conn) {
+    return services::buckets::list(conn, id);
+  };
   auto buckets = co_await db::async_run(*pool, std::move(job), asio::use_awaitable);
   co_return answer(buckets, [](const auto& list) { return models::to_json(std::span(list)); });
 }

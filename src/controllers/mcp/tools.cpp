@@ -49,7 +49,9 @@ boost::asio::awaitable<Outcome> list_projects(db::Pool& pool) {
 boost::asio::awaitable<Outcome> list_buckets(db::Pool& pool, const Json& arguments) {
   auto project_id = text_argument(arguments, "projectId");
   if (!project_id) co_return failure(kMissingProjectId);
-  auto job = [id = *project_id](db::Connection& conn) { return services::buckets::list(conn, id); };
+  auto job = [id = models::ProjectId{*project_id}](db::Connection& conn) {
+    return services::buckets::list(conn, id);
+  };
   auto buckets = co_await on_pool(pool, std::move(job));
   if (!buckets.ok()) co_return std::move(buckets).error();
   if (buckets->empty()) co_return fmt::format("No buckets found for project '{}'.", *project_id);
