@@ -10,9 +10,4 @@ namespace brevane::shell {
 // and the page's Content-Security-Policy. Register before any view exists; the table must outlive it.
 void register_asset_scheme(WebKitWebContext* context, const AssetTable& table);
 
-// Adds a header map with these headers to the response (WebKit replaces all headers at once, so the
-// Content-Type must be among them).
-void set_response_headers(WebKitURISchemeResponse* response,
-                          std::initializer_list<std::pair<const char*, const char*>> headers);
-
 }  // namespace brevane::shell

@@ -11,13 +11,14 @@ using ConfirmDone = std::function<void(bool)>;
 void on_save_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   std::unique_ptr<SaveDone> done(static_cast<SaveDone*>(data));
   std::optional<std::string> path;
-  if (response == GTK_RESPONSE_ACCEPT) {
-    if (char* file = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog))) {
-      path = file;
-      g_free(file);
+  {
+    // The reference made with the dialog, released before the answer goes out.
+    g_autoptr(GtkNativeDialog) owned = dialog;
+    if (response == GTK_RESPONSE_ACCEPT) {
+      g_autofree char* file = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(dialog));
+      if (file != nullptr) path = file;
     }
   }
-  g_object_unref(dialog);
   (*done)(std::move(path));
 }
 
@@ -37,14 +38,12 @@ void show_save_dialog(GtkWindow* parent, const SaveDialogOptions& options,
   auto* chooser = GTK_FILE_CHOOSER(dialog);
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   if (!options.default_path.empty()) {
-    char* base = g_path_get_basename(options.default_path.c_str());
+    g_autofree char* base = g_path_get_basename(options.default_path.c_str());
     if (g_path_is_absolute(options.default_path.c_str())) {
-      char* folder = g_path_get_dirname(options.default_path.c_str());
+      g_autofree char* folder = g_path_get_dirname(options.default_path.c_str());
       gtk_file_chooser_set_current_folder(chooser, folder);
-      g_free(folder);
     }
     gtk_file_chooser_set_current_name(chooser, base);
-    g_free(base);
   }
   for (const auto& f : options.filters) {
     GtkFileFilter* filter = gtk_file_filter_new();

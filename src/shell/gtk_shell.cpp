@@ -1,5 +1,7 @@
 #include "shell/gtk_shell.hpp"
 
+#include <array>
+
 #include <glib/gstdio.h>
 
 #include <fmt/format.h>
@@ -7,6 +9,7 @@
 #include "config/permissions.hpp"
 #include "shell/asset_scheme.hpp"
 #include "shell/gtk_menu.hpp"
+#include "shell/gtk_window_actions.hpp"
 #include "shell/ipc_scheme.hpp"
 #include "shell/main_thread.hpp"
 #include "shell/shell_ops.hpp"
@@ -20,40 +23,60 @@ Error no_window(std::string_view label) {
 }
 
 // One persistent web context for every window, so that local storage is shared between them.
-WebKitWebContext* persistent_context() {
+GOwned<WebKitWebContext> persistent_context() {
   const std::string data = std::string(g_get_user_data_dir()) + "/brevane/webview";
   const std::string cache = std::string(g_get_user_cache_dir()) + "/brevane/webview";
   g_mkdir_with_parents(data.c_str(), 0700);
   g_mkdir_with_parents(cache.c_str(), 0700);
-  WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+  g_autoptr(WebKitWebsiteDataManager) manager = webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
-  WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
-  g_object_unref(manager);
-  return context;
+  return GOwned<WebKitWebContext>(webkit_web_context_new_with_website_data_manager(manager));
 }
 
-}  // namespace
+// The menu's own window items run the window actions the page's operations run.
+struct WindowItem {
+  Predefined item;
+  WindowAction action;
+};
+constexpr std::array<WindowItem, 4> kWindowItems = {{
+    {Predefined::close_window, WindowAction::close},
+    {Predefined::minimize, WindowAction::minimize},
+    {Predefined::maximize, WindowAction::toggle_maximize},
+    {Predefined::full_screen, WindowAction::toggle_full_screen},
+}};
 
+struct EditingItem {
+  Predefined item;
+  const char* command;
+};
+constexpr std::array<EditingItem, 6> kEditingItems = {{
+    {Predefined::undo, WEBKIT_EDITING_COMMAND_UNDO},
+    {Predefined::redo, WEBKIT_EDITING_COMMAND_REDO},
+    {Predefined::cut, WEBKIT_EDITING_COMMAND_CUT},
+    {Predefined::copy, WEBKIT_EDITING_COMMAND_COPY},
+    {Predefined::paste, WEBKIT_EDITING_COMMAND_PASTE},
+    {Predefined::select_all, WEBKIT_EDITING_COMMAND_SELECT_ALL},
+}};
+
+// True for the labels of main windows (`main`, `window-*`), which carry the menu bar.
 bool is_main_window(std::string_view label) {
   return label == "main" || config::glob_match("window-*", label);
 }
 
-GtkShell::GtkShell(GtkApplication* app, const AppConfig& config) : app_(app), config_(config) {
-  context_ = persistent_context();
-  webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-  register_asset_scheme(context_, *config_.assets);
-  register_ipc_scheme(context_, *this);
+}  // namespace
+
+GtkShell::GtkShell(GtkApplication* app, const AppConfig& config)
+    : app_(app), config_(config), context_(persistent_context()) {
+  webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  register_asset_scheme(context_.get(), *config_.assets);
+  register_ipc_scheme(context_.get(), *this);
 }
 
 GtkShell::~GtkShell() {
   updates_.reset();
   windows_.clear();
   tray_.reset();
-  g_object_unref(context_);
-}
-
-Status GtkShell::emit(std::string_view event, std::string payload_json) {
-  return emit_to("*", event, std::move(payload_json));
+  context_.reset();
 }
 
 Status GtkShell::emit_to(std::string_view label, std::string_view event, std::string payload_json) {
@@ -69,15 +92,6 @@ Status GtkShell::emit_to(std::string_view label, std::string_view event, std::st
   return {};
 }
 
-void GtkShell::on_menu_click(MenuClickHandler handler) {
-  menu_handlers_.emplace_back(std::move(handler));
-}
-void GtkShell::on_menu_pick(MenuPickHandler handler) {
-  menu_handlers_.emplace_back(std::move(handler));
-}
-void GtkShell::on_window_event(WindowEventHandler handler) {
-  window_handlers_.push_back(std::move(handler));
-}
 void GtkShell::on_command(CommandHandler handler) {
   command_handler_ = std::move(handler);
 }
@@ -104,53 +118,17 @@ bool GtkShell::has_window(std::string_view label) const {
   return find(label) != nullptr;
 }
 
-Status GtkShell::show_window(std::string_view label) {
+Status GtkShell::window_action(std::string_view label, WindowAction action) {
   ShellWindow* w = find(label);
   if (w == nullptr) return no_window(label);
-  gtk_widget_show(GTK_WIDGET(w->window()));
-  gtk_window_deiconify(w->window());
+  run_window_action(w->window(), action);
   return {};
-}
-
-Status GtkShell::hide_window(std::string_view label) {
-  ShellWindow* w = find(label);
-  if (w == nullptr) return no_window(label);
-  gtk_widget_hide(GTK_WIDGET(w->window()));
-  return {};
-}
-
-Status GtkShell::focus_window(std::string_view label) {
-  ShellWindow* w = find(label);
-  if (w == nullptr) return no_window(label);
-  gtk_window_present(w->window());
-  return {};
-}
-
-Status GtkShell::minimize_window(std::string_view label) {
-  ShellWindow* w = find(label);
-  if (w == nullptr) return no_window(label);
-  gtk_window_iconify(w->window());
-  return {};
-}
-
-void GtkShell::prevent_close(std::string_view label) {
-  if (closing_ && *closing_ == label) close_prevented_ = true;
-}
-
-bool GtkShell::save_path_granted(std::string_view label, std::string_view path) const {
-  std::lock_guard lock(grants_mutex_);
-  return save_grants_.contains(std::make_pair(std::string(label), std::string(path)));
-}
-
-void GtkShell::grant_save_path(const std::string& label, const std::string& path) {
-  std::lock_guard lock(grants_mutex_);
-  save_grants_.emplace(label, path);
 }
 
 Status GtkShell::create_window(const WindowOptions& options) {
   if (find(options.label) != nullptr)
     return make_error(ErrorKind::invalid, fmt::format("a window labelled {} already exists", options.label));
-  auto window = std::make_unique<ShellWindow>(*this, app_, options, context_);
+  auto window = std::make_unique<ShellWindow>(*this, app_, options, context_.get());
   auto& added = *windows_.emplace(options.label, std::move(window)).first->second;
   if (menu_bar_ && is_main_window(options.label)) install_menu_bar(added);
   return {};
@@ -159,10 +137,13 @@ Status GtkShell::create_window(const WindowOptions& options) {
 void GtkShell::install_menu_bar(ShellWindow& window) {
   auto actions = std::make_shared<MenuActions>();
   const std::string label = window.label();
-  actions->item = [this, label](const std::string& id) { menu_picked(id, MenuSource::menu_bar, label); };
+  actions->item = [this, label](const std::string& id) {
+    notify_menu_pick(MenuPick{id, MenuSource::menu_bar, label});
+  };
   actions->predefined = [this, label](Predefined item) { run_predefined(item, label); };
-  GtkAccelGroup* group = gtk_accel_group_new();
-  window.set_menu_bar(build_menu_bar(*menu_bar_, group, actions), group);
+  GOwned<GtkAccelGroup> group(gtk_accel_group_new());
+  GtkWidget* bar = build_menu_bar(*menu_bar_, group.get(), actions);
+  window.set_menu_bar(bar, std::move(group));
 }
 
 Status GtkShell::set_menu_bar(const Menu& menu) {
@@ -174,7 +155,7 @@ Status GtkShell::set_menu_bar(const Menu& menu) {
 
 Status GtkShell::set_tray(std::string_view png, const Menu& menu) {
   auto actions = std::make_shared<MenuActions>();
-  actions->item = [this](const std::string& id) { menu_picked(id, MenuSource::tray, ""); };
+  actions->item = [this](const std::string& id) { notify_menu_pick(MenuPick{id, MenuSource::tray, ""}); };
   actions->predefined = [this](Predefined item) { run_predefined(item, "main"); };
   if (!tray_) tray_ = std::make_unique<Tray>();
   return tray_->set(config_.identifier, png, build_menu(menu, nullptr, actions));
@@ -190,11 +171,10 @@ Status GtkShell::popup_menu(std::string_view label, const Menu& menu, double x, 
   auto actions = std::make_shared<MenuActions>();
   const std::string window_label(label);
   actions->item = [this, window_label](const std::string& id) {
-    menu_picked(id, MenuSource::popup, window_label);
+    notify_menu_pick(MenuPick{id, MenuSource::popup, window_label});
   };
   actions->predefined = [this, window_label](Predefined item) { run_predefined(item, window_label); };
   GtkWidget* popup = build_menu(menu, nullptr, actions);
-  g_object_ref_sink(popup);
   w->keep_popup(popup);
   gtk_widget_show_all(popup);
   // Page pixels to view pixels (the view's own zoom), then to the toplevel's coordinates.
@@ -226,81 +206,14 @@ void GtkShell::call(const std::string& from, const std::string& name, const std:
   command_handler_(CommandCall{from, name, args_json, std::move(reply)});
 }
 
-void GtkShell::menu_picked(const std::string& id, MenuSource source, const std::string& window) {
-  const MenuPick pick{id, source, window};
-  // Copied: a handler may register another one or end the application.
-  auto handlers = menu_handlers_;
-  for (const auto& h : handlers) {
-    if (const auto* click = std::get_if<MenuClickHandler>(&h))
-      (*click)(id);
-    else
-      std::get<MenuPickHandler>(h)(pick);
-  }
-}
-
 void GtkShell::run_predefined(Predefined item, const std::string& window) {
   if (item == Predefined::quit) return exit(0);
   ShellWindow* w = find(window);
   if (w == nullptr) return;
-  GtkWindow* gw = w->window();
-  switch (item) {
-    case Predefined::close_window:
-      gtk_window_close(gw);
-      break;
-    case Predefined::minimize:
-      gtk_window_iconify(gw);
-      break;
-    case Predefined::maximize:
-      if (gtk_window_is_maximized(gw))
-        gtk_window_unmaximize(gw);
-      else
-        gtk_window_maximize(gw);
-      break;
-    case Predefined::full_screen: {
-      GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(gw));
-      if (gdk != nullptr && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_FULLSCREEN) != 0)
-        gtk_window_unfullscreen(gw);
-      else
-        gtk_window_fullscreen(gw);
-      break;
-    }
-    case Predefined::undo:
-      webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_UNDO);
-      break;
-    case Predefined::redo:
-      webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_REDO);
-      break;
-    case Predefined::cut:
-      webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_CUT);
-      break;
-    case Predefined::copy:
-      webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_COPY);
-      break;
-    case Predefined::paste:
-      webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_PASTE);
-      break;
-    case Predefined::select_all:
-      webkit_web_view_execute_editing_command(w->view(), WEBKIT_EDITING_COMMAND_SELECT_ALL);
-      break;
-    case Predefined::quit:
-      break;
-  }
-}
-
-bool GtkShell::close_requested(const std::string& label) {
-  closing_ = label;
-  close_prevented_ = false;
-  auto handlers = window_handlers_;
-  for (const auto& h : handlers)
-    h(label, WindowEvent::close_requested);
-  closing_.reset();
-  return close_prevented_;
-}
-
-void GtkShell::window_event(const std::string& label, WindowEvent event) {
-  auto handlers = window_handlers_;
-  for (const auto& h : handlers)
-    h(label, event);
+  for (const auto& [window_item, action] : kWindowItems)
+    if (window_item == item) return run_window_action(w->window(), action);
+  for (const auto& [editing_item, command] : kEditingItems)
+    if (editing_item == item) return webkit_web_view_execute_editing_command(w->view(), command);
 }
 
 updater::UpdateService& GtkShell::updates() {
@@ -319,7 +232,7 @@ void GtkShell::window_destroyed(const std::string& label) {
   if (it == windows_.end()) return;
   auto window = std::move(it->second);
   windows_.erase(it);
-  window_event(label, WindowEvent::destroyed);
+  notify_window_event(label, WindowEvent::destroyed);
 }
 
 }  // namespace brevane::shell

@@ -21,21 +21,21 @@ bool is_ours(const char* uri) {
   return uri != nullptr && std::string_view(uri).starts_with(our_prefix());
 }
 
-WebKitUserContentManager* content_manager_for(const std::string& label) {
-  WebKitUserContentManager* manager = webkit_user_content_manager_new();
+GOwned<WebKitUserContentManager> content_manager_for(const std::string& label) {
+  GOwned<WebKitUserContentManager> manager(webkit_user_content_manager_new());
   const std::string allow = our_prefix() + "*";
   const std::array<const char*, 2> allow_list = {allow.c_str(), nullptr};
   const std::string source = bridge_script(label, os_info().platform);
-  WebKitUserScript* script =
+  g_autoptr(WebKitUserScript) script =
       webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow_list.data(), nullptr);
-  webkit_user_content_manager_add_script(manager, script);
-  webkit_user_script_unref(script);
+  webkit_user_content_manager_add_script(manager.get(), script);
   return manager;
 }
 
-WebKitSettings* view_settings() {
-  WebKitSettings* settings = webkit_settings_new();
+GOwned<WebKitSettings> view_settings() {
+  GOwned<WebKitSettings> owned(webkit_settings_new());
+  WebKitSettings* settings = owned.get();
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   // Lets the page's window-open requests reach the policy handler, which hands them to the URL opener.
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
@@ -43,17 +43,16 @@ WebKitSettings* view_settings() {
   // Copies picked in a native menu reach the page without a user gesture; the page's copy command may
   // then still write the clipboard. Only our own pages load in these views.
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
-  return settings;
+  return owned;
 }
 
 void set_default_icon(GtkWindow* window) {
   const auto pixels = config::window_icon_rgba();
   // The pixels are static: the pixbuf borrows them and needs no destroy function.
-  GdkPixbuf* icon =
+  g_autoptr(GdkPixbuf) icon =
       gdk_pixbuf_new_from_data(pixels.data(), GDK_COLORSPACE_RGB, TRUE, 8, config::kWindowIconSize,
                                config::kWindowIconSize, config::kWindowIconSize * 4, nullptr, nullptr);
   gtk_window_set_icon(window, icon);
-  g_object_unref(icon);
 }
 
 }  // namespace
@@ -70,22 +69,19 @@ ShellWindow::ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptio
   if (options.page_draws_title_bar) {
     // An empty widget as title bar: GTK draws no title or buttons, but the window keeps its resize edges.
     GtkWidget* bar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 0);
-    GtkCssProvider* css = gtk_css_provider_new();
+    g_autoptr(GtkCssProvider) css = gtk_css_provider_new();
     gtk_css_provider_load_from_data(
         css, "* { min-height: 0; padding: 0; margin: 0; border: none; background: none; box-shadow: none; }",
         -1, nullptr);
     gtk_style_context_add_provider(gtk_widget_get_style_context(bar), GTK_STYLE_PROVIDER(css),
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(css);
     gtk_window_set_titlebar(window_, bar);
   }
 
-  WebKitUserContentManager* manager = content_manager_for(label_);
-  WebKitSettings* settings = view_settings();
+  const auto manager = content_manager_for(label_);
+  const auto settings = view_settings();
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                       manager, "settings", settings, nullptr));
-  g_object_unref(manager);
-  g_object_unref(settings);
+                                       manager.get(), "settings", settings.get(), nullptr));
 
   box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   // The smallest size is asked of the window's content, not set as geometry hints: GTK then adds the
@@ -118,9 +114,10 @@ ShellWindow::ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptio
 }
 
 ShellWindow::~ShellWindow() {
-  if (last_press_ != nullptr) gdk_event_free(last_press_);
-  if (popup_ != nullptr) gtk_widget_destroy(popup_);
-  if (accel_group_ != nullptr) g_object_unref(accel_group_);
+  // The window's own parts go first, as they always have.
+  last_press_.reset();
+  popup_.reset();
+  accel_group_.reset();
   if (window_ != nullptr) {
     g_signal_handlers_disconnect_by_data(window_, this);
     g_signal_handlers_disconnect_by_data(view_, this);
@@ -132,22 +129,18 @@ bool ShellWindow::page_is_ours() const {
   return is_ours(webkit_web_view_get_uri(view_));
 }
 
-void ShellWindow::set_menu_bar(GtkWidget* bar, GtkAccelGroup* accel_group) {
+void ShellWindow::set_menu_bar(GtkWidget* bar, GOwned<GtkAccelGroup> accel_group) {
   if (menu_bar_ != nullptr) gtk_widget_destroy(menu_bar_);
-  if (accel_group_ != nullptr) {
-    gtk_window_remove_accel_group(window_, accel_group_);
-    g_object_unref(accel_group_);
-  }
+  if (accel_group_) gtk_window_remove_accel_group(window_, accel_group_.get());
   menu_bar_ = bar;
-  accel_group_ = accel_group;
-  gtk_window_add_accel_group(window_, accel_group_);
+  accel_group_ = std::move(accel_group);
+  gtk_window_add_accel_group(window_, accel_group_.get());
   gtk_box_pack_start(GTK_BOX(box_), bar, FALSE, FALSE, 0);
   gtk_widget_show_all(bar);
 }
 
 void ShellWindow::keep_popup(GtkWidget* menu) {
-  if (popup_ != nullptr) gtk_widget_destroy(popup_);
-  popup_ = menu;
+  popup_.reset(GTK_WIDGET(g_object_ref_sink(menu)));
 }
 
 void ShellWindow::deliver(const std::string& event, const std::string& payload_json) {
@@ -158,16 +151,15 @@ void ShellWindow::deliver(const std::string& event, const std::string& payload_j
   g_variant_dict_insert_value(&args, "payload", g_variant_new_string(payload_json.c_str()));
   // WebKit never sinks a floating argument, so it would keep every payload for the life of the process;
   // owning the reference here frees it once the call has taken what it needs.
-  GVariant* arguments = g_variant_ref_sink(g_variant_dict_end(&args));
+  g_autoptr(GVariant) arguments = g_variant_ref_sink(g_variant_dict_end(&args));
   webkit_web_view_call_async_javascript_function(view_, kDispatchCall.data(),
                                                  static_cast<gssize>(kDispatchCall.size()), arguments, nullptr,
                                                  nullptr, nullptr, nullptr, nullptr);
-  g_variant_unref(arguments);
 }
 
 gboolean ShellWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
   auto* w = static_cast<ShellWindow*>(self);
-  return w->shell_.close_requested(w->label_) ? TRUE : FALSE;
+  return w->shell_.notify_close_requested(w->label_) ? TRUE : FALSE;
 }
 
 void ShellWindow::on_destroy(GtkWidget*, gpointer self) {
@@ -178,7 +170,7 @@ void ShellWindow::on_destroy(GtkWidget*, gpointer self) {
 
 gboolean ShellWindow::on_focus_in(GtkWidget*, GdkEvent*, gpointer self) {
   auto* w = static_cast<ShellWindow*>(self);
-  w->shell_.window_event(w->label_, WindowEvent::focused);
+  w->shell_.notify_window_event(w->label_, WindowEvent::focused);
   return FALSE;
 }
 
@@ -190,15 +182,14 @@ gboolean ShellWindow::on_configure(GtkWidget*, GdkEventConfigure* event, gpointe
   w->y_ = event->y;
   w->width_ = event->width;
   w->height_ = event->height;
-  if (moved) w->shell_.window_event(w->label_, WindowEvent::moved);
-  if (resized) w->shell_.window_event(w->label_, WindowEvent::resized);
+  if (moved) w->shell_.notify_window_event(w->label_, WindowEvent::moved);
+  if (resized) w->shell_.notify_window_event(w->label_, WindowEvent::resized);
   return FALSE;
 }
 
 gboolean ShellWindow::on_button_press(GtkWidget*, GdkEventButton* event, gpointer self) {
   auto* w = static_cast<ShellWindow*>(self);
-  if (w->last_press_ != nullptr) gdk_event_free(w->last_press_);
-  w->last_press_ = gdk_event_copy(reinterpret_cast<GdkEvent*>(event));
+  w->last_press_.reset(gdk_event_copy(reinterpret_cast<GdkEvent*>(event)));
   return FALSE;
 }
 

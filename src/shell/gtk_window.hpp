@@ -5,6 +5,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "shell/g_owned.hpp"
+
 namespace brevane::shell {
 
 class GtkShell;
@@ -34,13 +36,13 @@ class ShellWindow {
   [[nodiscard]] const std::string& label() const { return label_; }
   [[nodiscard]] GtkWindow* window() const { return window_; }
   [[nodiscard]] WebKitWebView* view() const { return view_; }
-  [[nodiscard]] GdkEvent* last_button_press() const { return last_press_; }
+  [[nodiscard]] GdkEvent* last_button_press() const { return last_press_.get(); }
   // Whether the view shows a page of our own origin (the only pages that may call or hear the shell).
   [[nodiscard]] bool page_is_ours() const;
 
   // Puts the menu bar above the page (replacing an earlier one); `accel_group` is the bar's.
-  void set_menu_bar(GtkWidget* bar, GtkAccelGroup* accel_group);
-  // Keeps the popup alive until the next one: its items are activated after it closes.
+  void set_menu_bar(GtkWidget* bar, GOwned<GtkAccelGroup> accel_group);
+  // Takes the popup and keeps it alive until the next one: its items are activated after it closes.
   void keep_popup(GtkWidget* menu);
 
   // Calls the page's event dispatcher with the name and the payload JSON as string arguments.
@@ -61,10 +63,10 @@ class ShellWindow {
   GtkWindow* window_ = nullptr;
   GtkWidget* box_ = nullptr;
   WebKitWebView* view_ = nullptr;
-  GtkWidget* menu_bar_ = nullptr;
-  GtkAccelGroup* accel_group_ = nullptr;
-  GtkWidget* popup_ = nullptr;
-  GdkEvent* last_press_ = nullptr;
+  GtkWidget* menu_bar_ = nullptr;  // owned by box_
+  GOwned<GtkAccelGroup> accel_group_;
+  GOwned<GtkWidget, gtk_widget_destroy> popup_;  // destroying a menu drops the reference sunk on it
+  GOwned<GdkEvent, gdk_event_free> last_press_;
   int x_ = -1, y_ = -1, width_ = -1, height_ = -1;
 };
 

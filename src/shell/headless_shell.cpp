@@ -28,34 +28,15 @@ const char* op_name(HeadlessShell::Op op) {
 
 HeadlessShell::HeadlessShell() : main_thread_(std::this_thread::get_id()) {}
 
-Status HeadlessShell::emit(std::string_view event, std::string payload_json) {
-  return emit_to("*", event, std::move(payload_json));
-}
-
 Status HeadlessShell::emit_to(std::string_view label, std::string_view event, std::string payload_json) {
   std::lock_guard lock(mutex_);
   emitted_.push_back(Emitted{std::string(label), std::string(event), std::move(payload_json)});
   return {};
 }
 
-void HeadlessShell::on_menu_click(MenuClickHandler handler) {
-  std::lock_guard lock(mutex_);
-  menu_handlers_.emplace_back(std::move(handler));
-}
-
-void HeadlessShell::on_window_event(WindowEventHandler handler) {
-  std::lock_guard lock(mutex_);
-  window_handlers_.push_back(std::move(handler));
-}
-
 void HeadlessShell::on_command(CommandHandler handler) {
   std::lock_guard lock(mutex_);
   command_handlers_.push_back(std::move(handler));
-}
-
-void HeadlessShell::on_menu_pick(MenuPickHandler handler) {
-  std::lock_guard lock(mutex_);
-  menu_handlers_.emplace_back(std::move(handler));
 }
 
 bool HeadlessShell::has_window(std::string_view label) const {
@@ -96,27 +77,20 @@ Status HeadlessShell::window_op(Op op, std::string_view label) {
   return {};
 }
 
-Status HeadlessShell::show_window(std::string_view label) {
-  return window_op(Op::show, label);
-}
-Status HeadlessShell::hide_window(std::string_view label) {
-  return window_op(Op::hide, label);
-}
-Status HeadlessShell::focus_window(std::string_view label) {
-  return window_op(Op::focus, label);
-}
-Status HeadlessShell::minimize_window(std::string_view label) {
-  return window_op(Op::minimize, label);
-}
-
-void HeadlessShell::prevent_close(std::string_view label) {
-  std::lock_guard lock(mutex_);
-  if (closing_ == label) close_prevented_ = true;
-}
-
-bool HeadlessShell::save_path_granted(std::string_view label, std::string_view path) const {
-  std::lock_guard lock(mutex_);
-  return granted_paths_.contains(std::pair{std::string(label), std::string(path)});
+// The desktop asks for these four only; the rest are the GTK shell's own.
+Status HeadlessShell::window_action(std::string_view label, WindowAction action) {
+  switch (action) {
+    case WindowAction::show:
+      return window_op(Op::show, label);
+    case WindowAction::hide:
+      return window_op(Op::hide, label);
+    case WindowAction::focus:
+      return window_op(Op::focus, label);
+    case WindowAction::minimize:
+      return window_op(Op::minimize, label);
+    default:
+      return make_error(ErrorKind::invalid, "not a window action of the desktop");
+  }
 }
 
 Status HeadlessShell::set_menu_bar(const Menu& menu) {
@@ -220,48 +194,22 @@ void HeadlessShell::set_tray_visible(bool visible) {
   tray_visible_ = visible;
 }
 
-void HeadlessShell::grant_save_path(std::string label, std::string path) {
-  std::lock_guard lock(mutex_);
-  granted_paths_.emplace(std::move(label), std::move(path));
-}
-
 void HeadlessShell::fail(Op op, std::string text) {
   std::lock_guard lock(mutex_);
   failures_.insert_or_assign(op, std::move(text));
 }
 
 void HeadlessShell::click(std::string id, MenuSource source, std::string window) {
-  std::vector<std::variant<MenuClickHandler, MenuPickHandler>> handlers;
-  {
-    std::lock_guard lock(mutex_);
-    handlers = menu_handlers_;
-  }
-  const MenuPick pick{id, source, window};
-  for (auto& handler : handlers) {
-    if (auto* by_id = std::get_if<MenuClickHandler>(&handler)) {
-      (*by_id)(id);
-    } else {
-      std::get<MenuPickHandler>(handler)(pick);
-    }
-  }
+  notify_menu_pick(MenuPick{id, source, window});
 }
 
 bool HeadlessShell::window_event(std::string label, WindowEvent event) {
-  std::vector<WindowEventHandler> handlers;
-  {
-    std::lock_guard lock(mutex_);
-    handlers = window_handlers_;
-    if (event == WindowEvent::close_requested) {
-      closing_ = label;
-      close_prevented_ = false;
-    }
+  if (event != WindowEvent::close_requested) {
+    notify_window_event(label, event);
+    return false;
   }
-  for (auto& handler : handlers)
-    handler(label, event);
-  if (event != WindowEvent::close_requested) return false;
+  if (notify_close_requested(label)) return true;
   std::lock_guard lock(mutex_);
-  closing_.reset();
-  if (close_prevented_) return true;
   windows_.erase(label);
   if (focused_ == label) focused_.reset();
   return false;

@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "shell/desktop.hpp"
+#include "shell/desktop_base.hpp"
 
 namespace brevane::shell {
 
@@ -21,7 +21,7 @@ namespace brevane::shell {
 // and what was done to them, the installed menu bar and tray, popups and the exit code, and lets a test
 // fire menu clicks, window events and command calls. The thread that creates it counts as the main
 // thread: post() from there runs at once, from any other thread it queues until run_posted().
-class HeadlessShell : public Desktop {
+class HeadlessShell : public DesktopBase {
  public:
   struct Emitted {
     std::string target;  // window label, or "*" for every window
@@ -61,21 +61,11 @@ class HeadlessShell : public Desktop {
   HeadlessShell();
 
   // AppHandle
-  Status emit(std::string_view event, std::string payload_json) override;
   Status emit_to(std::string_view label, std::string_view event, std::string payload_json) override;
 
   // Desktop
-  void on_menu_click(MenuClickHandler handler) override;
-  void on_menu_pick(MenuPickHandler handler) override;
-  void on_window_event(WindowEventHandler handler) override;
   void on_command(CommandHandler handler) override;
   [[nodiscard]] bool has_window(std::string_view label) const override;
-  Status show_window(std::string_view label) override;
-  Status hide_window(std::string_view label) override;
-  Status focus_window(std::string_view label) override;
-  Status minimize_window(std::string_view label) override;
-  void prevent_close(std::string_view label) override;
-  [[nodiscard]] bool save_path_granted(std::string_view label, std::string_view path) const override;
   Status set_menu_bar(const Menu& menu) override;
   Status set_tray(std::string_view png, const Menu& menu) override;
   [[nodiscard]] bool tray_visible() const override;
@@ -98,8 +88,6 @@ class HeadlessShell : public Desktop {
   void add_window(std::string label);  // visible, not minimised
   void add_window(std::string label, WindowState state);
   void set_tray_visible(bool visible);
-  // As if the save dialog had returned this path to the window.
-  void grant_save_path(std::string label, std::string path);
   void fail(Op op, std::string text);
 
   // Firing events as the real shell would, on the calling (main) thread.
@@ -117,6 +105,7 @@ class HeadlessShell : public Desktop {
   std::size_t run_posted();
 
  private:
+  Status window_action(std::string_view label, WindowAction action) override;
   [[nodiscard]] Status failure_for(Op op) const;  // with mutex_ held
   Status window_op(Op op, std::string_view label);
 
@@ -133,11 +122,6 @@ class HeadlessShell : public Desktop {
   std::optional<int> exit_code_;
   std::map<Op, std::string> failures_;
   std::deque<std::function<void()>> posted_;
-  std::set<std::pair<std::string, std::string>, std::less<>> granted_paths_;
-  std::optional<std::string> closing_;  // the window whose close request is being handled
-  bool close_prevented_ = false;
-  std::vector<std::variant<MenuClickHandler, MenuPickHandler>> menu_handlers_;  // one shared order
-  std::vector<WindowEventHandler> window_handlers_;
   std::vector<CommandHandler> command_handlers_;
 };
 

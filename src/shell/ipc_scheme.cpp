@@ -5,9 +5,9 @@
 #include <string>
 
 #include "config/app_config.hpp"
-#include "shell/asset_scheme.hpp"
 #include "shell/gtk_shell.hpp"
 #include "shell/main_thread.hpp"
+#include "shell/scheme_response.hpp"
 
 namespace brevane::shell {
 namespace {
@@ -15,30 +15,22 @@ namespace {
 constexpr const char* kDropped = "the call was dropped without an answer";
 
 void finish(WebKitURISchemeRequest* request, const Result<std::string>& answer) {
-  const std::string& text = answer.ok() ? answer.value() : answer.error().text;
-  auto* body = new std::string(text);
-  GBytes* bytes = g_bytes_new_with_free_func(
-      body->data(), body->size(), +[](gpointer p) { delete static_cast<std::string*>(p); }, body);
-  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-  WebKitURISchemeResponse* response =
-      webkit_uri_scheme_response_new(stream, static_cast<gint64>(g_bytes_get_size(bytes)));
-  webkit_uri_scheme_response_set_status(response, answer.ok() ? 200 : 400, answer.ok() ? "OK" : "Bad Request");
-  const char* type = answer.ok() ? "application/json" : "text/plain; charset=utf-8";
-  webkit_uri_scheme_response_set_content_type(response, type);
-  const std::string origin(config::kAssetOrigin);
-  set_response_headers(response, {{"Content-Type", type},
-                                  {"X-Content-Type-Options", "nosniff"},
-                                  {"Access-Control-Allow-Origin", origin.c_str()}});
-  webkit_uri_scheme_request_finish_with_response(request, response);
-  g_object_unref(response);
-  g_object_unref(stream);
-  g_bytes_unref(bytes);
+  SchemeResponse response;
+  response.headers = {{"Access-Control-Allow-Origin", std::string(config::kAssetOrigin)}};
+  if (answer.ok()) {
+    response.content_type = "application/json";
+    response.body = answer.value();
+  } else {
+    response.status = 400;
+    response.reason = "Bad Request";
+    response.content_type = "text/plain; charset=utf-8";
+    response.body = answer.error().text;
+  }
+  finish_with_response(request, std::move(response));
 }
 
 void refuse(WebKitURISchemeRequest* request, const char* text) {
-  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, text);
-  webkit_uri_scheme_request_finish_error(request, error);
-  g_error_free(error);
+  finish_with_error(request, G_IO_ERROR_PERMISSION_DENIED, text);
 }
 
 // Owns the request until it is answered; a reply that is dropped unanswered still finishes it.
@@ -54,8 +46,8 @@ class PendingCall {
     WebKitURISchemeRequest* request = request_.exchange(nullptr);
     if (request == nullptr) return;
     run_on_main([request, result = std::move(result)] {
-      finish(request, result);
-      g_object_unref(request);
+      g_autoptr(WebKitURISchemeRequest) owned = request;
+      finish(owned, result);
     });
   }
 
@@ -65,7 +57,7 @@ class PendingCall {
 
 std::string read_body(WebKitURISchemeRequest* request) {
   std::string body;
-  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
+  g_autoptr(GInputStream) stream = webkit_uri_scheme_request_get_http_body(request);
   if (stream == nullptr) return body;
   char buffer[16384];
   while (true) {
@@ -73,7 +65,6 @@ std::string read_body(WebKitURISchemeRequest* request) {
     if (n <= 0) break;
     body.append(buffer, static_cast<std::size_t>(n));
   }
-  g_object_unref(stream);
   return body;
 }
 
@@ -89,13 +80,11 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
     return;
   }
   const char* path = webkit_uri_scheme_request_get_path(request);
-  char* unescaped = g_uri_unescape_string(path != nullptr && path[0] == '/' ? path + 1 : "", nullptr);
-  if (unescaped == nullptr) {
+  g_autofree char* name = g_uri_unescape_string(path != nullptr && path[0] == '/' ? path + 1 : "", nullptr);
+  if (name == nullptr) {
     refuse(request, "refused: malformed command name");
     return;
   }
-  std::string name(unescaped);
-  g_free(unescaped);
   auto pending = std::make_shared<PendingCall>(request);
   shell.call(window->label(), name, read_body(request),
              [pending](Result<std::string> result) { pending->answer(std::move(result)); });

@@ -13,12 +13,9 @@ Status open_url(std::string_view url) {
   if (!config::opener_allows(url))
     return make_error(ErrorKind::invalid, fmt::format("URL not allowed by the opener's scope: {}", url));
   std::string text(url);
-  GError* error = nullptr;
-  if (!g_app_info_launch_default_for_uri(text.c_str(), nullptr, &error)) {
-    std::string message = error != nullptr ? error->message : "cannot open URL";
-    g_clear_error(&error);
-    return make_error(ErrorKind::io, std::move(message));
-  }
+  g_autoptr(GError) error = nullptr;
+  if (!g_app_info_launch_default_for_uri(text.c_str(), nullptr, &error))
+    return make_error(ErrorKind::io, error != nullptr ? error->message : "cannot open URL");
   return {};
 }
 

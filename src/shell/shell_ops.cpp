@@ -6,6 +6,7 @@
 #include "config/permissions.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/gtk_shell.hpp"
+#include "shell/gtk_window_actions.hpp"
 #include "shell/opener.hpp"
 #include "utils/command_not_found.hpp"
 
@@ -52,6 +53,16 @@ Result<T> required_member(const json& args, const char* key, const char* what) {
   BREVANE_TRY_ASSIGN(auto value, optional_member<T>(args, key, what));
   if (!value) return invalid(fmt::format("invalid args `{}`: missing {}", key, what));
   return std::move(*value);
+}
+
+// The page's window operations that are window actions, the ones the menu's own items run too.
+std::optional<WindowAction> window_action_named(std::string_view name) {
+  if (name == ops::kWindowToggleMaximize) return WindowAction::toggle_maximize;
+  if (name == ops::kWindowMaximize) return WindowAction::maximize;
+  if (name == ops::kWindowUnmaximize) return WindowAction::unmaximize;
+  if (name == ops::kWindowMinimize) return WindowAction::minimize;
+  if (name == ops::kWindowClose) return WindowAction::close;
+  return std::nullopt;
 }
 
 Result<std::string> ok_null() {
@@ -167,29 +178,9 @@ Result<std::string> run_now(GtkShell& shell, const std::string& label, const std
                                static_cast<gint>(b.y_root), b.time);
     return ok_null();
   }
-  if (name == ops::kWindowIsMaximized) return std::string(gtk_window_is_maximized(window) ? "true" : "false");
-  if (name == ops::kWindowToggleMaximize) {
-    if (gtk_window_is_maximized(window))
-      gtk_window_unmaximize(window);
-    else
-      gtk_window_maximize(window);
-    return ok_null();
-  }
-  if (name == ops::kWindowMaximize) {
-    gtk_window_maximize(window);
-    return ok_null();
-  }
-  if (name == ops::kWindowUnmaximize) {
-    gtk_window_unmaximize(window);
-    return ok_null();
-  }
-  if (name == ops::kWindowMinimize) {
-    BREVANE_TRY(shell.minimize_window(label));
-    return ok_null();
-  }
-  if (name == ops::kWindowClose) {
-    // Through the delete event, so that the window-event handlers (the close guard) decide.
-    gtk_window_close(window);
+  if (name == ops::kWindowIsMaximized) return std::string(window_is_maximized(window) ? "true" : "false");
+  if (auto action = window_action_named(name)) {
+    run_window_action(window, *action);
     return ok_null();
   }
   if (name == ops::kOpenerOpenUrl) {

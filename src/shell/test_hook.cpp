@@ -34,17 +34,11 @@ struct Eval {
 
 void on_evaluated(GObject* view, GAsyncResult* result, gpointer data) {
   std::unique_ptr<Eval> eval(static_cast<Eval*>(data));
-  GError* error = nullptr;
-  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
-  if (value == nullptr) {
-    answer(eval->id, false, error != nullptr ? error->message : "evaluation failed");
-    g_clear_error(&error);
-    return;
-  }
-  char* json = jsc_value_to_json(value, 0);
+  g_autoptr(GError) error = nullptr;
+  g_autoptr(JSCValue) value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  if (value == nullptr) return answer(eval->id, false, error != nullptr ? error->message : "evaluation failed");
+  g_autofree char* json = jsc_value_to_json(value, 0);
   answer(eval->id, true, json != nullptr ? json : "null");
-  g_free(json);
-  g_object_unref(value);
 }
 
 void on_main(GtkShell& shell, const std::string& id, const std::string& command, const std::string& rest) {

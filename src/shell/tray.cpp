@@ -16,7 +16,7 @@ constexpr const char* kIconName = "brevane-tray";
 }  // namespace
 
 Tray::~Tray() {
-  if (indicator_ != nullptr) g_object_unref(indicator_);
+  indicator_.reset();
   if (!folder_.empty()) {
     std::string file = folder_ + "/" + kIconName + ".png";
     g_remove(file.c_str());
@@ -41,16 +41,16 @@ Status Tray::set(std::string_view id, std::string_view png, GtkWidget* menu) {
     out.write(png.data(), static_cast<std::streamsize>(png.size()));
     if (!out) return make_error(ErrorKind::io, fmt::format("cannot write {}", file));
   }
-  if (indicator_ == nullptr) {
+  if (!indicator_) {
     std::string id_text(id);
     AppIndicator* indicator = app_indicator_new_with_path(
         id_text.c_str(), kIconName, APP_INDICATOR_CATEGORY_APPLICATION_STATUS, folder_.c_str());
     if (indicator == nullptr) return make_error(ErrorKind::internal, "cannot create the tray icon");
-    indicator_ = G_OBJECT(indicator);
-    g_signal_connect(indicator_, APP_INDICATOR_SIGNAL_CONNECTION_CHANGED, G_CALLBACK(on_connection_changed),
-                     this);
+    indicator_.reset(G_OBJECT(indicator));
+    g_signal_connect(indicator_.get(), APP_INDICATOR_SIGNAL_CONNECTION_CHANGED,
+                     G_CALLBACK(on_connection_changed), this);
   }
-  auto* indicator = APP_INDICATOR(indicator_);
+  auto* indicator = APP_INDICATOR(indicator_.get());
   app_indicator_set_icon_full(indicator, kIconName, "");
   gtk_widget_show_all(menu);
   app_indicator_set_menu(indicator, GTK_MENU(menu));

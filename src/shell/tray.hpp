@@ -6,6 +6,7 @@
 
 #include <gtk/gtk.h>
 
+#include "shell/g_owned.hpp"
 #include "shell/gtk_menu.hpp"
 #include "utils/result.hpp"
 
@@ -27,7 +28,7 @@ class Tray {
  private:
   static void on_connection_changed(GObject*, gboolean connected, gpointer self);
 
-  GObject* indicator_ = nullptr;
+  GOwned<GObject> indicator_;
   std::string folder_;
   bool connected_ = false;
 };
