@@ -7,20 +7,19 @@
 
 #include <boost/asio/awaitable.hpp>
 #include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
 
+#include "controllers/http/listener.hpp"
 #include "controllers/http/router.hpp"
+#include "controllers/http/routes.hpp"
+#include "controllers/http/session.hpp"
 #include "models/app_state.hpp"
 #include "runtime/io_runtime.hpp"
 #include "utils/result.hpp"
 
 namespace brevane::http {
 
-constexpr std::uint16_t kPort = 17655;
-// Request bodies that handlers read (POST /logs, POST /mcp).
-constexpr std::size_t kBodyLimit = 2 * 1024 * 1024;
-// Room for the request line and headers: browsers send every localhost cookie.
-constexpr std::size_t kHeaderLimit = 1024 * 1024;
+// The HTTP service put together: the routes (routes.hpp) served by the session loop (session.hpp) behind
+// the listener (listener.hpp), on a thread or on a runtime of its own.
 
 constexpr auto kListening = "Brevane HTTP server listening on http://127.0.0.1:{}\n";
 constexpr auto kFailedToStart = "Failed to start HTTP server: {}\n";
@@ -30,17 +29,6 @@ struct ServerOptions {
   // POST /mcp: the MCP endpoint unless a test puts another handler in its place.
   Handler mcp;
 };
-
-// The six routes over the state, in their fixed order.
-[[nodiscard]] Router make_router(models::SharedAppState state, Handler mcp);
-
-// Binds 127.0.0.1 on the port.
-[[nodiscard]] Result<boost::asio::ip::tcp::acceptor> open_listener(const boost::asio::any_io_executor& executor,
-                                                                   std::uint16_t port);
-
-// Accepts and serves connections until the acceptor is closed; the error says why serving ended.
-[[nodiscard]] boost::asio::awaitable<Status> serve(boost::asio::ip::tcp::acceptor acceptor,
-                                                   std::shared_ptr<const Router> router);
 
 // Builds the router, binds, prints the listening line to `out`, then serves; it returns only with an
 // error (binding failed, or serving ended).

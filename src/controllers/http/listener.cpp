@@ -1,0 +1,92 @@
+// GCC 12 at -O3 reports "potential null pointer dereference" inside Asio's inlined executor code that
+// these files instantiate; the paths it imagines cannot occur.
+#pragma GCC diagnostic ignored "-Wnull-dereference"
+
+#include "controllers/http/listener.hpp"
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <utility>
+
+#include <fmt/format.h>
+#include <boost/asio/co_spawn.hpp>
+#include <boost/asio/detached.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+
+#include "controllers/http/session.hpp"
+#include "controllers/http/use_tuple.hpp"
+#include "utils/os_error.hpp"
+
+namespace brevane::http {
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+
+namespace {
+
+Error os_error(const boost::system::error_code& ec) {
+  return make_error(ErrorKind::io, utils::os_error_text(ec.message(), ec.value()));
+}
+
+// Errors that concern only the connection being accepted.
+bool per_connection_accept_error(const boost::system::error_code& ec) {
+  return ec == asio::error::connection_aborted || ec == asio::error::connection_reset ||
+         ec == asio::error::connection_refused || ec == asio::error::timed_out || ec.value() == EPROTO ||
+         ec.value() == EPERM || ec.value() == EHOSTUNREACH || ec.value() == ENETUNREACH;
+}
+
+}  // namespace
+
+Result<tcp::acceptor> open_listener(const asio::any_io_executor& executor, std::uint16_t port) {
+  boost::system::error_code ec;
+  tcp::resolver resolver(executor);
+  const auto results = resolver.resolve("127.0.0.1", std::to_string(port),
+                                        tcp::resolver::numeric_host | tcp::resolver::numeric_service, ec);
+  if (ec) return os_error(ec);
+  if (results.empty()) return make_error(ErrorKind::io, "could not resolve to any address");
+  Error last = make_error(ErrorKind::io, "could not resolve to any address");
+  for (const auto& entry : results) {
+    tcp::acceptor acceptor(executor);
+    const tcp::endpoint endpoint = entry.endpoint();
+    if (acceptor.open(endpoint.protocol(), ec); ec) {
+      last = os_error(ec);
+      continue;
+    }
+    (void)acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (acceptor.bind(endpoint, ec); ec) {
+      last = os_error(ec);
+      continue;
+    }
+    if (acceptor.listen(asio::socket_base::max_listen_connections, ec); ec) {
+      last = os_error(ec);
+      continue;
+    }
+    return acceptor;
+  }
+  return last;
+}
+
+asio::awaitable<Status> serve(tcp::acceptor acceptor, std::shared_ptr<const Router> router) {
+  auto executor = acceptor.get_executor();
+  for (;;) {
+    auto [ec, socket] = co_await acceptor.async_accept(asio::make_strand(executor), use_tuple);
+    if (ec) {
+      if (ec == asio::error::operation_aborted || !acceptor.is_open()) {
+        co_return make_error(ErrorKind::io, fmt::format("HTTP server error: {}", ec.message()));
+      }
+      if (per_connection_accept_error(ec)) continue;
+      // Out of descriptors or memory: pause, then accept again.
+      asio::steady_timer pause(executor, std::chrono::seconds(1));
+      co_await pause.async_wait(use_tuple);
+      continue;
+    }
+    boost::system::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
+    auto ex = socket.get_executor();
+    asio::co_spawn(ex, run_session(std::move(socket), router), asio::detached);
+  }
+}
+
+}  // namespace brevane::http
