@@ -19,7 +19,7 @@
 namespace brevane::http {
 
 // The HTTP service put together: the routes (routes.hpp) served by the session loop (session.hpp) behind
-// the listener (listener.hpp), on a thread or on a runtime of its own.
+// the listener (listener.hpp), on a thread of its own.
 
 constexpr auto kListening = "Brevane HTTP server listening on http://127.0.0.1:{}\n";
 constexpr auto kFailedToStart = "Failed to start HTTP server: {}\n";
