@@ -7,6 +7,7 @@
 #include <boost/asio/io_context.hpp>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -269,6 +270,33 @@ TEST(Pool, AsyncRunCompletesOnTheCallersExecutor) {
   io.run();  // returns once the work guard is released, after the handler ran here
   EXPECT_EQ(value, 42);
   EXPECT_EQ(completed_on, std::this_thread::get_id());
+}
+
+// A context destroyed while one of its jobs still waits in the pool waits for that job first; the
+// completion it could no longer run is destroyed with the context, never posted to a context that is gone.
+TEST(Pool, DestroyingAContextWaitsForItsJobsInThePool) {
+  testing::TempDir dir;
+  auto pool = open_pool(dir, 1);
+  std::promise<void> release;
+  pool->submit([f = release.get_future().share()](Result<Connection*>) { f.wait(); });
+  auto io = std::make_unique<boost::asio::io_context>();
+  bool completed = false;
+  auto alive = std::make_shared<int>(0);
+  std::weak_ptr<int> handler_alive = alive;
+  async_run(
+      *pool, [](Connection&) -> Status { return {}; },
+      boost::asio::bind_executor(*io, [&completed, alive = std::move(alive)](Status) { completed = true; }));
+  std::atomic<bool> released{false};
+  std::thread releaser([&] {
+    std::this_thread::sleep_for(100ms);
+    released = true;
+    release.set_value();
+  });
+  io.reset();
+  EXPECT_TRUE(released);
+  EXPECT_FALSE(completed);
+  EXPECT_TRUE(handler_alive.expired());
+  releaser.join();
 }
 
 TEST(Pool, OpensPathsWithUriCharactersLiterally) {
