@@ -43,10 +43,7 @@ function(brevane_layer name)
     return()
   endif()
   add_library(brevane_${name} STATIC ${sources} ${arg_EXTRA})
-  # Texts merged across translation units at every optimisation level, as an optimised build does: the
-  # program holds each text once, NUL on both sides, wherever the link puts its object (the updater's
-  # end-to-end test makes its release by replacing the version text in the program).
-  target_compile_options(brevane_${name} PRIVATE ${BREVANE_WARNINGS} -fmerge-constants)
+  target_compile_options(brevane_${name} PRIVATE ${BREVANE_WARNINGS})
   target_link_libraries(brevane_${name} PUBLIC brevane_build_settings ${arg_LAYERS} ${arg_LIBRARIES})
 
   add_executable(brevane_layer_check_${name} "${CMAKE_SOURCE_DIR}/cmake/layer_check.cpp")

@@ -7,12 +7,12 @@ namespace {
 
 namespace jr = json_read;
 
-constexpr std::string_view kText = "a string";
-constexpr std::string_view kInteger = "an integer";
-constexpr std::string_view kBoolean = "a boolean";
-constexpr std::string_view kNumber = "a number";
+using jr::expected::kBoolean;
+using jr::expected::kInteger;
+using jr::expected::kNumber;
+using jr::expected::kSequence;
+constexpr std::string_view kText = jr::expected::kString;
 constexpr std::string_view kF64 = "f64";
-constexpr std::string_view kSequence = "a sequence";
 
 }  // namespace
 

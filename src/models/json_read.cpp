@@ -10,12 +10,12 @@
 namespace brevane::models::json_read {
 namespace {
 
-constexpr std::string_view kString = "a string";
+using expected::kMap;
+using expected::kSequence;
+using expected::kString;
+constexpr std::string_view kBool = expected::kBoolean;
 constexpr std::string_view kI64 = "i64";
 constexpr std::string_view kI32 = "i32";
-constexpr std::string_view kBool = "a boolean";
-constexpr std::string_view kSequence = "a sequence";
-constexpr std::string_view kMap = "a map";
 constexpr std::string_view kFewer = "fewer elements in array";
 
 std::string float_text(double d) {

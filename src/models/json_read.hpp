@@ -18,6 +18,16 @@
 // "invalid type: string \"5\", expected i64".
 namespace brevane::models::json_read {
 
+// What an error text says was expected, shared by every reader of JSON values.
+namespace expected {
+inline constexpr std::string_view kString = "a string";
+inline constexpr std::string_view kBoolean = "a boolean";
+inline constexpr std::string_view kNumber = "a number";
+inline constexpr std::string_view kInteger = "an integer";
+inline constexpr std::string_view kSequence = "a sequence";
+inline constexpr std::string_view kMap = "a map";
+}  // namespace expected
+
 // "string \"abc\"", "integer `5`", "floating point `1.5`", "boolean `true`", "null", "map", "sequence".
 [[nodiscard]] std::string describe(const nlohmann::json& value);
 

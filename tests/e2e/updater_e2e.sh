@@ -15,11 +15,12 @@ e2e_workdir
 e2e_private_env
 platform=linux-$(uname -m)
 
-# The copy that gets updated, and the release: the same program reporting 0.3.0 (each NUL-ended version
-# text "0.2.0" in it becomes "0.3.0", same length, so nothing else moves).
+# The copy that gets updated, and the release: the same program reporting 0.3.0 (each version text "0.2.0"
+# that no other digit or dot touches becomes "0.3.0", same length, so nothing else moves; where the link
+# puts the text, and what stands beside it, differs from build to build).
 mkdir -p "$work/app" "$work/site" "$work/keys"
 cp "$program" "$work/app/brevane_desktop"
-perl -0777 -pe 's/\x000\.2\.0\x00/\x000.3.0\x00/g' "$program" >"$work/release"
+perl -0777 -pe 's/(?<![0-9.])0\.2\.0(?![0-9.])/0.3.0/g' "$program" >"$work/release"
 cmp -s "$program" "$work/release" && fail "no version text found in the program"
 gzip -1 -c "$work/release" >"$work/site/brevane-0.3.0-$platform.gz"
 
