@@ -36,25 +36,11 @@ std::string logs_response(const services::logs::LogPage& page) {
   return out;
 }
 
-// The one place where a failed read becomes an HTTP answer. Every kind answers 500 with an empty body: what
-// failed stays in the server (a store's text is not for callers). A new kind must be placed here.
-Response failure_response(ErrorKind kind) {
-  switch (kind) {
-    case ErrorKind::database:
-    case ErrorKind::decode:
-    case ErrorKind::pool_timeout:
-    case ErrorKind::io:
-    case ErrorKind::invalid:
-    case ErrorKind::not_found:
-    case ErrorKind::internal:
-      break;
-  }
-  return Response::empty(500);
-}
-
 template <class T, class Write>
 Response answer(const Result<T>& result, Write write) {
-  if (!result.ok()) return failure_response(result.error().kind);
+  // Whatever failed answers 500 with an empty body: what failed stays in the server (a store's text is not
+  // for callers).
+  if (!result.ok()) return Response::empty(500);
   return Response::json(write(*result));
 }
 
