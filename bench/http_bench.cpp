@@ -37,10 +37,10 @@
 #include "batcher/batcher.hpp"
 #include "bench_support.hpp"
 #include "doubles/http_service.hpp"
-#include "models/app_state.hpp"
 #include "queries/init.hpp"
 #include "queries/logs.hpp"
 #include "runtime/io_runtime.hpp"
+#include "services/app_state.hpp"
 #include "shell/app_handle.hpp"
 #include "utils/allocator.hpp"
 
@@ -238,8 +238,8 @@ Running start_service(const std::filesystem::path& data_dir) {
   Running r;
   r.pool = *pool;
   auto app = std::make_shared<NullAppHandle>();
-  auto [tx, rx] = runtime::make_channel<models::LogBatchItem>(models::kLogBatchChannelCapacity);
-  auto state = models::make_shared_app_state(models::AppState{r.pool, app, std::move(tx)});
+  auto [tx, rx] = runtime::make_channel<services::LogBatchItem>(services::kLogBatchChannelCapacity);
+  auto state = services::make_shared_app_state(services::AppState{r.pool, app, std::move(tx)});
   r.batcher_runtime = std::move(runtime::IoRuntime::create(1)).value();
   batcher::start_log_batcher(r.batcher_runtime->executor(), app, std::move(rx));
   http::ServerOptions options;

@@ -1,7 +1,8 @@
 # The program's layers: one static library per layer, its sources globbed from its folders (a new file in
 # a folder needs no edit here), linked only to the layers below it. Dependencies point one way:
 #
-#   utils, config, runtime  <-  models  <-  db  <-  queries  <-  services  <-  controllers  <-  app
+#   utils, config  <-  models  <-  db  <-  queries  <-  services  <-  controllers  <-  app
+#   runtime  <-  services (the HTTP side's state and its queues)
 #   shell_api (the shell's interfaces and what every shell shares)  <-  services, controllers, shell
 #   models, updater  <-  shell (GTK, WebKit)  <-  app
 #
@@ -81,10 +82,10 @@ brevane_layer(runtime FOLDERS src/runtime LAYERS utils LIBRARIES Boost::headers 
 # The shell's interfaces (app_handle, desktop, menu, window_action headers) and DesktopBase, which the GTK
 # shell and the headless double share; the rest of src/shell/ is the GTK shell.
 brevane_layer(shell_api FILES src/shell/desktop_base.cpp LAYERS utils)
-brevane_layer(models FOLDERS src/models LAYERS utils config runtime)
+brevane_layer(models FOLDERS src/models LAYERS utils config)
 brevane_layer(db FOLDERS src/db LAYERS models LIBRARIES brevane_sqlite)
 brevane_layer(queries FOLDERS src/queries LAYERS db)
-brevane_layer(services FOLDERS src/services LAYERS queries shell_api)
+brevane_layer(services FOLDERS src/services LAYERS queries runtime shell_api)
 brevane_layer(controllers FOLDERS src/controllers src/batcher LAYERS services shell_api)
 brevane_layer(updater FOLDERS src/updater LAYERS config LIBRARIES CURL::libcurl OpenSSL::Crypto)
 brevane_layer(shell FOLDERS src/shell EXTRA "${BREVANE_ASSET_SOURCE}" LAYERS shell_api models updater

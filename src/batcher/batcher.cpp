@@ -32,7 +32,7 @@ constexpr std::size_t kDrainPerTurn = 256;
 class Batcher : public std::enable_shared_from_this<Batcher> {
  public:
   Batcher(const asio::any_io_executor& executor, std::shared_ptr<shell::AppHandle> app,
-          runtime::Receiver<models::LogBatchItem> rx)
+          runtime::Receiver<services::LogBatchItem> rx)
       : strand_(asio::make_strand(executor)), timer_(strand_), app_(std::move(app)), rx_(std::move(rx)) {}
 
   void start() {
@@ -46,7 +46,7 @@ class Batcher : public std::enable_shared_from_this<Batcher> {
  private:
   void arm_receive() {
     rx_.receive(
-        asio::bind_executor(strand_, [self = shared_from_this()](std::optional<models::LogBatchItem> item) {
+        asio::bind_executor(strand_, [self = shared_from_this()](std::optional<services::LogBatchItem> item) {
           if (!item) return;  // closed: the ticks alone go on
           self->on_item(std::move(*item));
           // Take what else is ready in the same turn: one wake-up serves a burst. Bounded, so that a due
@@ -71,7 +71,7 @@ class Batcher : public std::enable_shared_from_this<Batcher> {
         }));
   }
 
-  void on_item(models::LogBatchItem item) {
+  void on_item(services::LogBatchItem item) {
     auto& list = buffers_[item.project_id];
     list.push_back(std::move(item.entry));
     if (list.size() >= kFlushSize) flush(item.project_id, list);
@@ -92,7 +92,7 @@ class Batcher : public std::enable_shared_from_this<Batcher> {
   asio::strand<asio::any_io_executor> strand_;
   asio::steady_timer timer_;
   std::shared_ptr<shell::AppHandle> app_;
-  runtime::Receiver<models::LogBatchItem> rx_;
+  runtime::Receiver<services::LogBatchItem> rx_;
   std::map<std::string, std::vector<models::LogEntry>> buffers_;
   std::chrono::steady_clock::time_point next_tick_;
 };
@@ -109,13 +109,14 @@ void emit_log_batch(shell::AppHandle& app, std::string_view project_id, std::vec
 }
 
 void start_log_batcher(const asio::any_io_executor& executor, std::shared_ptr<shell::AppHandle> app,
-                       runtime::Receiver<models::LogBatchItem> rx) {
+                       runtime::Receiver<services::LogBatchItem> rx) {
   std::make_shared<Batcher>(executor, std::move(app), std::move(rx))->start();
 }
 
-Status start_batcher_thread(runtime::Receiver<models::LogBatchItem> rx, std::shared_ptr<shell::AppHandle> app) {
+Status start_batcher_thread(runtime::Receiver<services::LogBatchItem> rx,
+                            std::shared_ptr<shell::AppHandle> app) {
   // std::function needs a copyable body; the receiver travels in a shared holder.
-  auto holder = std::make_shared<runtime::Receiver<models::LogBatchItem>>(std::move(rx));
+  auto holder = std::make_shared<runtime::Receiver<services::LogBatchItem>>(std::move(rx));
   return runtime::spawn_detached([holder, app = std::move(app)]() mutable {
     auto rt = runtime::IoRuntime::create(1);
     if (!rt.ok()) {

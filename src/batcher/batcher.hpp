@@ -8,9 +8,9 @@
 
 #include <boost/asio/any_io_executor.hpp>
 
-#include "models/app_state.hpp"
 #include "models/log_entry.hpp"
 #include "runtime/channel.hpp"
+#include "services/app_state.hpp"
 #include "utils/result.hpp"
 
 namespace brevane::shell {
@@ -30,10 +30,11 @@ void emit_log_batch(shell::AppHandle& app, std::string_view project_id, std::vec
 // for every project that has any. Ticks missed while busy fire back to back. When the channel closes,
 // what is buffered still goes out at the next tick. Runs on `executor` until that stops.
 void start_log_batcher(const boost::asio::any_io_executor& executor, std::shared_ptr<shell::AppHandle> app,
-                       runtime::Receiver<models::LogBatchItem> rx);
+                       runtime::Receiver<services::LogBatchItem> rx);
 
 // The batcher thread: a runtime of its own running the batcher. Fails only when the thread cannot be
 // started; a runtime that cannot be built ends the thread with a line on standard error.
-Status start_batcher_thread(runtime::Receiver<models::LogBatchItem> rx, std::shared_ptr<shell::AppHandle> app);
+Status start_batcher_thread(runtime::Receiver<services::LogBatchItem> rx,
+                            std::shared_ptr<shell::AppHandle> app);
 
 }  // namespace brevane::batcher

@@ -5,12 +5,18 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 #include "db/errors.hpp"
 
 namespace brevane::db {
 namespace {
+
+std::uint64_t next_serial() {
+  static std::atomic<std::uint64_t> opened{0};
+  return ++opened;
+}
 
 const char* type_name(int type) {
   switch (type) {
@@ -126,6 +132,8 @@ Result<std::unique_ptr<Connection>> Connection::open(const ConnectOptions& optio
   }
   return conn;
 }
+
+Connection::Connection(sqlite3* db) : db_(db), serial_(next_serial()) {}
 
 Connection::~Connection() {
   for (auto& [sql, entry] : cache_)

@@ -124,10 +124,13 @@ class Connection {
 
   [[nodiscard]] sqlite3* handle() const { return db_; }
   [[nodiscard]] bool in_transaction() const;
+  // A number no other connection of this process has had (a closed connection's address may be given to
+  // a new one): what state kept per connection is keyed by.
+  [[nodiscard]] std::uint64_t serial() const { return serial_; }
 
  private:
   friend class Cursor;
-  explicit Connection(sqlite3* db) : db_(db) {}
+  explicit Connection(sqlite3* db);
   struct Prepared {
     sqlite3_stmt* stmt;
     bool* cache_slot;  // the cache entry's in-use flag, or null for a private statement
@@ -152,6 +155,7 @@ class Connection {
   };
 
   sqlite3* db_;
+  std::uint64_t serial_;
   std::unordered_map<std::string, CachedStatement, TextHash, std::equal_to<>> cache_;
   std::list<std::string> lru_;  // most recently used first
 };

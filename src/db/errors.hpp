@@ -10,12 +10,11 @@ namespace brevane::db {
 
 constexpr auto kPoolTimedOut = "pool timed out while waiting for an open connection";
 
-// "error returned from database: (code: 787) FOREIGN KEY constraint failed", with the extended code.
+// "error returned from database: (code: 787) FOREIGN KEY constraint failed", with the extended code also
+// in `db_code`, which the predicates below read.
 [[nodiscard]] Error database_error(int extended_code, std::string_view message);
 [[nodiscard]] Error database_error(sqlite3* db, int rc);
 
-// The extended SQLite code that a database error carries in its text, or 0 for any other error.
-[[nodiscard]] int sqlite_code(const Error& error);
 // Another connection holds the lock: waiting and trying again will do.
 [[nodiscard]] bool is_busy(const Error& error);
 // A foreign key that names a missing row.

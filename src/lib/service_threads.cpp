@@ -8,11 +8,11 @@
 namespace brevane::app {
 
 Status start_batcher_thread(std::shared_ptr<shell::AppHandle> handle,
-                            runtime::Receiver<models::LogBatchItem> receiver) {
+                            runtime::Receiver<services::LogBatchItem> receiver) {
   return batcher::start_batcher_thread(std::move(receiver), std::move(handle));
 }
 
-Status start_http_server_thread(models::SharedAppState state) {
+Status start_http_server_thread(services::SharedAppState state) {
   return http::start_server_thread(std::move(state), http::kPort);
 }
 

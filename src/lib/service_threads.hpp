@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "models/app_state.hpp"
 #include "runtime/channel.hpp"
+#include "services/app_state.hpp"
 #include "shell/app_handle.hpp"
 #include "utils/result.hpp"
 
@@ -13,7 +13,7 @@ namespace brevane::app {
 // fixed loopback port (it holds the shared state), detached, with a 2 MiB stack. An error is the reason
 // the thread could not start.
 [[nodiscard]] Status start_batcher_thread(std::shared_ptr<shell::AppHandle> handle,
-                                          runtime::Receiver<models::LogBatchItem> receiver);
-[[nodiscard]] Status start_http_server_thread(models::SharedAppState state);
+                                          runtime::Receiver<services::LogBatchItem> receiver);
+[[nodiscard]] Status start_http_server_thread(services::SharedAppState state);
 
 }  // namespace brevane::app

@@ -68,8 +68,8 @@ Status setup_app(shell::Desktop& desktop, const SetupParts& parts) {
   parts.hand_pool_to_commands(desktop, *pool);
 
   auto [log_sender, log_receiver] =
-      runtime::make_channel<models::LogBatchItem>(models::kLogBatchChannelCapacity);
-  auto app_state = models::make_shared_app_state(models::AppState{*pool, handle, std::move(log_sender)});
+      runtime::make_channel<services::LogBatchItem>(services::kLogBatchChannelCapacity);
+  auto app_state = services::make_shared_app_state(services::AppState{*pool, handle, std::move(log_sender)});
 
   if (auto started = parts.start_batcher_thread(handle, std::move(log_receiver)); !started.ok()) {
     return fatal(kSpawnFailed, started.error());

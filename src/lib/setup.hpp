@@ -5,8 +5,8 @@
 
 #include "db/pool.hpp"
 #include "lib/commands.hpp"
-#include "models/app_state.hpp"
 #include "runtime/channel.hpp"
+#include "services/app_state.hpp"
 #include "shell/app_handle.hpp"
 #include "shell/desktop.hpp"
 #include "utils/result.hpp"
@@ -20,9 +20,9 @@ struct SetupParts {
   // Makes the pool the state that every desktop command receives.
   std::function<void(shell::Desktop&, std::shared_ptr<db::Pool>)> hand_pool_to_commands;
   // Each starts one detached thread; an error is the reason the thread could not be started.
-  std::function<Status(std::shared_ptr<shell::AppHandle>, runtime::Receiver<models::LogBatchItem>)>
+  std::function<Status(std::shared_ptr<shell::AppHandle>, runtime::Receiver<services::LogBatchItem>)>
       start_batcher_thread;
-  std::function<Status(models::SharedAppState)> start_http_server_thread;
+  std::function<Status(services::SharedAppState)> start_http_server_thread;
   std::function<Status()> start_registration_thread;
 };
 

@@ -41,7 +41,7 @@ Status read_tags(StrictJsonCursor& in, std::optional<StringMap>& out, int depth)
   BREVANE_TRY_ASSIGN(const bool is_null, in.null());
   if (is_null) return {};
   if (in.peek() != '{') return in.fail("expected an object of strings or null");
-  if (depth > kMaxLogsRequestDepth) return in.fail(utils::kJsonTooDeep);
+  if (depth > kMaxLogsRequestDepth) return in.deeper_than_allowed();
   BREVANE_TRY(in.expect('{'));
   StringMap tags;
   if (!in.consume('}')) {

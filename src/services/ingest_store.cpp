@@ -1,7 +1,5 @@
 #include "services/ingest_store.hpp"
 
-#include <fmt/format.h>
-
 #include "db/errors.hpp"
 #include "db/transaction.hpp"
 #include "queries/buckets.hpp"
@@ -19,7 +17,7 @@ constexpr std::string_view kLevelTag = "log_level";
 
 // Part of one batch stored in one transaction: its project step and/or a range of its records.
 struct Slice {
-  models::PendingBatch* batch;
+  PendingBatch* batch;
   bool with_project;
   std::size_t first;
   std::size_t last;  // one past
@@ -39,6 +37,15 @@ struct Pass {
   bool stale_cache = false;
   KnownRows::Learned learned;
 };
+
+bool storable(const models::LogEntry& e) {
+  return !e.level.empty() && !e.bucket.empty() && !e.message.empty();
+}
+
+void drop(SliceOutcome& out, const Error& error) {
+  ++out.lost;
+  if (!out.failure) out.failure = error;
+}
 
 class PassRunner {
  public:
@@ -62,11 +69,6 @@ class PassRunner {
       return true;
     }
     return false;
-  }
-
-  static void drop(SliceOutcome& out, const Error& error) {
-    ++out.lost;
-    if (!out.failure) out.failure = error;
   }
 
   Result<bool> ensure_project(const models::ProjectId& project_id) {
@@ -121,9 +123,9 @@ class PassRunner {
     const models::ProjectId project_id{slice.batch->project_id};
     if (slice.with_project && !run_project(project_id, out)) return false;
     for (std::size_t i = slice.first; i < slice.last; ++i) {
-      const models::IngestRecord& record = slice.batch->records[i];
+      const IngestRecord& record = slice.batch->records[i];
       const models::LogEntry& e = record.entry;
-      if (e.level.empty() || e.bucket.empty() || e.message.empty()) continue;
+      if (!storable(e)) continue;
       const auto bucket = ensure_bucket(project_id, e.bucket);
       if (!bucket.ok()) {
         if (ends(bucket.error())) return false;
@@ -204,43 +206,21 @@ void append(SliceOutcome& into, SliceOutcome part) {
   if (!into.failure && part.failure) into.failure = std::move(part.failure);
 }
 
-bool storable(const models::LogEntry& e) {
-  return !e.level.empty() && !e.bucket.empty() && !e.message.empty();
-}
-
 // The batch record by record, each in its own transaction (its project first). A record whose
 // transaction fails is lost. When no transaction can begin at all (the caller holds one), the statements
 // run in the caller's transaction as they come.
-SliceOutcome store_record_by_record(db::Connection& conn, models::PendingBatch& batch) {
+SliceOutcome store_record_by_record(db::Connection& conn, PendingBatch& batch) {
   SliceOutcome out;
   auto one = [&](Slice slice) {
     Result<db::Transaction> tx = begin_waiting(conn);
-    if (!tx.ok()) {
-      Pass pass = PassRunner(conn, nullptr).run(std::span<const Slice>(&slice, 1));
-      if (!pass.slices.empty()) append(out, std::move(pass.slices[0]));
-      if (pass.ended && slice.first < slice.last && storable(batch.records[slice.first].entry)) {
-        SliceOutcome lost;
-        lost.lost = 1;
-        lost.failure = *pass.ended;
-        append(out, std::move(lost));
-      }
-      return;
-    }
     Pass pass = PassRunner(conn, nullptr).run(std::span<const Slice>(&slice, 1));
-    std::optional<Error> failed = pass.ended;
-    if (!failed) {
+    std::optional<Error> failed = std::move(pass.ended);
+    if (!failed && tx.ok()) {
       if (Status committed = tx->commit(); !committed.ok()) failed = committed.error();
     }
-    if (!failed) {
-      append(out, std::move(pass.slices[0]));
-      return;
-    }
-    if (slice.first < slice.last && storable(batch.records[slice.first].entry)) {
-      SliceOutcome lost;
-      lost.lost = 1;
-      lost.failure = std::move(failed);
-      append(out, std::move(lost));
-    }
+    // In the caller's transaction what ran stays, even up to a failure; in its own it rolled back.
+    if (!failed || !tx.ok()) append(out, std::move(pass.slices[0]));
+    if (failed && slice.first < slice.last && storable(batch.records[slice.first].entry)) drop(out, *failed);
   };
   one(Slice{&batch, true, 0, 0});
   for (std::size_t i = 0; i < batch.records.size(); ++i)
@@ -248,7 +228,7 @@ SliceOutcome store_record_by_record(db::Connection& conn, models::PendingBatch& 
   return out;
 }
 
-BatchResult finish(models::PendingBatch& batch, SliceOutcome outcome) {
+BatchResult finish(PendingBatch& batch, SliceOutcome outcome) {
   BatchResult result{std::move(outcome.stored), outcome.lost, std::move(outcome.failure)};
   for (std::size_t k = 0; k < result.stored.records.size(); ++k) {
     const std::int64_t id = *result.stored.records[k].entry.id;
@@ -258,99 +238,19 @@ BatchResult finish(models::PendingBatch& batch, SliceOutcome outcome) {
   return result;
 }
 
-Slice whole(models::PendingBatch* batch) {
+Slice whole(PendingBatch* batch) {
   return Slice{batch, true, 0, batch->records.size()};
 }
 
 }  // namespace
 
-std::string KnownRows::tag_key(const models::ProjectId& project, std::string_view key, std::string_view value) {
-  // Lengths first: any byte may occur in the texts.
-  return fmt::format("{}:{}:{}{}{}", project.value.size(), key.size(), project.value, key, value);
-}
-
-std::optional<std::int64_t> KnownRows::tag_id(const models::ProjectId& project, std::string_view key,
-                                              std::string_view value) const {
-  const auto it = tags_.find(tag_key(project, key, value));
-  if (it == tags_.end()) return std::nullopt;
-  return it->second;
-}
-
-void KnownRows::learn(Learned learned) {
-  // A bound, for tag values that never repeat (ids, times) would otherwise grow the cache without end.
-  if (projects_.size() + buckets_.size() + tags_.size() + learned.projects.size() + learned.buckets.size() +
-          learned.tags.size() >
-      kMaxEntries)
-    forget();
-  for (auto& p : learned.projects)
-    projects_.insert(std::move(p));
-  for (auto& b : learned.buckets)
-    buckets_.insert(std::move(b));
-  for (auto& [key, id] : learned.tags)
-    tags_.insert_or_assign(std::move(key), id);
-}
-
-void KnownRows::forget() {
-  projects_.clear();
-  buckets_.clear();
-  tags_.clear();
-}
-
-KnownRows* known_rows_of(db::Connection& conn) {
-  struct Slot {
-    const db::Connection* conn = nullptr;
-    bool usable = false;
-    KnownRows rows;
-  };
-  thread_local Slot slot;
-  if (slot.conn != &conn) {
-    slot.conn = &conn;
-    slot.rows.forget();
-    const auto on = conn.fetch_optional<std::int64_t>("PRAGMA foreign_keys", {},
-                                                      [](const db::Row& row) { return row.i64(0); });
-    slot.usable = on.ok() && on->has_value() && **on == 1;
-  }
-  return slot.usable ? &slot.rows : nullptr;
-}
-
-models::LogEntry to_log_entry(std::string_view project_id, models::SdkLogEntry r) {
-  models::LogEntry e;
-  e.project_id = std::string(project_id);
-  e.bucket = std::move(r.bucket);
-  e.level = std::move(r.level);
-  e.message = std::move(r.message);
-  e.context = std::move(r.context);
-  e.tags = std::move(r.tags);
-  e.timestamp = r.timestamp;
-  e.trace_id = std::move(r.trace_id);
-  e.user_id = std::move(r.user_id);
-  e.session_id = std::move(r.session_id);
-  e.env = std::move(r.env);
-  e.app_name = std::move(r.app_name);
-  e.app_version = std::move(r.app_version);
-  return e;
-}
-
-std::vector<models::IngestRecord> prepare_records(std::string_view project_id,
-                                                  std::vector<models::SdkLogEntry> logs) {
-  std::vector<models::IngestRecord> out;
-  out.reserve(logs.size());
-  for (auto& r : logs) {
-    models::IngestRecord rec{to_log_entry(project_id, std::move(r)), std::nullopt, std::nullopt};
-    rec.context_json = queries::logs::context_column(rec.entry);
-    rec.tags_json = queries::logs::tags_column(rec.entry);
-    out.push_back(std::move(rec));
-  }
-  return out;
-}
-
 std::vector<BatchResult> store_batches(db::Connection& conn, KnownRows* known,
-                                       std::span<models::PendingBatch* const> batches) {
+                                       std::span<PendingBatch* const> batches) {
   std::vector<BatchResult> results;
   results.reserve(batches.size());
   if (batches.size() > 1) {
     std::vector<Slice> slices;
-    for (models::PendingBatch* b : batches)
+    for (PendingBatch* b : batches)
       slices.push_back(whole(b));
     Pass pass = run_in_transaction(conn, known, slices);
     if (!pass.ended) {
@@ -360,7 +260,7 @@ std::vector<BatchResult> store_batches(db::Connection& conn, KnownRows* known,
     }
     if (pass.stale_cache && known != nullptr) known->forget();
   }
-  for (models::PendingBatch* b : batches) {
+  for (PendingBatch* b : batches) {
     const Slice slice = whole(b);
     Pass pass = run_in_transaction(conn, known, std::span<const Slice>(&slice, 1));
     if (!pass.ended) {
@@ -373,49 +273,17 @@ std::vector<BatchResult> store_batches(db::Connection& conn, KnownRows* known,
   return results;
 }
 
-BatchResult store_batch(db::Connection& conn, std::string_view project_id,
-                        std::vector<models::IngestRecord> records) {
-  models::PendingBatch batch;
+BatchResult store_batch(db::Connection& conn, std::string_view project_id, std::vector<IngestRecord> records) {
+  PendingBatch batch;
   batch.project_id = std::string(project_id);
   batch.records = std::move(records);
-  models::PendingBatch* const one[] = {&batch};
+  PendingBatch* const one[] = {&batch};
   return std::move(store_batches(conn, nullptr, one).front());
 }
 
 BatchResult store_batch(db::Connection& conn, std::string_view project_id,
                         std::vector<models::SdkLogEntry> logs) {
   return store_batch(conn, project_id, prepare_records(project_id, std::move(logs)));
-}
-
-namespace {
-
-std::size_t heap_text(const std::string& s) {
-  return s.capacity() > 15 ? s.capacity() + 1 : 0;
-}
-std::size_t heap_text(const std::optional<std::string>& s) {
-  return s ? heap_text(*s) : 0;
-}
-
-}  // namespace
-
-std::size_t held_bytes(const std::vector<models::IngestRecord>& records) {
-  // Tree nodes of a map entry and of a parsed JSON value cost about this much beyond their texts.
-  constexpr std::size_t kMapNode = 64;
-  constexpr std::size_t kContextPerByte = 3;
-  std::size_t total = records.capacity() * sizeof(models::IngestRecord);
-  for (const auto& r : records) {
-    const models::LogEntry& e = r.entry;
-    total += heap_text(e.project_id) + heap_text(e.bucket) + heap_text(e.level) + heap_text(e.message) +
-             heap_text(e.trace_id) + heap_text(e.user_id) + heap_text(e.session_id) + heap_text(e.env) +
-             heap_text(e.app_name) + heap_text(e.app_version) + heap_text(r.context_json) +
-             heap_text(r.tags_json);
-    if (r.context_json) total += kContextPerByte * r.context_json->size();
-    if (e.tags) {
-      for (const auto& [k, v] : *e.tags)
-        total += kMapNode + heap_text(k) + heap_text(v);
-    }
-  }
-  return total;
 }
 
 }  // namespace brevane::services::ingest

@@ -45,18 +45,18 @@ void print_inserted(const std::vector<StoredRecord>& records) {
 }
 
 // Console lines, events and channel items of one stored batch, in the order of its records.
-asio::awaitable<void> announce(models::AppState& state, const std::string& project_id, BatchResult& result) {
+asio::awaitable<void> announce(AppState& state, const std::string& project_id, BatchResult& result) {
   auto& batch = result.stored;
   print_inserted(batch.records);
   shell::AppHandle* app = state.app_handle.get();
   std::string project_json;
   utils::append_json_string(project_json, project_id);
-  using TrySend = runtime::Sender<models::LogBatchItem>::TrySend;
+  using TrySend = runtime::Sender<LogBatchItem>::TrySend;
   for (auto& record : batch.records) {
     if (record.new_tag_value) emit(app, kTagsUpdated, project_json);
     // Without suspending while there is room; when the batcher is gone the item is dropped (the record
     // is stored all the same).
-    models::LogBatchItem item{project_id, std::move(record.entry)};
+    LogBatchItem item{project_id, std::move(record.entry)};
     if (state.log_sender.try_send(item) == TrySend::full) (void)co_await state.log_sender.send(std::move(item));
   }
   if (batch.created_project) emit(app, kNewProject, models::to_json(*batch.created_project));
@@ -67,13 +67,13 @@ asio::awaitable<void> announce(models::AppState& state, const std::string& proje
 // Under the state's lock: stores the queued batches, the task's own among them, in groups, and
 // announces each stored batch. Returns when the task's own batch has been stored (or was already,
 // by a task ahead of it).
-asio::awaitable<void> store_queued(runtime::AsyncGuard<models::AppState>& state, models::IngestQueue& queue,
-                                   const std::shared_ptr<models::PendingBatch>& mine) {
+asio::awaitable<void> store_queued(runtime::AsyncGuard<AppState>& state, IngestQueue& queue,
+                                   const std::shared_ptr<PendingBatch>& mine) {
   const auto pool = state->pool;
   while (!mine->taken) {
-    std::vector<std::shared_ptr<models::PendingBatch>> group = queue.take(kGroupRecordLimit);
+    std::vector<std::shared_ptr<PendingBatch>> group = queue.take(kGroupRecordLimit);
     if (group.empty()) co_return;
-    std::vector<models::PendingBatch*> batches;
+    std::vector<PendingBatch*> batches;
     for (const auto& b : group)
       batches.push_back(b.get());
     // Named, not a temporary inside the co_await: GCC 12 mishandles such temporaries' lifetimes.
@@ -84,7 +84,7 @@ asio::awaitable<void> store_queued(runtime::AsyncGuard<models::AppState>& state,
         co_await db::async_run(*pool, std::move(job), asio::use_awaitable);
     bool fails = false;
     for (std::size_t i = 0; i < group.size(); ++i) {
-      models::PendingBatch& batch = *group[i];
+      PendingBatch& batch = *group[i];
       BatchResult result;
       if (stored.ok()) {
         result = std::move((*stored)[i]);
@@ -112,9 +112,8 @@ asio::awaitable<void> store_queued(runtime::AsyncGuard<models::AppState>& state,
   }
 }
 
-asio::awaitable<void> run_ingestion(runtime::AsyncGuard<models::AppState> state,
-                                    std::shared_ptr<models::IngestQueue> queue,
-                                    std::shared_ptr<models::PendingBatch> mine,
+asio::awaitable<void> run_ingestion(runtime::AsyncGuard<AppState> state, std::shared_ptr<IngestQueue> queue,
+                                    std::shared_ptr<PendingBatch> mine,
                                     [[maybe_unused]] runtime::BudgetHold bytes,
                                     [[maybe_unused]] runtime::BudgetHold records) {
   co_await store_queued(state, *queue, mine);
@@ -123,12 +122,12 @@ asio::awaitable<void> run_ingestion(runtime::AsyncGuard<models::AppState> state,
 
 }  // namespace
 
-asio::awaitable<std::optional<std::string>> submit_batch(models::SharedAppState state,
-                                                         std::shared_ptr<models::IngestQueue> queue,
+asio::awaitable<std::optional<std::string>> submit_batch(SharedAppState state,
+                                                         std::shared_ptr<IngestQueue> queue,
                                                          std::string project_id,
-                                                         std::vector<models::IngestRecord> records,
+                                                         std::vector<IngestRecord> records,
                                                          runtime::BudgetHold held) {
-  auto batch = std::make_shared<models::PendingBatch>();
+  auto batch = std::make_shared<PendingBatch>();
   batch->records = std::move(records);
   batch->project_id = std::move(project_id);
   // Bounded backlog: while too many accepted records wait to be stored, this waits too.
@@ -139,7 +138,7 @@ asio::awaitable<std::optional<std::string>> submit_batch(models::SharedAppState 
   const auto executor = co_await asio::this_coro::executor;
   if (report) {
     // Storing failed last time: this batch is stored before the answer, which tells how it went.
-    runtime::AsyncGuard<models::AppState> guard = co_await state->lock();
+    runtime::AsyncGuard<AppState> guard = co_await state->lock();
     co_await store_queued(guard, *queue, batch);
     guard.unlock();
     if (batch->lost > 0) co_return batch->failure;
@@ -149,7 +148,7 @@ asio::awaitable<std::optional<std::string>> submit_batch(models::SharedAppState 
   auto& mutex = *state;
   mutex.lock(asio::bind_executor(
       executor, [executor, queue = std::move(queue), batch = std::move(batch), bytes = std::move(held),
-                 waiting = std::move(waiting)](runtime::AsyncGuard<models::AppState> guard) mutable {
+                 waiting = std::move(waiting)](runtime::AsyncGuard<AppState> guard) mutable {
         asio::co_spawn(executor,
                        run_ingestion(std::move(guard), std::move(queue), std::move(batch), std::move(bytes),
                                      std::move(waiting)),

@@ -8,9 +8,9 @@
 
 #include <boost/asio/awaitable.hpp>
 
-#include "models/app_state.hpp"
-#include "models/ingest_queue.hpp"
 #include "runtime/async_budget.hpp"
+#include "services/app_state.hpp"
+#include "services/ingest_queue.hpp"
 
 namespace brevane::services::ingest {
 
@@ -32,7 +32,7 @@ constexpr auto kStoreFailedLine = "Failed to store {} of {} log records for proj
 // not be stored, if any could not. `held` is the memory granted to the batch: it goes back once stored.
 // `queue` holds the batches of one state.
 [[nodiscard]] boost::asio::awaitable<std::optional<std::string>> submit_batch(
-    models::SharedAppState state, std::shared_ptr<models::IngestQueue> queue, std::string project_id,
-    std::vector<models::IngestRecord> records, runtime::BudgetHold held);
+    SharedAppState state, std::shared_ptr<IngestQueue> queue, std::string project_id,
+    std::vector<IngestRecord> records, runtime::BudgetHold held);
 
 }  // namespace brevane::services::ingest

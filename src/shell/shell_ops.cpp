@@ -229,7 +229,7 @@ void run_shell_operation(GtkShell& shell, const std::string& label, const std::s
   if (auto allowed = config::check_operation(label, name); !allowed.ok())
     return reply(std::move(allowed).error());
   auto parsed = utils::read_json(args_json.empty() ? "{}" : args_json, {.max_depth = kMaxDepth});
-  if (!parsed.ok() && parsed.error().text == utils::kJsonTooDeep)
+  if (!parsed.ok() && parsed.error().kind == ErrorKind::too_deep)
     return reply(invalid(fmt::format("invalid args: {}", utils::kJsonTooDeep)));
   if (!parsed.ok() || !parsed->is_object()) return reply(invalid("invalid args: expected a JSON object"));
   const ShellArgs args(*parsed);

@@ -14,6 +14,7 @@ enum class ErrorKind {
   pool_timeout,  // no pooled connection within the acquire limit
   io,            // file system or operating system
   invalid,       // bad input from a caller
+  too_deep,      // input nested deeper than its reader allows
   not_found,
   internal,
 };
@@ -21,6 +22,8 @@ enum class ErrorKind {
 struct Error {
   ErrorKind kind = ErrorKind::internal;
   std::string text;
+  // The database's extended result code when the database reported the error, otherwise 0.
+  int db_code = 0;
 
   friend bool operator==(const Error&, const Error&) = default;
 };

@@ -103,9 +103,10 @@ Error StrictJsonCursor::fail(std::string_view what) const {
   return make_error(ErrorKind::invalid, fmt::format("{} at byte {}", what, pos_));
 }
 
-Error StrictJsonCursor::deeper_than_allowed() {
-  too_deep_ = true;
-  return fail(kJsonTooDeep);
+Error StrictJsonCursor::deeper_than_allowed() const {
+  Error error = fail(kJsonTooDeep);
+  error.kind = ErrorKind::too_deep;
+  return error;
 }
 
 char StrictJsonCursor::peek() {
@@ -423,7 +424,8 @@ Result<nlohmann::json> read_json(std::string_view text, const JsonReadRules& rul
   in.set_unique_keys(rules.unique_keys);
   auto value = in.value(1, rules.max_depth);
   if (!value.ok()) {
-    if (in.too_deep()) return make_error(ErrorKind::invalid, std::string(kJsonTooDeep));
+    if (value.error().kind == ErrorKind::too_deep)
+      return make_error(ErrorKind::too_deep, std::string(kJsonTooDeep));
     return value;
   }
   if (!in.at_end()) return in.fail("trailing characters");

@@ -47,22 +47,20 @@ class StrictJsonCursor {
   [[nodiscard]] Result<nlohmann::json> value(int depth, int max_depth);
   // The keys that an object at level 1 may give only once.
   void set_unique_keys(std::span<const std::string_view> keys) { unique_keys_ = keys; }
-  // Whether reading stopped at the nesting limit.
-  [[nodiscard]] bool too_deep() const { return too_deep_; }
 
   [[nodiscard]] Error fail(std::string_view what) const;
+  // The failure of a value nested past its limit, of kind too_deep.
+  [[nodiscard]] Error deeper_than_allowed() const;
   [[nodiscard]] std::size_t offset() const { return pos_; }
 
  private:
   Status literal(std::string_view word);
-  Error deeper_than_allowed();
   // Decodes (out != nullptr) or only checks the string whose opening quote is at pos_.
   Status scan_string(std::string* out);
 
   std::string_view text_;
   std::size_t pos_ = 0;
   std::span<const std::string_view> unique_keys_;
-  bool too_deep_ = false;
 };
 
 // The one way JSON text is read into a value: the whole text is one value (white space around it, no byte
@@ -73,8 +71,8 @@ struct JsonReadRules {
   std::span<const std::string_view> unique_keys = {};
 };
 
-// The error text of a value nested deeper than its rules allow; every other failure says what broke and
-// at which byte.
+// The error text of a value nested deeper than its rules allow (of kind too_deep); every other failure
+// says what broke and at which byte.
 inline constexpr std::string_view kJsonTooDeep = "recursion limit exceeded";
 
 [[nodiscard]] Result<nlohmann::json> read_json(std::string_view text, const JsonReadRules& rules);

@@ -15,7 +15,7 @@
 namespace brevane::batcher {
 namespace {
 
-using Item = models::LogBatchItem;
+using Item = services::LogBatchItem;
 
 Item item(const std::string& project, std::int64_t id) {
   Item i;
@@ -55,7 +55,7 @@ struct ManualBatcher {
   std::optional<runtime::Sender<Item>> tx;
 
   ManualBatcher() {
-    auto [sender, receiver] = runtime::make_channel<Item>(models::kLogBatchChannelCapacity);
+    auto [sender, receiver] = runtime::make_channel<Item>(services::kLogBatchChannelCapacity);
     tx.emplace(std::move(sender));
     start_log_batcher(io.get_executor(), shell, std::move(receiver));
     io.poll();  // the first tick, due at once
@@ -139,7 +139,7 @@ TEST(Batcher, OnItsOwnThreadOneRecordArrivesWithinATickAndManyKeepTheirOrder) {
   auto rt = runtime::IoRuntime::create(1);
   ASSERT_TRUE(rt.ok());
   auto shell = std::make_shared<shell::HeadlessShell>();
-  auto [tx, rx] = runtime::make_channel<Item>(models::kLogBatchChannelCapacity);
+  auto [tx, rx] = runtime::make_channel<Item>(services::kLogBatchChannelCapacity);
   start_log_batcher((*rt)->executor(), shell, std::move(rx));
 
   const auto sent = std::chrono::steady_clock::now();

@@ -119,20 +119,22 @@ TEST(Pool, DatabaseErrorsCarryExtendedCodeAndMessage) {
                   .ok());
   struct Case {
     const char* sql;
+    int code;
     const char* error;
   };
-  for (auto [sql, error] : {
-           Case{"INSERT INTO child (parent) VALUES ('missing')",
+  for (auto [sql, code, error] : {
+           Case{"INSERT INTO child (parent) VALUES ('missing')", 787,
                 "error returned from database: (code: 787) FOREIGN KEY constraint failed"},
-           Case{"INSERT INTO parent (id) VALUES ('p'); INSERT INTO child (parent, kind) VALUES ('p', 'c')",
+           Case{"INSERT INTO parent (id) VALUES ('p'); INSERT INTO child (parent, kind) VALUES ('p', 'c')", 275,
                 "error returned from database: (code: 275) CHECK constraint failed: kind IN ('a', 'b')"},
-           Case{"INSERT INTO child (parent) VALUES (NULL)",
+           Case{"INSERT INTO child (parent) VALUES (NULL)", 1299,
                 "error returned from database: (code: 1299) NOT NULL constraint failed: child.parent"},
-           Case{"SELEC 1", "error returned from database: (code: 1) near \"SELEC\": syntax error"},
+           Case{"SELEC 1", 1, "error returned from database: (code: 1) near \"SELEC\": syntax error"},
        }) {
     auto done = exec(*pool, sql);
     ASSERT_FALSE(done.ok()) << sql;
     EXPECT_EQ(done.error().text, error) << sql;
+    EXPECT_EQ(done.error().db_code, code) << sql;
   }
   // Foreign keys hold on every pooled connection, not only the one that ran the pragma.
   auto fk = pool->run([](Connection& c) { return c.execute("INSERT INTO child (parent) VALUES ('nope')"); });

@@ -9,7 +9,7 @@
 
 namespace brevane::http {
 
-Result<std::unique_ptr<Service>> Service::start(models::SharedAppState state, ServerOptions options,
+Result<std::unique_ptr<Service>> Service::start(services::SharedAppState state, ServerOptions options,
                                                 std::size_t workers) {
   std::unique_ptr<Service> service(new Service());
   BREVANE_TRY_ASSIGN(service->runtime_, runtime::IoRuntime::create(workers));

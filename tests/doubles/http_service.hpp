@@ -7,8 +7,8 @@
 #include <boost/asio/io_context.hpp>
 
 #include "controllers/http/server.hpp"
-#include "models/app_state.hpp"
 #include "runtime/io_runtime.hpp"
+#include "services/app_state.hpp"
 #include "utils/result.hpp"
 
 namespace brevane::http {
@@ -17,7 +17,7 @@ namespace brevane::http {
 // the benchmarks.
 class Service {
  public:
-  [[nodiscard]] static Result<std::unique_ptr<Service>> start(models::SharedAppState state,
+  [[nodiscard]] static Result<std::unique_ptr<Service>> start(services::SharedAppState state,
                                                               ServerOptions options, std::size_t workers = 2);
   ~Service();
   Service(const Service&) = delete;

@@ -29,9 +29,9 @@ struct Recorder {
   std::optional<Error> database_error;
   std::optional<Error> failing_thread_error;
   std::string failing_thread;
-  std::optional<runtime::Receiver<models::LogBatchItem>> batcher_receiver;
+  std::optional<runtime::Receiver<services::LogBatchItem>> batcher_receiver;
   std::shared_ptr<shell::AppHandle> batcher_handle;
-  models::SharedAppState http_state;
+  services::SharedAppState http_state;
 
   // What a thread sees of the set-up when it is started.
   std::string seen() const {
@@ -58,13 +58,14 @@ struct Recorder {
               commands_pool = std::move(pool);
             },
         .start_batcher_thread =
-            [this](std::shared_ptr<shell::AppHandle> handle, runtime::Receiver<models::LogBatchItem> receiver) {
+            [this](std::shared_ptr<shell::AppHandle> handle,
+                   runtime::Receiver<services::LogBatchItem> receiver) {
               batcher_handle = std::move(handle);
               batcher_receiver.emplace(std::move(receiver));
               return thread("batcher");
             },
         .start_http_server_thread =
-            [this](models::SharedAppState state) {
+            [this](services::SharedAppState state) {
               http_state = std::move(state);
               return thread("http");
             },
@@ -108,7 +109,7 @@ TEST(Setup, ThreadsGetConnectedChannelStateAndHandle) {
   EXPECT_EQ(r.shell.emitted(), (std::vector<HeadlessShell::Emitted>{{"*", "probe", "1"}, {"*", "probe", "2"}}));
 
   std::atomic<bool> sent{false};
-  models::LogBatchItem item;
+  services::LogBatchItem item;
   item.project_id = "p1";
   guard->log_sender.send(item, [&](bool ok) { sent = ok; });
   for (int i = 0; i < 1000 && !sent; ++i)

@@ -107,13 +107,13 @@ TEST(StoreBatch, AFailingTagStatementKeepsTheRecordWithoutTheEvent) {
 namespace brevane::services::ingest {
 namespace {
 
-std::vector<models::IngestRecord> prepared(const std::string& project,
-                                           std::initializer_list<const char*> msgs) {
+std::vector<services::ingest::IngestRecord> prepared(const std::string& project,
+                                                     std::initializer_list<const char*> msgs) {
   return prepare_records(project, records(msgs));
 }
 
-models::PendingBatch pending(const std::string& project, std::initializer_list<const char*> msgs) {
-  models::PendingBatch b;
+services::ingest::PendingBatch pending(const std::string& project, std::initializer_list<const char*> msgs) {
+  services::ingest::PendingBatch b;
   b.project_id = project;
   b.records = prepared(project, msgs);
   return b;
@@ -122,11 +122,8 @@ models::PendingBatch pending(const std::string& project, std::initializer_list<c
 std::unique_ptr<db::Connection> open_connection(const testing::TestStore& store,
                                                 std::chrono::milliseconds busy) {
   db::ConnectOptions options;
-  options.path = store.file();
   options.busy_timeout = busy;
-  auto conn = db::Connection::open(options);
-  EXPECT_TRUE(conn.ok()) << conn.error().text;
-  return std::move(conn).value();
+  return store.connect(options);
 }
 
 TEST(StoreBatches, ABusyDatabaseIsWaitedOutPastTheBusyTimeOut) {
@@ -151,7 +148,7 @@ TEST(StoreBatches, QueuedBatchesShareOneTransactionInOrder) {
   auto a = pending("p", {"a1", "a2"});
   auto b = pending("q", {"b1"});
   auto c = pending("p", {"c1"});
-  models::PendingBatch* const batches[] = {&a, &b, &c};
+  services::ingest::PendingBatch* const batches[] = {&a, &b, &c};
   KnownRows known;
   const auto results = store_batches(*conn, &known, batches);
   ASSERT_EQ(results.size(), 3u);
@@ -177,7 +174,7 @@ TEST(StoreBatches, AFailedGroupFallsBackPerBatchThenPerRecord) {
   auto a = pending("p", {"a1"});
   auto b = pending("p", {"b1", "bad", "b3"});
   auto c = pending("p", {"c1"});
-  models::PendingBatch* const batches[] = {&a, &b, &c};
+  services::ingest::PendingBatch* const batches[] = {&a, &b, &c};
   KnownRows known;
   const auto results = store_batches(*conn, &known, batches);
   ASSERT_EQ(results.size(), 3u);
@@ -199,7 +196,7 @@ TEST(StoreBatches, RowsDeletedBehindTheCacheAreCreatedAgain) {
   KnownRows known;
   auto first = pending("p", {"one"});
   first.records[0].entry.tags = models::StringMap{{"k", "v"}};
-  models::PendingBatch* const one[] = {&first};
+  services::ingest::PendingBatch* const one[] = {&first};
   ASSERT_EQ(store_batches(*conn, &known, one)[0].lost, 0u);
   ASSERT_TRUE(known.has_project(models::ProjectId{"p"}));
 
@@ -207,7 +204,7 @@ TEST(StoreBatches, RowsDeletedBehindTheCacheAreCreatedAgain) {
   ASSERT_TRUE(conn->execute_script("DELETE FROM tags").ok());
   auto second = pending("p", {"two"});
   second.records[0].entry.tags = models::StringMap{{"k", "v"}};
-  models::PendingBatch* const two[] = {&second};
+  services::ingest::PendingBatch* const two[] = {&second};
   auto again = store_batches(*conn, &known, two);
   ASSERT_EQ(again[0].stored.records.size(), 1u);
   EXPECT_TRUE(again[0].stored.records[0].new_tag_value);
@@ -215,7 +212,7 @@ TEST(StoreBatches, RowsDeletedBehindTheCacheAreCreatedAgain) {
 
   ASSERT_TRUE(conn->execute_script("DELETE FROM projects").ok());
   auto third = pending("p", {"three"});
-  models::PendingBatch* const three[] = {&third};
+  services::ingest::PendingBatch* const three[] = {&third};
   auto recreated = store_batches(*conn, &known, three);
   EXPECT_EQ(recreated[0].lost, 0u);
   EXPECT_TRUE(recreated[0].stored.created_project.has_value());

@@ -19,7 +19,7 @@ namespace bh = boost::beast::http;
 using asio::ip::tcp;
 
 HttpHarness::HttpHarness(Options options) {
-  auto [tx, rx] = runtime::make_channel<models::LogBatchItem>(models::kLogBatchChannelCapacity);
+  auto [tx, rx] = runtime::make_channel<services::LogBatchItem>(services::kLogBatchChannelCapacity);
   service_pool = store.pool;
   if (options.pool_connections > 0) {
     db::PoolOptions pool_options;
@@ -29,7 +29,7 @@ HttpHarness::HttpHarness(Options options) {
     if (!pool.ok()) throw std::runtime_error(pool.error().text);
     service_pool = std::move(pool).value();
   }
-  state = models::make_shared_app_state(models::AppState{service_pool, shell, std::move(tx)});
+  state = services::make_shared_app_state(services::AppState{service_pool, shell, std::move(tx)});
   if (options.batcher) {
     auto rt = runtime::IoRuntime::create(1);
     if (!rt.ok()) throw std::runtime_error(rt.error().text);
@@ -118,8 +118,8 @@ void HttpHarness::barrier() {
   auto guard = state->lock(asio::use_future).get();
 }
 
-std::vector<models::LogBatchItem> HttpHarness::drain_channel() {
-  std::vector<models::LogBatchItem> items;
+std::vector<services::LogBatchItem> HttpHarness::drain_channel() {
+  std::vector<services::LogBatchItem> items;
   if (!rx_) return items;
   while (auto item = rx_->try_receive())
     items.push_back(std::move(*item));

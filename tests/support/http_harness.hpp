@@ -10,8 +10,8 @@
 
 #include "doubles/headless_shell.hpp"
 #include "doubles/http_service.hpp"
-#include "models/app_state.hpp"
 #include "runtime/io_runtime.hpp"
+#include "services/app_state.hpp"
 #include "support/store.hpp"
 
 namespace brevane::testing {
@@ -60,15 +60,15 @@ class HttpHarness {
   void barrier();
 
   // Channel items received so far (only without a batcher).
-  std::vector<models::LogBatchItem> drain_channel();
+  std::vector<services::LogBatchItem> drain_channel();
 
   TestStore store;
   std::shared_ptr<db::Pool> service_pool;
   std::shared_ptr<shell::HeadlessShell> shell = std::make_shared<shell::HeadlessShell>();
-  models::SharedAppState state;
+  services::SharedAppState state;
 
  private:
-  std::optional<runtime::Receiver<models::LogBatchItem>> rx_;
+  std::optional<runtime::Receiver<services::LogBatchItem>> rx_;
   std::unique_ptr<runtime::IoRuntime> batcher_runtime_;
   std::unique_ptr<http::Service> service_;
 };

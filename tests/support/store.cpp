@@ -31,4 +31,11 @@ std::string TestStore::scalar(const std::string& sql) const {
   return *value;
 }
 
+std::unique_ptr<db::Connection> TestStore::connect(db::ConnectOptions options) const {
+  options.path = file();
+  auto conn = db::Connection::open(options);
+  EXPECT_TRUE(conn.ok()) << conn.error().text;
+  return conn.ok() ? std::move(conn).value() : nullptr;
+}
+
 }  // namespace brevane::testing

@@ -23,6 +23,8 @@ struct TestStore {
   void exec(const std::string& sql) const;
   // First column of the first row as text ("NULL" for NULL), for compact assertions.
   [[nodiscard]] std::string scalar(const std::string& sql) const;
+  // A connection of its own to the store's file, outside the pool (the options' path is set here).
+  [[nodiscard]] std::unique_ptr<db::Connection> connect(db::ConnectOptions options = {}) const;
 };
 
 }  // namespace brevane::testing

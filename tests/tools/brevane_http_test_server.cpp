@@ -15,9 +15,9 @@
 #include "batcher/batcher.hpp"
 #include "doubles/headless_shell.hpp"
 #include "doubles/http_service.hpp"
-#include "models/app_state.hpp"
 #include "queries/init.hpp"
 #include "runtime/io_runtime.hpp"
+#include "services/app_state.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -55,8 +55,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   auto shell = std::make_shared<shell::HeadlessShell>();
-  auto [tx, rx] = runtime::make_channel<models::LogBatchItem>(models::kLogBatchChannelCapacity);
-  auto state = models::make_shared_app_state(models::AppState{*pool, shell, std::move(tx)});
+  auto [tx, rx] = runtime::make_channel<services::LogBatchItem>(services::kLogBatchChannelCapacity);
+  auto state = services::make_shared_app_state(services::AppState{*pool, shell, std::move(tx)});
 
   auto batcher_rt = runtime::IoRuntime::create(1);
   if (!batcher_rt.ok()) return 1;

@@ -41,6 +41,10 @@ TEST(ReadJson, BoundsTheNestingAndNamesTheFailure) {
        }) {
     auto value = read_json(c.text, {.max_depth = c.max_depth});
     EXPECT_EQ(value.ok() ? dump_compact(*value) : value.error().text, c.outcome) << c.text.substr(0, 40);
+    // Callers tell the depth failure apart by its kind.
+    if (!value.ok()) {
+      EXPECT_EQ(value.error().kind == ErrorKind::too_deep, c.outcome == kJsonTooDeep) << c.text.substr(0, 40);
+    }
   }
 }
 

@@ -34,7 +34,7 @@ Result<nlohmann::json> parse_arguments(std::string_view command, std::string_vie
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return nlohmann::json::object();
   auto parsed = utils::read_json(text, {.max_depth = kMaxDepth});
   if (!parsed.ok()) {
-    const bool too_deep = parsed.error().text == utils::kJsonTooDeep;
+    const bool too_deep = parsed.error().kind == ErrorKind::too_deep;
     return make_error(ErrorKind::invalid,
                       fmt::format(kUnreadable, command, too_deep ? utils::kJsonTooDeep : kNotJson));
   }

@@ -20,7 +20,7 @@ constexpr auto kBadQuery = "Failed to deserialize query string: {}";
 constexpr auto kBadPath = "Invalid URL: Invalid UTF-8 in `projectId`";
 
 // The lock is held only to copy the pool handle; it waits behind the lockers that came first.
-asio::awaitable<std::shared_ptr<db::Pool>> copy_pool(const models::SharedAppState& state) {
+asio::awaitable<std::shared_ptr<db::Pool>> copy_pool(const services::SharedAppState& state) {
   auto guard = co_await state->lock();
   co_return guard->pool;
 }
@@ -36,38 +36,24 @@ std::string logs_response(const services::logs::LogPage& page) {
   return out;
 }
 
-// The one place where a failed read becomes an HTTP answer. Every kind answers 500 with an empty body: what
-// failed stays in the server (a store's text is not for callers). A new kind must be placed here.
-Response failure_response(ErrorKind kind) {
-  switch (kind) {
-    case ErrorKind::database:
-    case ErrorKind::decode:
-    case ErrorKind::pool_timeout:
-    case ErrorKind::io:
-    case ErrorKind::invalid:
-    case ErrorKind::not_found:
-    case ErrorKind::internal:
-      break;
-  }
-  return Response::empty(500);
-}
-
 template <class T, class Write>
 Response answer(const Result<T>& result, Write write) {
-  if (!result.ok()) return failure_response(result.error().kind);
+  // Whatever failed answers 500 with an empty body: what failed stays in the server (a store's text is not
+  // for callers).
+  if (!result.ok()) return Response::empty(500);
   return Response::json(write(*result));
 }
 
 }  // namespace
 
-asio::awaitable<Response> handle_get_projects(models::SharedAppState state, Request) {
+asio::awaitable<Response> handle_get_projects(services::SharedAppState state, Request) {
   auto pool = co_await copy_pool(state);
   auto job = [](db::Connection& conn) { return services::projects::list(conn); };
   auto projects = co_await db::async_run(*pool, std::move(job), asio::use_awaitable);
   co_return answer(projects, [](const auto& list) { return models::to_json(std::span(list)); });
 }
 
-asio::awaitable<Response> handle_get_buckets(models::SharedAppState state, Request req) {
+asio::awaitable<Response> handle_get_buckets(services::SharedAppState state, Request req) {
   std::optional<std::string> project_id = percent_decode_utf8(req.path_param);
   if (!project_id) co_return Response::text(400, kBadPath);
   auto pool = co_await copy_pool(state);
@@ -78,7 +64,7 @@ asio::awaitable<Response> handle_get_buckets(models::SharedAppState state, Reque
   co_return answer(buckets, [](const auto& list) { return models::to_json(std::span(list)); });
 }
 
-asio::awaitable<Response> handle_get_logs_api(models::SharedAppState state, Request req) {
+asio::awaitable<Response> handle_get_logs_api(services::SharedAppState state, Request req) {
   Result<models::LogsQuery> query = read_logs_query_string(req.query);
   if (!query.ok()) co_return Response::text(400, fmt::format(kBadQuery, query.error().text));
   auto pool = co_await copy_pool(state);
@@ -87,7 +73,7 @@ asio::awaitable<Response> handle_get_logs_api(models::SharedAppState state, Requ
   co_return answer(page, logs_response);
 }
 
-asio::awaitable<Response> handle_get_logs_tail(models::SharedAppState state, Request req) {
+asio::awaitable<Response> handle_get_logs_tail(services::SharedAppState state, Request req) {
   Result<TailQuery> query = read_tail_query_string(req.query);
   if (!query.ok()) co_return Response::text(400, fmt::format(kBadQuery, query.error().text));
   const std::int64_t limit = services::logs::tail_limit(query->limit);

@@ -3,15 +3,16 @@
 #include <boost/asio/awaitable.hpp>
 
 #include "controllers/http/router.hpp"
-#include "models/app_state.hpp"
+#include "services/app_state.hpp"
 
 namespace brevane::http {
 
 // The read-only GET endpoints. Each copies the pool out of the state under its lock and runs one query
 // without it: 200 with JSON, 400 with a plain text for unreadable input, 500 empty on database errors.
-[[nodiscard]] boost::asio::awaitable<Response> handle_get_projects(models::SharedAppState state, Request req);
-[[nodiscard]] boost::asio::awaitable<Response> handle_get_buckets(models::SharedAppState state, Request req);
-[[nodiscard]] boost::asio::awaitable<Response> handle_get_logs_api(models::SharedAppState state, Request req);
-[[nodiscard]] boost::asio::awaitable<Response> handle_get_logs_tail(models::SharedAppState state, Request req);
+[[nodiscard]] boost::asio::awaitable<Response> handle_get_projects(services::SharedAppState state, Request req);
+[[nodiscard]] boost::asio::awaitable<Response> handle_get_buckets(services::SharedAppState state, Request req);
+[[nodiscard]] boost::asio::awaitable<Response> handle_get_logs_api(services::SharedAppState state, Request req);
+[[nodiscard]] boost::asio::awaitable<Response> handle_get_logs_tail(services::SharedAppState state,
+                                                                    Request req);
 
 }  // namespace brevane::http

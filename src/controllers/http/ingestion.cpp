@@ -5,7 +5,7 @@
 #include <fmt/format.h>
 
 #include "runtime/async_budget.hpp"
-#include "services/ingest_store.hpp"
+#include "services/ingest_records.hpp"
 #include "services/ingestion.hpp"
 #include "utils/gzip.hpp"
 
@@ -42,9 +42,9 @@ asio::awaitable<runtime::BudgetHold> admit_log_body(std::size_t announced) {
   co_return co_await runtime::hold(pending_bytes(), decoding_cost(announced));
 }
 
-asio::awaitable<Response> handle_log_post(models::SharedAppState state, bh::fields headers, std::string body,
+asio::awaitable<Response> handle_log_post(services::SharedAppState state, bh::fields headers, std::string body,
                                           runtime::BudgetHold admitted,
-                                          std::shared_ptr<models::IngestQueue> queue) {
+                                          std::shared_ptr<services::ingest::IngestQueue> queue) {
   std::string inflated;
   std::string_view text = body;
   if (announces_gzip(headers)) {
@@ -69,7 +69,7 @@ asio::awaitable<Response> handle_log_post(models::SharedAppState state, bh::fiel
   if (request.logs.empty() || request.project_id.empty()) co_return Response::empty(400);
   body = std::string();
   inflated = std::string();
-  std::vector<models::IngestRecord> records =
+  std::vector<services::ingest::IngestRecord> records =
       services::ingest::prepare_records(request.project_id, std::move(request.logs));
   admitted.shrink_to(services::ingest::held_bytes(records));
   auto submitted =

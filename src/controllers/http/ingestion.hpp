@@ -8,10 +8,10 @@
 #include <boost/beast/http/fields.hpp>
 
 #include "controllers/http/router.hpp"
-#include "models/app_state.hpp"
-#include "models/ingest_queue.hpp"
 #include "models/logs_request.hpp"
 #include "runtime/async_budget.hpp"
+#include "services/app_state.hpp"
+#include "services/ingest_queue.hpp"
 
 namespace brevane::http {
 
@@ -41,9 +41,8 @@ constexpr auto kStoringFails = "Logs cannot be stored at the moment: {}";
 // request waits for its own batch and answers 503 with a short text when it could not be stored.
 // `admitted` holds the memory granted to the body before it was read; `queue` is the route's own,
 // for the batches of one state.
-[[nodiscard]] boost::asio::awaitable<Response> handle_log_post(models::SharedAppState state,
-                                                               boost::beast::http::fields headers,
-                                                               std::string body, runtime::BudgetHold admitted,
-                                                               std::shared_ptr<models::IngestQueue> queue);
+[[nodiscard]] boost::asio::awaitable<Response> handle_log_post(
+    services::SharedAppState state, boost::beast::http::fields headers, std::string body,
+    runtime::BudgetHold admitted, std::shared_ptr<services::ingest::IngestQueue> queue);
 
 }  // namespace brevane::http

@@ -10,8 +10,8 @@
 #include <boost/beast/http/fields.hpp>
 #include <boost/beast/http/verb.hpp>
 
-#include "models/app_state.hpp"
 #include "runtime/async_budget.hpp"
+#include "services/app_state.hpp"
 
 namespace brevane::http {
 
@@ -40,7 +40,7 @@ struct Response {
   [[nodiscard]] static Response empty(unsigned status) { return {status, {}, {}}; }
 };
 
-using Handler = std::function<boost::asio::awaitable<Response>(models::SharedAppState, Request)>;
+using Handler = std::function<boost::asio::awaitable<Response>(services::SharedAppState, Request)>;
 
 struct Route {
   bh::verb method;
@@ -55,7 +55,7 @@ struct Route {
 // Host check expects.
 struct Router {
   std::vector<Route> routes;
-  models::SharedAppState state;
+  services::SharedAppState state;
   std::uint16_t port = 0;
 };
 

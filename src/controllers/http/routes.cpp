@@ -7,19 +7,19 @@
 #include "controllers/http/ingestion.hpp"
 #include "controllers/http/listener.hpp"
 #include "controllers/mcp/handler.hpp"
-#include "models/ingest_queue.hpp"
+#include "services/ingest_queue.hpp"
 
 namespace brevane::http {
 
 namespace asio = boost::asio;
 
-Router make_router(models::SharedAppState state, Handler mcp) {
+Router make_router(services::SharedAppState state, Handler mcp) {
   Router router;
   router.state = std::move(state);
   router.port = kPort;
   // Accepted batches wait here for a storing task; one queue per state, so one per router.
-  auto queue = std::make_shared<models::IngestQueue>();
-  auto logs = [queue](models::SharedAppState s, Request r) -> asio::awaitable<Response> {
+  auto queue = std::make_shared<services::ingest::IngestQueue>();
+  auto logs = [queue](services::SharedAppState s, Request r) -> asio::awaitable<Response> {
     auto pending =
         handle_log_post(std::move(s), std::move(r.headers), std::move(r.body), std::move(r.admitted), queue);
     co_return co_await std::move(pending);

@@ -20,7 +20,7 @@ namespace brevane::http {
 
 namespace asio = boost::asio;
 
-asio::awaitable<Status> start_http_server(models::SharedAppState state, ServerOptions options,
+asio::awaitable<Status> start_http_server(services::SharedAppState state, ServerOptions options,
                                           std::ostream& out) {
   auto router = std::make_shared<Router>(make_router(std::move(state), std::move(options.mcp)));
   const auto executor = co_await asio::this_coro::executor;
@@ -32,11 +32,11 @@ asio::awaitable<Status> start_http_server(models::SharedAppState state, ServerOp
   co_return co_await std::move(serving);
 }
 
-Status start_server_thread(models::SharedAppState state, std::uint16_t port) {
+Status start_server_thread(services::SharedAppState state, std::uint16_t port) {
   return start_server_thread(std::move(state), ServerOptions{port, {}});
 }
 
-Status start_server_thread(models::SharedAppState state, ServerOptions options) {
+Status start_server_thread(services::SharedAppState state, ServerOptions options) {
   // A client that goes away mid-answer must cost its connection only, never the process.
   std::signal(SIGPIPE, SIG_IGN);
   auto body = [state = std::move(state), options = std::move(options)]() mutable {

@@ -12,8 +12,8 @@
 #include "controllers/http/router.hpp"
 #include "controllers/http/routes.hpp"
 #include "controllers/http/session.hpp"
-#include "models/app_state.hpp"
 #include "runtime/io_runtime.hpp"
+#include "services/app_state.hpp"
 #include "utils/result.hpp"
 
 namespace brevane::http {
@@ -32,12 +32,12 @@ struct ServerOptions {
 
 // Builds the router, binds, prints the listening line to `out`, then serves; it returns only with an
 // error (binding failed, or serving ended).
-[[nodiscard]] boost::asio::awaitable<Status> start_http_server(models::SharedAppState state,
+[[nodiscard]] boost::asio::awaitable<Status> start_http_server(services::SharedAppState state,
                                                                ServerOptions options, std::ostream& out);
 
 // The HTTP server thread: its own runtime, the server, and the failure line on standard error. Fails only
 // when the thread cannot be started.
-Status start_server_thread(models::SharedAppState state, std::uint16_t port = kPort);
-Status start_server_thread(models::SharedAppState state, ServerOptions options);
+Status start_server_thread(services::SharedAppState state, std::uint16_t port = kPort);
+Status start_server_thread(services::SharedAppState state, ServerOptions options);
 
 }  // namespace brevane::http

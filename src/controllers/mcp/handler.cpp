@@ -44,7 +44,7 @@ boost::asio::awaitable<Json> call_tool(std::shared_ptr<db::Pool> pool, const std
 }
 
 // The lock is held only while the handle is copied; the queries run outside it.
-boost::asio::awaitable<std::shared_ptr<db::Pool>> copy_pool(models::SharedAppState state) {
+boost::asio::awaitable<std::shared_ptr<db::Pool>> copy_pool(services::SharedAppState state) {
   auto guard = co_await state->lock();
   std::shared_ptr<db::Pool> pool = guard->pool;
   guard.unlock();
@@ -78,7 +78,7 @@ boost::asio::awaitable<McpReply> answer_mcp_request(std::string body, PoolSource
   co_return McpReply{200, models::write_json_rpc_result(id, result)};
 }
 
-boost::asio::awaitable<http::Response> handle_mcp_post(models::SharedAppState state, http::Request request) {
+boost::asio::awaitable<http::Response> handle_mcp_post(services::SharedAppState state, http::Request request) {
   PoolSource pool_source = [state] { return copy_pool(state); };
   McpReply reply = co_await answer_mcp_request(std::move(request.body), std::move(pool_source));
   if (reply.body.empty()) co_return http::Response::empty(reply.status);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "controllers/http/router.hpp"
-#include "models/app_state.hpp"
+#include "services/app_state.hpp"
 
 namespace brevane::db {
 class Pool;
@@ -33,7 +33,7 @@ using PoolSource = std::function<boost::asio::awaitable<std::shared_ptr<db::Pool
 
 // POST /mcp: the route handler over the shared state. Only requests with an id lock the state, and only
 // to copy the pool handle.
-[[nodiscard]] boost::asio::awaitable<http::Response> handle_mcp_post(models::SharedAppState state,
+[[nodiscard]] boost::asio::awaitable<http::Response> handle_mcp_post(services::SharedAppState state,
                                                                      http::Request request);
 
 }  // namespace brevane::mcp

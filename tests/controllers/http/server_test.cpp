@@ -47,12 +47,18 @@ TEST(HttpServer, FrameworkAnswers) {
     const char* allow;  // nullptr: no allow header
   };
   for (const auto& [method, target, status, allow] : {
-           Case{"GET", "/api/projects", 200, nullptr}, Case{"GET", "/api/projects?ignored=1", 200, nullptr},
-           Case{"GET", "/api/logs/", 404, nullptr}, Case{"GET", "/api/project", 404, nullptr},
-           Case{"GET", "/API/projects", 404, nullptr}, Case{"GET", "/api/projects//buckets", 404, nullptr},
-           Case{"GET", "/api/projects/a/b/buckets", 404, nullptr}, Case{"GET", "/", 404, nullptr},
-           Case{"PUT", "/logs", 405, "POST"}, Case{"GET", "/logs", 405, "POST"},
-           Case{"HEAD", "/logs", 405, "POST"}, Case{"PATCH", "/mcp", 405, "POST"},
+           Case{"GET", "/api/projects", 200, nullptr},
+           Case{"GET", "/api/projects?ignored=1", 200, nullptr},
+           Case{"GET", "/api/logs/", 404, nullptr},
+           Case{"GET", "/api/project", 404, nullptr},
+           Case{"GET", "/API/projects", 404, nullptr},
+           Case{"GET", "/api/projects//buckets", 404, nullptr},
+           Case{"GET", "/api/projects/a/b/buckets", 404, nullptr},
+           Case{"GET", "/", 404, nullptr},
+           Case{"PUT", "/logs", 405, "POST"},
+           Case{"GET", "/logs", 405, "POST"},
+           Case{"HEAD", "/logs", 405, "POST"},
+           Case{"PATCH", "/mcp", 405, "POST"},
            Case{"POST", "/api/projects", 405, "GET,HEAD"},
            Case{"DELETE", "/api/projects/p/buckets", 405, "GET,HEAD"},
            Case{"BREW", "/api/logs/tail", 405, "GET,HEAD"},
@@ -249,7 +255,7 @@ TEST(HttpServer, HeadersAndMalformedRequests) {
 
 TEST(HttpServer, McpRouteCallsTheReplaceableHandler) {
   HttpHarness::Options options;
-  options.mcp = [](models::SharedAppState, Request req) -> boost::asio::awaitable<Response> {
+  options.mcp = [](services::SharedAppState, Request req) -> boost::asio::awaitable<Response> {
     if (req.body == "throw") throw std::runtime_error("handler failure");
     co_return Response::json("{\"echo\":" + std::to_string(req.body.size()) + "}");
   };

@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "controllers/mcp/tool_list.hpp"
-#include "models/app_state.hpp"
+#include "services/app_state.hpp"
 #include "support/store.hpp"
 #include "utils/json_value.hpp"
 
@@ -153,7 +153,7 @@ TEST_F(McpHandler, ToolsCallWrapsTheOutcome) {
 // ingestion task storing a batch), notifications and unreadable bodies never do.
 TEST(HandleMcpPost, OnlyRequestsWithAnIdWaitForTheState) {
   testing::TestStore store;
-  auto state = models::make_shared_app_state(models::AppState{store.pool, nullptr, {}});
+  auto state = services::make_shared_app_state(services::AppState{store.pool, nullptr, {}});
   boost::asio::io_context io;
   auto post = [&](std::string body) {
     http::Request request;

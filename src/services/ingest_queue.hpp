@@ -5,21 +5,12 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "models/log_entry.hpp"
+#include "services/ingest_records.hpp"
 
-namespace brevane::models {
-
-// A received record made ready for storing outside the serial part: its LogEntry (without id) and the
-// JSON texts of its context and tags columns.
-struct IngestRecord {
-  LogEntry entry;
-  std::optional<std::string> context_json;
-  std::optional<std::string> tags_json;
-};
+namespace brevane::services::ingest {
 
 // One accepted POST /logs batch on its way to the store.
 struct PendingBatch {
@@ -68,4 +59,4 @@ class IngestQueue {
   std::atomic<bool> storing_fails_{false};
 };
 
-}  // namespace brevane::models
+}  // namespace brevane::services::ingest

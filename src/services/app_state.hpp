@@ -14,12 +14,12 @@ namespace brevane::shell {
 class AppHandle;
 }
 
-namespace brevane::models {
+namespace brevane::services {
 
 // One item of the live batch channel: a stored record with its project.
 struct LogBatchItem {
   std::string project_id;
-  LogEntry entry;
+  models::LogEntry entry;
 };
 
 // Room in the live batch channel.
@@ -38,4 +38,4 @@ using SharedAppState = std::shared_ptr<runtime::AsyncMutex<AppState>>;
   return std::make_shared<runtime::AsyncMutex<AppState>>(std::move(state));
 }
 
-}  // namespace brevane::models
+}  // namespace brevane::services
