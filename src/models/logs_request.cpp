@@ -169,7 +169,7 @@ Status read_logs(StrictJsonCursor& in, std::vector<SdkLogEntry>& logs, std::size
   BREVANE_TRY(in.expect('['));
   if (in.consume(']')) return {};
   do {
-    if (logs.size() >= max_records) return make_error(ErrorKind::invalid, kTooManyRecords);
+    if (logs.size() >= max_records) return make_error(ErrorKind::too_large, kTooManyRecords);
     BREVANE_TRY_ASSIGN(SdkLogEntry e, read_record(in));
     logs.push_back(std::move(e));
   } while (in.consume(','));

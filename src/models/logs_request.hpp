@@ -47,7 +47,7 @@ namespace brevane::models {
 // types, integer timestamps in the signed 64-bit range, at most 127 levels of nesting in what is read
 // (unknown keys are skipped unexamined), and each record also as an array of its fields in order.
 // The error text says what broke and where; it is for tests and diagnostics only.
-// A batch of more than `max_records` records stops the reading with the error text kTooManyRecords.
+// A batch of more than `max_records` records stops the reading with a too_large error (kTooManyRecords).
 [[nodiscard]] Result<LogsRequest> read_logs_request(std::string_view body,
                                                     std::size_t max_records = static_cast<std::size_t>(-1));
 

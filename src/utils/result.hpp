@@ -15,6 +15,7 @@ enum class ErrorKind {
   io,            // file system or operating system
   invalid,       // bad input from a caller
   too_deep,      // input nested deeper than its reader allows
+  too_large,     // input holding more items than its reader allows
   not_found,
   internal,
 };

@@ -64,7 +64,7 @@ asio::awaitable<Response> handle_log_post(services::SharedAppState state, bh::fi
     text = inflated;
   }
   Result<models::LogsRequest> read = models::read_logs_request(text, kMaxBatchRecords);
-  if (!read.ok()) co_return Response::empty(read.error().text == models::kTooManyRecords ? 413 : 400);
+  if (!read.ok()) co_return Response::empty(read.error().kind == ErrorKind::too_large ? 413 : 400);
   models::LogsRequest& request = *read;
   if (request.logs.empty() || request.project_id.empty()) co_return Response::empty(400);
   body = std::string();
