@@ -88,6 +88,31 @@ wait_for settings "[...document.querySelectorAll('[role=link]')].map(e => e.getA
   '"shop 2 buckets,blog 1 bucket"'
 pass "the project list with bucket counts"
 shot projects-light
+
+# Changes made here reach the main window at once, without a reload or a refocus there: a workspace added on
+# the Workspaces page shows in its strip, and a project moved to it is filed under it in its sidebar.
+strip_names='[...document.querySelectorAll("[role=toolbar][aria-label=Workspaces] button[aria-label]")].map(b => b.getAttribute("aria-label")).join(",")'
+tree_names='[...document.querySelectorAll("[data-project]")].map(e => e.textContent).join(",")'
+check "the main window lists both projects under the default workspace" main "$tree_names" '"shop,blog"'
+go Workspaces /settings/workspaces Workspaces
+click main "Add Workspace"
+e2e_focus settings
+xdotool type --delay 50 Clients
+xdotool key Return
+wait_for settings "document.querySelector('main').innerText.includes('Clients')" true
+wait_for main "$strip_names" '"Unsorted,Clients,Add Workspace"'
+pass "a workspace added in the settings window shows in the main window's strip"
+go Projects /settings/projects Projects
+js settings "document.querySelector('[role=link][aria-label=blog] [role=combobox]').dispatchEvent(new MouseEvent('mousedown', {bubbles: true, button: 0})); 1" >/dev/null
+wait_for settings "document.querySelector('[role=option]') !== null" true
+js settings "[...document.querySelectorAll('[role=option]')].find(o => o.textContent === 'Clients').click(); 1" >/dev/null
+wait_for settings "document.querySelector('[role=link][aria-label=blog] [role=combobox]').textContent" '"Clients"'
+wait_for main "$tree_names" '"shop"'
+js main "document.querySelector('[role=toolbar][aria-label=Workspaces] button[aria-label=Clients]').click(); 1" >/dev/null
+wait_for main "$tree_names" '"blog"'
+pass "a project moved in the settings window is filed under its new workspace in the main window at once"
+js main "document.querySelector('[role=toolbar][aria-label=Workspaces] button[aria-label=Unsorted]').click(); 1" >/dev/null
+wait_for main "$tree_names" '"shop"'
 go Appearance /settings/appearance Appearance
 shot appearance-light
 go "Data Management" /settings/data "Data Management"
