@@ -2,7 +2,7 @@
 # End-to-end test of the settings window in the program itself (a test build), under a window manager:
 # Ctrl+, opens it, its navigation, a project's retention stored and shown again after a restart, clearing a
 # project's logs from the store, and the assistant registration through a fake `claude` on PATH. Every page
-# is photographed in light and dark. Runs under the display and session bus that ctest starts.
+# is photographed in light and dark, and the menu bar above the main window follows the page's theme. Runs under the display and session bus that ctest starts.
 # Usage: settings_e2e.sh <brevane_desktop> <output folder>
 set -euo pipefail
 program=$1
@@ -66,6 +66,20 @@ open_project() {  # open_project <id>
   wait_for settings "location.pathname + ' ' + $heading" "\"/settings/projects/$1 $1\""
 }
 retention='(document.querySelector("input[type=number]")?.value ?? null)'
+# The main window photographed whole, and the mean brightness (0 to 1) of its menu bar: the strip just above
+# its page, which GTK draws.
+menu_bar() {  # menu_bar <light|dark>
+  local mean
+  e2e_screenshot main "$out/main-window-$1.png"
+  e2e_origin main
+  import -window root -crop "400x12+${ox}+$((oy - 16))" +repage "$work/menu-bar.png"
+  mean=$(convert "$work/menu-bar.png" -colorspace Gray -format '%[fx:mean]' info:)
+  case $1 in
+    light) awk -v m="$mean" 'BEGIN { exit !(m > 0.7) }' || fail "the menu bar is not light (brightness $mean)" ;;
+    dark) awk -v m="$mean" 'BEGIN { exit !(m < 0.35) }' || fail "the menu bar is not dark (brightness $mean)" ;;
+  esac
+  pass "the main window's menu bar is $1 (brightness $mean), main-window-$1.png"
+}
 
 e2e_start "$out/settings_e2e.stderr" "$program"
 wait_for_line "Brevane HTTP server listening on http://127.0.0.1:$E2E_PORT"
@@ -73,6 +87,7 @@ wait_for main 'document.readyState === "complete" && document.querySelector("foo
 post '{"projectId":"shop","logs":[{"bucket":"api","level":"info","message":"one","timestamp":1714566605042},{"bucket":"web","level":"warn","message":"two","timestamp":1714566605043}]}'
 post '{"projectId":"blog","logs":[{"bucket":"api","level":"info","message":"kept","timestamp":1714566605044}]}'
 
+menu_bar light
 # Ctrl+, in the main window opens the settings window on its first page.
 open_settings
 check "settings window size" settings "window.outerWidth + 'x' + window.outerHeight" '"750x650"'
@@ -169,6 +184,7 @@ wait_for main "getComputedStyle(document.body).backgroundColor" '"rgb(23, 23, 23
 call settings theme get_app_preference '{key: "theme"}'
 outcome settings theme "JSON.stringify(o)" '"[\"ok\",\"dark\"]"'
 pass "Dark chosen in the settings window turns the main window dark and is stored"
+menu_bar dark
 open_project shop
 shot project-dark
 js settings "document.querySelector('section[aria-label=Settings] > main').scrollTop = 1e6; 1" >/dev/null
@@ -189,6 +205,8 @@ shot data-dark
 go Appearance /settings/appearance Appearance
 js settings "document.querySelector('input[type=radio][value=auto]').click(); 1" >/dev/null
 wait_for settings "localStorage.getItem('brevane-theme-mode')" '"system"'
+wait_for main "getComputedStyle(document.body).backgroundColor" '"rgb(245, 245, 245)"'
+menu_bar light
 
 e2e_stop 0
 [ "$E2E_EXIT_CODE" = 0 ] || fail "exit code $E2E_EXIT_CODE"
