@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end test of the settings window in the program itself (a test build), under a window manager:
-# Ctrl+, opens it, its navigation, a project's retention stored and shown again after a restart, clearing a
-# project's logs from the store, and the assistant registration through a fake `claude` on PATH. Every page
-# is photographed in light and dark, and the menu bar above the main window follows the page's theme. Runs under the display and session bus that ctest starts.
+# Ctrl+, opens it, its navigation, changes followed by the main window at once, a project's retention stored
+# and shown again after a restart, clearing a project's logs from the store, and the assistant registration
+# through a fake `claude` on PATH. Every page is photographed in light and dark, and the main window's menu
+# bar follows the page's theme. Runs under the display and session bus that ctest starts.
 # Usage: settings_e2e.sh <brevane_desktop> <output folder>
 set -euo pipefail
 program=$1
