@@ -18,7 +18,9 @@ struct Grant {
   std::span<const std::string_view> windows;  // empty: known to the shell, granted to no window
 };
 
-constexpr std::array<Grant, 20> kGrants = {{
+// One grant a line (clang-format would lay a list this long out in columns).
+// clang-format off
+constexpr std::array<Grant, 21> kGrants = {{
     {ops::kEventEmit, kAllWindows},
     {ops::kWindowFind, kAllWindows},
     {ops::kWindowCreate, kAllWindows},
@@ -30,6 +32,7 @@ constexpr std::array<Grant, 20> kGrants = {{
     {ops::kWindowMaximize, kMainWindows},
     {ops::kWindowUnmaximize, kMainWindows},
     {ops::kWindowClose, kMainWindows},
+    {ops::kWindowSetTheme, kAllWindows},
     {ops::kDialogSave, kAllWindows},
     {ops::kDialogConfirm, kAllWindows},
     {ops::kOpenerOpenUrl, kAllWindows},
@@ -40,6 +43,7 @@ constexpr std::array<Grant, 20> kGrants = {{
     {ops::kUpdaterDownloadAndInstall, kAllWindows},
     {ops::kResourcesClose, kAllWindows},
 }};
+// clang-format on
 
 constexpr std::array<std::string_view, 4> kOpenerScope = {"mailto:*", "tel:*", "http://*", "https://*"};
 

@@ -21,6 +21,7 @@ inline constexpr std::string_view kWindowMinimize = "shell:window.minimize";
 inline constexpr std::string_view kWindowMaximize = "shell:window.maximize";
 inline constexpr std::string_view kWindowUnmaximize = "shell:window.unmaximize";
 inline constexpr std::string_view kWindowClose = "shell:window.close";
+inline constexpr std::string_view kWindowSetTheme = "shell:window.set_theme";
 inline constexpr std::string_view kDialogSave = "shell:dialog.save";
 inline constexpr std::string_view kDialogConfirm = "shell:dialog.confirm";
 inline constexpr std::string_view kOpenerOpenUrl = "shell:opener.open_url";

@@ -9,6 +9,7 @@
 #include "shell/gtk_shell.hpp"
 #include "shell/gtk_window_actions.hpp"
 #include "shell/opener.hpp"
+#include "shell/theme.hpp"
 #include "utils/command_not_found.hpp"
 #include "utils/strict_json.hpp"
 
@@ -187,6 +188,12 @@ Result<std::string> run_now(GtkShell& shell, const std::string& label, const std
   if (name == ops::kWindowIsMaximized) return std::string(window_is_maximized(window) ? "true" : "false");
   if (auto action = window_action_named(name)) {
     run_window_action(window, *action);
+    return ok_null();
+  }
+  if (name == ops::kWindowSetTheme) {
+    BREVANE_TRY_ASSIGN(auto text, args.opt_text("theme"));
+    BREVANE_TRY_ASSIGN(auto choice, theme_choice(text));
+    BREVANE_TRY(apply_theme(choice));
     return ok_null();
   }
   if (name == ops::kOpenerOpenUrl) {

@@ -30,6 +30,8 @@ TEST(CheckOperation, FollowsThePermissionSetOfTheLabel) {
     std::string_view operation;
     const char* expected;  // one character per label above
   };
+  // One operation a line (clang-format would lay a list this long out in columns).
+  // clang-format off
   const std::vector<Row> rows = {
       {ops::kEventEmit, "++++--"},
       {ops::kWindowFind, "++++--"},
@@ -42,6 +44,7 @@ TEST(CheckOperation, FollowsThePermissionSetOfTheLabel) {
       {ops::kWindowMaximize, "++----"},
       {ops::kWindowUnmaximize, "++----"},
       {ops::kWindowClose, "++----"},
+      {ops::kWindowSetTheme, "++++--"},
       {ops::kDialogSave, "++++--"},
       {ops::kDialogConfirm, "++++--"},
       {ops::kOpenerOpenUrl, "++++--"},
@@ -52,6 +55,7 @@ TEST(CheckOperation, FollowsThePermissionSetOfTheLabel) {
       {ops::kUpdaterDownloadAndInstall, "++++--"},
       {ops::kResourcesClose, "++++--"},
   };
+  // clang-format on
   for (const auto& row : rows) {
     for (std::size_t i = 0; i < labels.size(); ++i) {
       auto status = check_operation(labels[i], row.operation);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end test of the settings window in the program itself (a test build), under a window manager:
-# Ctrl+, opens it, its navigation, a project's retention stored and shown again after a restart, clearing a
-# project's logs from the store, and the assistant registration through a fake `claude` on PATH. Every page
-# is photographed in light and dark. Runs under the display and session bus that ctest starts.
+# Ctrl+, opens it, its navigation, changes followed by the main window at once, a project's retention stored
+# and shown again after a restart, clearing a project's logs from the store, and the assistant registration
+# through a fake `claude` on PATH. Every page is photographed in light and dark, and the main window's menu
+# bar follows the page's theme. Runs under the display and session bus that ctest starts.
 # Usage: settings_e2e.sh <brevane_desktop> <output folder>
 set -euo pipefail
 program=$1
@@ -66,6 +67,20 @@ open_project() {  # open_project <id>
   wait_for settings "location.pathname + ' ' + $heading" "\"/settings/projects/$1 $1\""
 }
 retention='(document.querySelector("input[type=number]")?.value ?? null)'
+# The main window photographed whole, and the mean brightness (0 to 1) of its menu bar: the strip just above
+# its page, which GTK draws.
+menu_bar() {  # menu_bar <light|dark>
+  local mean
+  e2e_screenshot main "$out/main-window-$1.png"
+  e2e_origin main
+  import -window root -crop "400x12+${ox}+$((oy - 16))" +repage "$work/menu-bar.png"
+  mean=$(convert "$work/menu-bar.png" -colorspace Gray -format '%[fx:mean]' info:)
+  case $1 in
+    light) awk -v m="$mean" 'BEGIN { exit !(m > 0.7) }' || fail "the menu bar is not light (brightness $mean)" ;;
+    dark) awk -v m="$mean" 'BEGIN { exit !(m < 0.35) }' || fail "the menu bar is not dark (brightness $mean)" ;;
+  esac
+  pass "the main window's menu bar is $1 (brightness $mean), main-window-$1.png"
+}
 
 e2e_start "$out/settings_e2e.stderr" "$program"
 wait_for_line "Brevane HTTP server listening on http://127.0.0.1:$E2E_PORT"
@@ -73,6 +88,7 @@ wait_for main 'document.readyState === "complete" && document.querySelector("foo
 post '{"projectId":"shop","logs":[{"bucket":"api","level":"info","message":"one","timestamp":1714566605042},{"bucket":"web","level":"warn","message":"two","timestamp":1714566605043}]}'
 post '{"projectId":"blog","logs":[{"bucket":"api","level":"info","message":"kept","timestamp":1714566605044}]}'
 
+menu_bar light
 # Ctrl+, in the main window opens the settings window on its first page.
 open_settings
 check "settings window size" settings "window.outerWidth + 'x' + window.outerHeight" '"750x650"'
@@ -88,6 +104,31 @@ wait_for settings "[...document.querySelectorAll('[role=link]')].map(e => e.getA
   '"shop 2 buckets,blog 1 bucket"'
 pass "the project list with bucket counts"
 shot projects-light
+
+# Changes made here reach the main window at once, without a reload or a refocus there: a workspace added on
+# the Workspaces page shows in its strip, and a project moved to it is filed under it in its sidebar.
+strip_names='[...document.querySelectorAll("[role=toolbar][aria-label=Workspaces] button[aria-label]")].map(b => b.getAttribute("aria-label")).join(",")'
+tree_names='[...document.querySelectorAll("[data-project]")].map(e => e.textContent).join(",")'
+check "the main window lists both projects under the default workspace" main "$tree_names" '"shop,blog"'
+go Workspaces /settings/workspaces Workspaces
+click main "Add Workspace"
+e2e_focus settings
+xdotool type --delay 50 Clients
+xdotool key Return
+wait_for settings "document.querySelector('main').innerText.includes('Clients')" true
+wait_for main "$strip_names" '"Unsorted,Clients,Add Workspace"'
+pass "a workspace added in the settings window shows in the main window's strip"
+go Projects /settings/projects Projects
+js settings "document.querySelector('[role=link][aria-label=blog] [role=combobox]').dispatchEvent(new MouseEvent('mousedown', {bubbles: true, button: 0})); 1" >/dev/null
+wait_for settings "document.querySelector('[role=option]') !== null" true
+js settings "[...document.querySelectorAll('[role=option]')].find(o => o.textContent === 'Clients').click(); 1" >/dev/null
+wait_for settings "document.querySelector('[role=link][aria-label=blog] [role=combobox]').textContent" '"Clients"'
+wait_for main "$tree_names" '"shop"'
+js main "document.querySelector('[role=toolbar][aria-label=Workspaces] button[aria-label=Clients]').click(); 1" >/dev/null
+wait_for main "$tree_names" '"blog"'
+pass "a project moved in the settings window is filed under its new workspace in the main window at once"
+js main "document.querySelector('[role=toolbar][aria-label=Workspaces] button[aria-label=Unsorted]').click(); 1" >/dev/null
+wait_for main "$tree_names" '"shop"'
 go Appearance /settings/appearance Appearance
 shot appearance-light
 go "Data Management" /settings/data "Data Management"
@@ -144,6 +185,7 @@ wait_for main "getComputedStyle(document.body).backgroundColor" '"rgb(23, 23, 23
 call settings theme get_app_preference '{key: "theme"}'
 outcome settings theme "JSON.stringify(o)" '"[\"ok\",\"dark\"]"'
 pass "Dark chosen in the settings window turns the main window dark and is stored"
+menu_bar dark
 open_project shop
 shot project-dark
 js settings "document.querySelector('section[aria-label=Settings] > main').scrollTop = 1e6; 1" >/dev/null
@@ -164,6 +206,8 @@ shot data-dark
 go Appearance /settings/appearance Appearance
 js settings "document.querySelector('input[type=radio][value=auto]').click(); 1" >/dev/null
 wait_for settings "localStorage.getItem('brevane-theme-mode')" '"system"'
+wait_for main "getComputedStyle(document.body).backgroundColor" '"rgb(245, 245, 245)"'
+menu_bar light
 
 e2e_stop 0
 [ "$E2E_EXIT_CODE" = 0 ] || fail "exit code $E2E_EXIT_CODE"

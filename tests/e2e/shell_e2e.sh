@@ -88,6 +88,27 @@ sleep 0.5
 check "a disabled item's accelerator does nothing" main \
   "window.__probe.events.some(e => e.payload === 'save-filter')" false
 
+# The page's theme sets GTK's dark variant for the whole application (the menu bar above the page), and
+# null gives the setting back to the system; the web view's own appearance follows it.
+dark_query="matchMedia('(prefers-color-scheme: dark)').matches"
+theme() {  # theme <key> <theme JS> <GTK's setting afterwards>
+  call main "$1" shell:window.set_theme "{theme: $2}"
+  outcome main "$1" "JSON.stringify(o)" '"[\"ok\",null]"'
+  call main "$1-gtk" prefers_dark '{}'
+  outcome main "$1-gtk" "JSON.stringify(o)" "\"[\\\"ok\\\",$3]\""
+  wait_for main "$dark_query" "$3"
+}
+check "the system's appearance is light" main "$dark_query" false
+theme theme_dark '"dark"' true
+e2e_screenshot main "$out/shell-window-dark.png"
+pass "screenshot saved to $out/shell-window-dark.png"
+theme theme_system null false
+theme theme_dark_again '"dark"' true
+theme theme_light '"light"' false
+call main theme_refused shell:window.set_theme '{theme: "auto"}'
+outcome main theme_refused "JSON.stringify(o)" '"[\"err\",\"string\",\"invalid args `theme`: expected \\\"light\\\", \\\"dark\\\" or null, got \\\"auto\\\"\"]"'
+theme theme_absent undefined false
+
 # A right click opens the page's native menu at the pointer; picking an item reaches the page.
 e2e_origin main
 e2e_right_click $((ox + 300)) $((oy + 200))

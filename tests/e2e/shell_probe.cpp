@@ -5,6 +5,7 @@
 #include <string_view>
 #include <thread>
 
+#include <gtk/gtk.h>
 #include <nlohmann/json.hpp>
 
 #include "shell/gtk_app.hpp"
@@ -58,6 +59,12 @@ void command(Desktop& desktop, shell::CommandCall call) {
     auto args = nlohmann::json::parse(call.args_json, nullptr, false);
     return call.reply(
         std::string(desktop.save_path_granted(call.label, args.value("path", "")) ? "true" : "false"));
+  }
+  if (call.name == "prefers_dark") {
+    // GTK's own setting, which the page's theme choice sets for the menu bar and dialogs.
+    gboolean dark = FALSE;
+    g_object_get(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", &dark, nullptr);
+    return call.reply(std::string(dark ? "true" : "false"));
   }
   if (call.name == "tray_visible") return call.reply(std::string(desktop.tray_visible() ? "true" : "false"));
   if (call.name == "fail") return call.reply(make_error(ErrorKind::invalid, "it failed: \"quoted\" %s"));

@@ -78,6 +78,16 @@ export function visibleRows(rows: readonly LogEntry[], criteria: RowCriteria): L
   return rows.filter((row) => rowPasses(row, criteria));
 }
 
+/** The rows the table shows for a configuration, with its time window read at this moment. */
+export function visibleRowsNow(
+  rows: readonly LogEntry[],
+  config: FilterConfig,
+  buckets: readonly Bucket[],
+  now: number = Date.now(),
+): LogEntry[] {
+  return visibleRows(rows, rowCriteria(config, buckets, timeWindow(config.timeRange, now)));
+}
+
 interface PageResult {
   /** How many rows of the page were checked, and the last of them, to recognise a grown page. */
   checked: number;

@@ -80,3 +80,11 @@ export async function confirmDialog(message: string, options: ConfirmOptions = {
 export async function openUrl(url: string): Promise<void> {
   await invokeRaw('shell:opener.open_url', { url });
 }
+
+/**
+ * The theme the shell draws its own parts in (the menu bar above the page, its dialogs): "light", "dark", or
+ * null to follow the system's setting. It holds for every window of the application.
+ */
+export async function setShellTheme(theme: 'light' | 'dark' | null): Promise<void> {
+  await invokeRaw('shell:window.set_theme', { theme });
+}

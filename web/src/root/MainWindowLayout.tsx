@@ -5,6 +5,7 @@ import { useDialogFlags } from '@/frame/menu-actions/dialogFlags';
 import { ExportDialog } from '@/filters/components/ExportDialog';
 import { totalCountQuery } from '@/lib/query/counts';
 import { useAppState } from '@/lib/store/context';
+import { visibleRowsNow } from '@/logs/visibleRows';
 import { QuickSwitcher } from '@/sidebar/QuickSwitcher';
 import { ShortcutsDialog } from '@/sidebar/ShortcutsDialog';
 import { Sidebar } from '@/sidebar/Sidebar';
@@ -26,7 +27,7 @@ export function MainWindowLayout({ children }: { children: ReactNode }) {
       </MainFrame>
       <QuickSwitcher open={commandPaletteOpen} onClose={() => setCommandPaletteOpen(false)} />
       <ShortcutsDialog open={shortcutsDialogOpen} onClose={() => setShortcutsDialogOpen(false)} />
-      <ExportDialog open={exportDialogOpen} onClose={() => setExportDialogOpen(false)} />
+      <ExportDialog open={exportDialogOpen} onClose={() => setExportDialogOpen(false)} visibleRowsOf={visibleRowsNow} />
     </>
   );
 }

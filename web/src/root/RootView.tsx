@@ -1,6 +1,7 @@
 import { Outlet, useRouteContext, useRouter, useRouterState } from '@tanstack/react-router';
 import { useEffect } from 'react';
 import { onEvent } from '@/lib/backend/events';
+import { followCatalogChanges } from '@/lib/query/catalogChanges';
 import { useMenuActions } from '@/frame/menu-actions/useMenuActions';
 import { ErrorBoundary } from '@/lib/ErrorBoundary';
 import { lastRouteKey } from '@/lib/preferences';
@@ -31,9 +32,10 @@ export function RootView() {
     const ends = [
       onEvent('open-settings', () => void openSettingsWindow()),
       onEvent('new-window', () => void openMainWindow()),
+      followCatalogChanges(queryClient),
     ];
     return () => ends.forEach((end) => end());
-  }, [detached]);
+  }, [detached, queryClient]);
 
   useEffect(() => {
     if (detached || session.restored) return;

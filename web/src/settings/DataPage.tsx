@@ -11,6 +11,7 @@ import DeleteOutline from '@mui/icons-material/DeleteOutlineOutlined';
 import { useQueryClient } from '@tanstack/react-query';
 import { useState } from 'react';
 import { errorText, invoke } from '@/lib/backend/commands';
+import { announceCatalogChange } from '@/lib/query/catalogChanges';
 import { queryKeys } from '@/lib/query/keys';
 import { toast } from '@/lib/toast/toastStore';
 import { SettingsPage } from './SettingsPage';
@@ -54,10 +55,12 @@ export function DataPage() {
     try {
       if (kind === 'clear-logs') {
         await invoke('clear_all_logs');
+        announceCatalogChange({ change: 'logs-cleared', projectId: null });
         setDialog(null);
         void client.invalidateQueries({ queryKey: queryKeys.projects, refetchType: 'all' });
       } else {
         await invoke('clear_all_data');
+        announceCatalogChange({ change: 'data-cleared' });
         setDialog(null);
         // No page of this one shows the lists: they are loaded again now, not when next shown.
         await client.invalidateQueries({ queryKey: queryKeys.workspaces, refetchType: 'all' });

@@ -18,7 +18,7 @@ export function WorkspaceSelect({
   ariaLabel?: string;
 }) {
   const workspaces = useQuery(workspaceListQuery()).data ?? [];
-  const move = useCatalogMutation('moveProject');
+  const move = useCatalogMutation('moveProject', { change: 'projects' });
   const known = workspaces.some((w) => w.id === project.workspaceId);
   return (
     <TextField

@@ -366,4 +366,36 @@ describe('export dialog', () => {
     await dialog(page).waitFor({ state: 'detached' });
     await page.close();
   });
+
+  it('counts and writes as all loaded logs only the rows the table shows, live rows included', async () => {
+    const failing = filter('filter-fail', 'Failing', 3, { filterConfig: { tags: { log_level: ['error'] } } });
+    const page = await open('/project/p/filter-fail', {
+      filters: [...allFilters, failing],
+      answers: { 'shell:dialog.save': '/home/u/failing.json' },
+    });
+    // The backend answers every stored row here; the table shows the one error among them.
+    await page.getByText('message 2').waitFor();
+    const live = (id: number, level: string) => ({
+      ...{ projectId: 'p', bucket: 'api', context: null, tags: null, traceId: null, userId: null },
+      ...{ sessionId: null, env: null, appName: null, appVersion: null },
+      id,
+      level,
+      message: `live ${id}`,
+      timestamp: 1700000000000 + id,
+    });
+    await fire(page, 'brevane-log-batch', {
+      projectId: 'p',
+      logs: [live(4, 'info'), live(5, 'error'), live(6, 'debug')],
+    });
+    await page.getByText('live 5').waitFor();
+    expect(await page.getByText('message 1').count()).toBe(0);
+
+    await fire(page, 'menu-action', 'export-logs');
+    await dialog(page).getByRole('radio', { name: 'All loaded logs (2)' }).waitFor();
+    await dialog(page).getByRole('button', { name: 'Export' }).click();
+    await dialog(page).waitFor({ state: 'detached' });
+    const [written] = await callsOf(page, 'write_file');
+    expect(JSON.parse(written!.content as string).map((l: { id: number }) => l.id)).toEqual([2, 5]);
+    await page.close();
+  });
 });

@@ -82,7 +82,9 @@ describe('main window frame', () => {
     await page.getByRole('button', { name: 'Minimise' }).click();
     await page.getByRole('button', { name: 'Maximise' }).click();
     await page.getByRole('button', { name: 'Close' }).click();
-    const windowCalls = async () => (await names(page)).filter((n) => n.startsWith('shell:window.'));
+    // The window operations of the buttons and regions (the theme is told to the shell at start as well).
+    const windowCalls = async () =>
+      (await names(page)).filter((n) => n.startsWith('shell:window.') && n !== 'shell:window.set_theme');
     await expect
       .poll(windowCalls)
       .toEqual(['shell:window.minimize', 'shell:window.toggle_maximize', 'shell:window.close']);
@@ -222,6 +224,21 @@ describe('colours', () => {
     await other.evaluate(() => localStorage.setItem('brevane-theme-mode', 'system'));
     await expectScheme(page, 'light');
     for (const p of [page, other, reopened]) await p.close();
+  });
+
+  it('tell the shell the mode, so that its menu bar is drawn in the same theme', async () => {
+    const page = await open('/', {}, 'dark');
+    const other = await open('/settings/appearance', { label: 'settings' }, 'dark');
+    const asked = () => callsOf(page, 'shell:window.set_theme');
+    // Following the system: the shell keeps the system's own setting, whatever the page resolved.
+    await expect.poll(asked).toEqual([{ theme: null }]);
+    await other.evaluate(() => localStorage.setItem('brevane-theme-mode', 'dark'));
+    await expect.poll(asked).toEqual([{ theme: null }, { theme: 'dark' }]);
+    await other.evaluate(() => localStorage.setItem('brevane-theme-mode', 'light'));
+    await expect.poll(asked).toEqual([{ theme: null }, { theme: 'dark' }, { theme: 'light' }]);
+    await other.evaluate(() => localStorage.setItem('brevane-theme-mode', 'system'));
+    await expect.poll(asked).toEqual([{ theme: null }, { theme: 'dark' }, { theme: 'light' }, { theme: null }]);
+    for (const p of [page, other]) await p.close();
   });
 });
 

@@ -1,6 +1,6 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { callsOf, fire, type Scenario } from './support/fakeBridge';
+import { calls, callsOf, fire, type Scenario } from './support/fakeBridge';
 import { pageHarness } from './support/harness';
 
 const t = '2025-01-31 14:05:09';
@@ -145,6 +145,35 @@ describe('workspace strip', () => {
     await add.click();
     await page.getByRole('textbox', { name: 'Workspace name' }).waitFor();
     await page.close();
+  });
+});
+
+describe('changes made in the settings window', () => {
+  // Each page has a fake backend of its own: the test gives both the same answers and carries the settings
+  // window's events over to the main window, as the shell carries them to every window.
+  async function relayEvents(from: Page, to: Page, start: number): Promise<number> {
+    const sent = (await calls(from)).filter((c) => c.name.startsWith('emit:')).slice(start);
+    for (const c of sent) await fire(to, c.name.slice('emit:'.length), c.args.payload);
+    return start + sent.length;
+  }
+
+  it('a project moved to another workspace is filed under it in the main window at once', async () => {
+    const main = await open('/welcome');
+    await tree(main).getByText('Shop').waitFor();
+    const settings = await pages.open('/settings/projects', { label: 'settings' });
+    const moved = [{ ...projects[0], workspaceId: 'w-home' }, ...projects.slice(1)];
+    await setAnswer(settings, 'get_projects', moved);
+    await setAnswer(main, 'get_projects', moved);
+
+    await settings.getByRole('combobox', { name: 'Workspace of Shop' }).click();
+    await settings.getByRole('option', { name: 'Home' }).click();
+    await expect.poll(async () => (await callsOf(settings, 'emit:catalog-changed')).length).toBe(1);
+    await relayEvents(settings, main, 0);
+    await expect.poll(() => rows(main)).toEqual(['Weird']);
+    await strip(main).getByRole('button', { name: 'Home' }).click();
+    await expect.poll(() => rows(main)).toEqual(['Shop']);
+    await settings.close();
+    await main.close();
   });
 });
 

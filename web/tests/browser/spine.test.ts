@@ -212,8 +212,11 @@ describe('detached windows', () => {
     await page.getByRole('heading', { name: 'Welcome' }).waitFor();
     await fire(page, 'open-settings', null);
     await fire(page, 'new-window', null);
-    await expect.poll(async () => (await calls(page)).filter((c) => c.name.startsWith('shell:')).length).toBe(3);
-    const shell = (await calls(page)).filter((c) => c.name.startsWith('shell:'));
+    // The window operations of the events (the theme is told to the shell at start as well).
+    const windowOps = async () =>
+      (await calls(page)).filter((c) => c.name.startsWith('shell:') && c.name !== 'shell:window.set_theme');
+    await expect.poll(async () => (await windowOps()).length).toBe(3);
+    const shell = await windowOps();
     expect(shell[0]).toEqual({ name: 'shell:window.find', args: { label: 'settings' } });
     expect(shell.map((c) => [c.name, c.args.label, c.args.path])).toEqual(
       expect.arrayContaining([

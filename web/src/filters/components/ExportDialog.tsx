@@ -14,7 +14,7 @@ import { useState } from 'react';
 import type { LogEntry } from '@/lib/backend/records';
 import { exportLogsToFile } from '@/lib/export/fileExport';
 import type { ExportFormat } from '@/lib/export/formats';
-import { loadedLogsOfSelectedFilter } from '@/lib/export/loadedLogs';
+import { loadedLogsOfSelectedFilter, type LoadedLogs, type VisibleRowsOf } from '@/lib/export/loadedLogs';
 import { useAppState, useInterfaceStoreApi } from '@/lib/store/context';
 
 type Scope = 'filtered' | 'selected';
@@ -22,16 +22,20 @@ type Scope = 'filtered' | 'selected';
 interface Props {
   open: boolean;
   onClose: () => void;
+  /** The log table's pass over loaded rows, so that the export holds what the table shows. */
+  visibleRowsOf: VisibleRowsOf;
 }
 
+const nothingLoaded: LoadedLogs = { loaded: [], visible: [] };
+
 /** Export of the open filter's loaded logs, or the selected ones, as JSON or CSV. Always mounted. */
-export function ExportDialog({ open, onClose }: Props) {
+export function ExportDialog({ open, onClose, visibleRowsOf }: Props) {
   const client = useQueryClient();
   const store = useInterfaceStoreApi();
   const selectedLogIds = useAppState((s) => s.selectedLogIds);
   const [format, setFormat] = useState<ExportFormat>('json');
   const [scope, setScope] = useState<Scope>('filtered');
-  const [loaded, setLoaded] = useState<LogEntry[]>([]);
+  const [{ loaded, visible }, setLoaded] = useState<LoadedLogs>(nothingLoaded);
   const [wasOpen, setWasOpen] = useState(false);
   const [busy, setBusy] = useState(false);
   const [failure, setFailure] = useState<string | null>(null);
@@ -40,14 +44,14 @@ export function ExportDialog({ open, onClose }: Props) {
   if (open !== wasOpen) {
     setWasOpen(open);
     setFailure(null);
-    if (open) setLoaded(loadedLogsOfSelectedFilter(client, store.getState()));
+    if (open) setLoaded(loadedLogsOfSelectedFilter(client, store.getState(), visibleRowsOf));
   }
 
   const runExport = () => {
-    const rows =
+    const rows: LogEntry[] =
       scope === 'selected' && selectedLogIds.size > 0
         ? loaded.filter((log) => log.id !== null && selectedLogIds.has(log.id))
-        : loaded;
+        : visible;
     setBusy(true);
     setFailure(null);
     // A failed write leaves the dialog open with the reason, so the user can pick another place.
@@ -82,7 +86,7 @@ export function ExportDialog({ open, onClose }: Props) {
             <FormControlLabel
               value="filtered"
               control={<Radio size="small" />}
-              label={`All loaded logs (${loaded.length})`}
+              label={`All loaded logs (${visible.length})`}
             />
             <FormControlLabel
               value="selected"

@@ -1,5 +1,6 @@
 import { z } from 'zod';
 import { emitRaw, subscribe, type Unlisten } from '@/platform/bridge';
+import { catalogChangeSchema, type CatalogChange } from './catalogChange';
 import {
   bucketSchema,
   logBatchPayloadSchema,
@@ -20,6 +21,7 @@ export interface Events {
   'menu-action': string;
   'context-menu-action': string;
   'settings-navigate': string;
+  'catalog-changed': CatalogChange;
 }
 
 export type EventName = keyof Events;
@@ -34,6 +36,7 @@ const payloadSchemas: { [K in EventName]: z.ZodType<Events[K]> } = {
   'menu-action': z.string(),
   'context-menu-action': z.string(),
   'settings-navigate': z.string(),
+  'catalog-changed': catalogChangeSchema,
 };
 
 /**

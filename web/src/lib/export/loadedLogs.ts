@@ -1,17 +1,33 @@
 import type { QueryClient } from '@tanstack/react-query';
-import type { LogEntry } from '@/lib/backend/records';
+import type { Bucket, FilterConfig, LogEntry } from '@/lib/backend/records';
 import { effectiveFilterConfig } from '@/lib/query/filterConfig';
 import { queryKeys } from '@/lib/query/keys';
 import type { InterfaceState } from '@/lib/store/store';
 
+/** The log table's own pass over loaded rows: the rows it would show for this configuration now. */
+export type VisibleRowsOf = (rows: readonly LogEntry[], config: FilterConfig, buckets: readonly Bucket[]) => LogEntry[];
+
+export interface LoadedLogs {
+  /** Every row the query cache holds for the filter, in the table's order (oldest first, live rows last). */
+  loaded: LogEntry[];
+  /** The loaded rows the table shows, in the same order. */
+  visible: LogEntry[];
+}
+
 /**
- * The rows the query cache holds for the window's selected filter, in the table's order (oldest first,
- * live rows last), hidden ones included; empty when no filter was opened or nothing is cached.
+ * The rows of the window's selected filter; both empty when no filter was opened or nothing is cached. The
+ * visible rows are what an export of "all loaded logs" holds: rows the filter rejects never leave the window.
  */
-export function loadedLogsOfSelectedFilter(client: QueryClient, state: InterfaceState): LogEntry[] {
+export function loadedLogsOfSelectedFilter(
+  client: QueryClient,
+  state: InterfaceState,
+  visibleRowsOf: VisibleRowsOf,
+): LoadedLogs {
   const { selectedProjectId: projectId, selectedFilterId: filterId } = state;
-  if (projectId === null || filterId === null) return [];
+  if (projectId === null || filterId === null) return { loaded: [], visible: [] };
   const config = effectiveFilterConfig(client, state, projectId, filterId);
   const data = client.getQueryData<{ pages: LogEntry[][] }>(queryKeys.rows(projectId, config));
-  return data?.pages.flat() ?? [];
+  const loaded = data?.pages.flat() ?? [];
+  const buckets = client.getQueryData<Bucket[]>(queryKeys.bucketList(projectId)) ?? [];
+  return { loaded, visible: visibleRowsOf(loaded, config, buckets) };
 }

@@ -1,6 +1,8 @@
 import { queryOptions, useMutation, useQueryClient, type QueryClient, type QueryKey } from '@tanstack/react-query';
 import { invoke, type CommandArgs, type CommandName, type CommandResult } from '@/lib/backend/commands';
+import type { CatalogChange } from '@/lib/backend/catalogChange';
 import type { Filter } from '@/lib/backend/records';
+import { announceCatalogChange } from './catalogChanges';
 import { queryKeys } from './keys';
 
 // Reads of the catalog (workspaces, projects, filters, buckets, tags) through the cache.
@@ -68,11 +70,18 @@ export async function runMutation<M extends CatalogMutation>(
   return answer;
 }
 
-/** The change as a mutation hook; never retried. */
-export function useCatalogMutation<M extends CatalogMutation>(mutation: M) {
+/**
+ * The change as a mutation hook; never retried. With `announce`, a success is also told to every window, so
+ * that the other windows refresh what it touched.
+ */
+export function useCatalogMutation<M extends CatalogMutation>(mutation: M, announce?: CatalogChange) {
   const client = useQueryClient();
   return useMutation<MutationResult<M>, string, MutationArgs<M>>({
-    mutationFn: (args) => runMutation(client, mutation, args),
+    mutationFn: async (args) => {
+      const answer = await runMutation(client, mutation, args);
+      if (announce) announceCatalogChange(announce);
+      return answer;
+    },
     retry: false,
   });
 }

@@ -1,9 +1,10 @@
-import type { ReactNode } from 'react';
+import { useEffect, type ReactNode } from 'react';
 import CssBaseline from '@mui/material/CssBaseline';
 import { ThemeProvider, type Theme } from '@mui/material/styles';
+import { setShellTheme } from '@/platform/shell';
 import type { ColorScheme } from './palette';
 import { createAppTheme } from './theme';
-import { useColorSchemeInUse } from './themeMode';
+import { useColorSchemeInUse, useThemeMode } from './themeMode';
 
 const themes: Partial<Record<ColorScheme, Theme>> = {};
 
@@ -12,7 +13,13 @@ function themeFor(scheme: ColorScheme): Theme {
 }
 
 export function AppThemeProvider({ children }: { children: ReactNode }) {
+  const mode = useThemeMode();
   const scheme = useColorSchemeInUse();
+  // The menu bar above the page is the shell's: it takes the mode, not the scheme, since the web view's
+  // system appearance follows the shell's setting and a forced dark there would read as a dark system.
+  useEffect(() => {
+    setShellTheme(mode === 'system' ? null : mode).catch(() => {});
+  }, [mode]);
   return (
     <ThemeProvider theme={themeFor(scheme)}>
       <CssBaseline />

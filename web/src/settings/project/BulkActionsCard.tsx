@@ -7,6 +7,7 @@ import { useQuery } from '@tanstack/react-query';
 import { useState } from 'react';
 import { errorText, invoke } from '@/lib/backend/commands';
 import { bucketListQuery } from '@/lib/query/catalog';
+import { announceCatalogChange } from '@/lib/query/catalogChanges';
 import { toast } from '@/lib/toast/toastStore';
 import { clearedAllNotice, clearedBucketNotice, clearFailedNotice } from '../clearNotices';
 import { SettingsCard } from '../SettingsPage';
@@ -28,6 +29,7 @@ export function BulkActionsCard({ projectId }: { projectId: string }) {
         const n = await invoke('clear_logs', { projectId });
         toast.success(clearedAllNotice(n));
       }
+      announceCatalogChange({ change: 'logs-cleared', projectId });
     } catch (error) {
       console.error('Failed to clear logs:', error);
       toast.error(clearFailedNotice(errorText(error)));

@@ -11,7 +11,7 @@ import { confirmDialog } from '@/platform/shell';
 import { SettingsCard } from '../SettingsPage';
 
 export function DangerZoneCard({ project }: { project: Project }) {
-  const remove = useCatalogMutation('deleteProject');
+  const remove = useCatalogMutation('deleteProject', { change: 'projects' });
   const navigate = useNavigate();
 
   const deleteProject = async () => {

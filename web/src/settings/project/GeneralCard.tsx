@@ -16,7 +16,7 @@ export function GeneralCard({ project }: { project: Project }) {
     setShown(project);
     setDraft(project.name);
   }
-  const rename = useCatalogMutation('renameProject');
+  const rename = useCatalogMutation('renameProject', { change: 'projects' });
   const trimmed = draft.trim();
   const canRename = !rename.isPending && trimmed !== '' && draft !== project.name;
 

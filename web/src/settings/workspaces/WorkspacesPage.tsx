@@ -18,10 +18,10 @@ const ignore = { onError: () => {} };
 export function WorkspacesPage() {
   const workspaces = useQuery(workspaceListQuery()).data ?? [];
   const [adding, setAdding] = useState(false);
-  const update = useCatalogMutation('updateWorkspace');
-  const reorder = useCatalogMutation('reorderWorkspaces');
-  const remove = useCatalogMutation('deleteWorkspace');
-  const create = useCatalogMutation('createWorkspace');
+  const update = useCatalogMutation('updateWorkspace', { change: 'workspaces' });
+  const reorder = useCatalogMutation('reorderWorkspaces', { change: 'workspaces' });
+  const remove = useCatalogMutation('deleteWorkspace', { change: 'workspace-deleted' });
+  const create = useCatalogMutation('createWorkspace', { change: 'workspaces' });
 
   // From the list as shown; the rows move once the reloaded list arrives.
   const move = (id: string, direction: 'up' | 'down') => {
