@@ -21,6 +21,30 @@ const sharedZones = ['lib', 'platform'].map((shared) => ({
   message: `${shared}/ is shared by every area and imports none of them.`,
 }));
 
+// A failure is dropped on purpose only through dropFailure (lib/backend/failures.ts), which names the reason;
+// these forms drop one unsaid: an empty catch block (a comment alone does not count) and an empty or
+// undefined-returning handler given to .catch, to .then as its second argument or as a mutation's onError.
+const dropsUnsaid = 'drops a failure unsaid: use dropFailure(work, reason) from @/lib/backend/failures, or report it';
+const emptyHandler = (path) => [
+  `[${path}.body.type="BlockStatement"][${path}.body.body.length=0]`,
+  `[${path}.body.type="Identifier"][${path}.body.name="undefined"]`,
+];
+const bareDrops = [
+  { selector: 'CatchClause[body.body.length=0]', message: `An empty catch block ${dropsUnsaid}.` },
+  ...emptyHandler('arguments.0').map((handler) => ({
+    selector: `CallExpression[callee.property.name="catch"]${handler}`,
+    message: `An empty .catch handler ${dropsUnsaid}.`,
+  })),
+  ...emptyHandler('arguments.1').map((handler) => ({
+    selector: `CallExpression[callee.property.name="then"]${handler}`,
+    message: `An empty rejection handler ${dropsUnsaid}.`,
+  })),
+  ...emptyHandler('value').map((handler) => ({
+    selector: `Property[key.name="onError"]${handler}`,
+    message: `An empty onError ${dropsUnsaid}.`,
+  })),
+];
+
 // One file-name style: camelCase modules, PascalCase component files; route modules are named after their
 // route ids (_projectId, inspector._logId) and the system-tags module keeps its name.
 const fileNames = {
@@ -56,6 +80,7 @@ export default tseslint.config(
       'import-x/no-cycle': 'error',
       'import-x/no-restricted-paths': ['error', { zones: [...areaZones, ...sharedZones] }],
       'local/file-names': 'error',
+      'no-restricted-syntax': ['error', ...bareDrops],
       '@typescript-eslint/no-unused-vars': ['error', { argsIgnorePattern: '^_', varsIgnorePattern: '^_' }],
     },
   },

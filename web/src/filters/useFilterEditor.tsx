@@ -1,6 +1,7 @@
 import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { useNavigate } from '@tanstack/react-router';
 import { useCallback, useMemo, useRef, useState, type ReactNode } from 'react';
+import { dropFailure } from '@/lib/backend/failures';
 import type { FilterConfig, TimeRange } from '@/lib/backend/records';
 import {
   withBucketIds,
@@ -74,25 +75,25 @@ export function useFilterEditor({ projectId, filterId, startEditing }: Options):
       }
       if (creating.current) return;
       creating.current = true;
-      runMutation(client, 'createFilter', {
-        projectId,
-        parentId: null,
-        filterType: 'filter',
-        name: 'New Filter',
-        filterConfig: next,
-      })
-        .then(
+      void dropFailure(
+        runMutation(client, 'createFilter', {
+          projectId,
+          parentId: null,
+          filterType: 'filter',
+          name: 'New Filter',
+          filterConfig: next,
+        }).then(
           (created) =>
             void navigate({
               to: '/project/$projectId/$filterId',
               params: { projectId, filterId: created.id },
               search: {},
             }),
-          () => {},
-        )
-        .finally(() => {
-          creating.current = false;
-        });
+        ),
+        'without a new filter the edit is not applied, and nothing opens',
+      ).finally(() => {
+        creating.current = false;
+      });
     },
     [client, store, navigate, projectId, filterId, isAllLogs],
   );
@@ -116,7 +117,9 @@ export function useFilterEditor({ projectId, filterId, startEditing }: Options):
         projectId={projectId}
         isAllLogsFilter={isAllLogs}
         hasUnsavedChanges={hasUnsaved}
-        onSave={() => void saveFilterChanges(client, store, filterId).catch(() => {})}
+        onSave={() =>
+          void dropFailure(saveFilterChanges(client, store, filterId), 'a failed save leaves the edit unsaved')
+        }
         startEditing={startEditing}
       />
     ),

@@ -20,6 +20,7 @@ import Typography from '@mui/material/Typography';
 import { useQueryClient } from '@tanstack/react-query';
 import { useNavigate } from '@tanstack/react-router';
 import { useEffect, useRef, useState, type MouseEvent } from 'react';
+import { dropFailure } from '@/lib/backend/failures';
 import type { Filter } from '@/lib/backend/records';
 import { deleteFilterAndPickNext, duplicateFilter, renameFilter } from '../filterActions';
 
@@ -93,14 +94,12 @@ export function FilterHeader({
       return;
     }
     committing.current = true;
-    renameFilter(client, filter.id, name)
-      .then(
-        () => setEditing(false),
-        () => {},
-      )
-      .finally(() => {
-        committing.current = false;
-      });
+    void dropFailure(
+      renameFilter(client, filter.id, name).then(() => setEditing(false)),
+      'a failed rename keeps the name being edited',
+    ).finally(() => {
+      committing.current = false;
+    });
   };
 
   const cancel = () => {
@@ -110,7 +109,7 @@ export function FilterHeader({
 
   const runFromMenu = (action: () => Promise<unknown>) => {
     setMenuAnchor(null);
-    action().catch(() => {});
+    void dropFailure(action(), 'each action shows its own failure');
   };
 
   return (
