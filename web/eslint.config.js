@@ -1,3 +1,4 @@
+import { relative } from 'node:path';
 import js from '@eslint/js';
 import { createTypeScriptImportResolver } from 'eslint-import-resolver-typescript';
 import importX from 'eslint-plugin-import-x';
@@ -45,21 +46,28 @@ const bareDrops = [
   })),
 ];
 
-// One file-name style: camelCase modules, PascalCase component files; route modules are named after their
-// route ids (_projectId, inspector._logId) and the system-tags module keeps its name.
+// One naming style, for paths below this folder's src/, tests/ and bench/: camelCase folders and modules,
+// PascalCase component files. Route modules and their folders are named after their route ids (_projectId,
+// inspector._logId), and the system-tags module keeps its name.
+const webRoot = import.meta.dirname;
+const camelCase = /^[a-z][a-zA-Z0-9]*$/;
+const pascalCase = /^[A-Z][a-zA-Z0-9]*$/;
 const fileNames = {
   meta: { type: 'suggestion', schema: [] },
   create(context) {
-    const path = context.filename.replaceAll('\\', '/');
-    if (!/\/web\/(src|tests|bench)\//.test(path) || path.includes('/src/routes/')) return {};
-    const name = path
-      .split('/')
-      .pop()
-      .replace(/(\.test)?\.(ts|tsx|js)$/, '');
-    if (name === 'system-tags' || /^[a-z][a-zA-Z0-9]*$/.test(name) || /^[A-Z][a-zA-Z0-9]*$/.test(name)) return {};
+    const path = relative(webRoot, context.filename).replaceAll('\\', '/');
+    if (!/^(src|tests|bench)\//.test(path) || path.startsWith('src/routes/')) return {};
+    const folders = path.split('/');
+    const name = folders.pop().replace(/(\.test)?\.(ts|tsx|js)$/, '');
+    const problems = folders
+      .filter((folder) => !camelCase.test(folder))
+      .map((folder) => `Folder name "${folder}" is not camelCase.`);
+    if (name !== 'system-tags' && !camelCase.test(name) && !pascalCase.test(name))
+      problems.push(`File name "${name}" is neither camelCase nor PascalCase.`);
+    if (problems.length === 0) return {};
     return {
       Program(node) {
-        context.report({ node, message: `File name "${name}" is neither camelCase nor PascalCase.` });
+        for (const message of problems) context.report({ node, message });
       },
     };
   },

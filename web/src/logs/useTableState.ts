@@ -4,7 +4,7 @@ import type { TableVirtuosoHandle } from 'react-virtuoso';
 import { dropFailure } from '@/lib/backend/failures';
 import type { LogEntry } from '@/lib/backend/records';
 import { writeClipboardText } from '@/lib/clipboard';
-import { openContextMenu } from '@/lib/context-menu/openContextMenu';
+import { openContextMenu } from '@/lib/contextMenu/openContextMenu';
 import { queryKeys } from '@/lib/query/keys';
 import type { InterfaceStore } from '@/lib/store/store';
 import { toast } from '@/lib/toast/toastStore';
