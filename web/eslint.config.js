@@ -73,6 +73,16 @@ const fileNames = {
   },
 };
 
+// Imports that leave a folder use the @/ alias, never a path up (../); at the top of src/ and of lib/ every
+// folder is an area or a module of its own, so those files reach into them through @/ too. Production code
+// never imports the test doubles of src/testing.
+const parentImport = { group: ['../*', '..'], message: 'Import from outside this folder through @/.' };
+const folderImport = { group: ['./*/**'], message: 'Import another area or module through @/.' };
+const testingImport = { group: ['@/testing', '@/testing/*'], message: 'Only tests import src/testing.' };
+const restrictImports = (...patterns) => ({ 'no-restricted-imports': ['error', { patterns }] });
+const folderTops = ['src/*.{ts,tsx}', 'src/lib/*.{ts,tsx}'];
+const testFiles = ['src/**/*.test.{ts,tsx}', 'src/testing/**'];
+
 export default tseslint.config(
   { ignores: ['dist/', 'node_modules/', 'bench/results/'] },
   js.configs.recommended,
@@ -91,5 +101,13 @@ export default tseslint.config(
       'no-restricted-syntax': ['error', ...bareDrops],
       '@typescript-eslint/no-unused-vars': ['error', { argsIgnorePattern: '^_', varsIgnorePattern: '^_' }],
     },
+  },
+  // Later entries replace the rule's patterns of earlier ones for the files they match.
+  { files: ['src/**/*.{ts,tsx}', 'tests/**/*.{ts,tsx}'], rules: restrictImports(parentImport) },
+  { files: ['src/**/*.{ts,tsx}'], ignores: testFiles, rules: restrictImports(parentImport, testingImport) },
+  { files: folderTops, rules: restrictImports(parentImport, folderImport, testingImport) },
+  {
+    files: folderTops.map((top) => top.replace('*.{', '*.test.{')),
+    rules: restrictImports(parentImport, folderImport),
   },
 );

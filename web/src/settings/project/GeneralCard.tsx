@@ -6,8 +6,8 @@ import { useState } from 'react';
 import { logFailure } from '@/lib/backend/failures';
 import type { Project } from '@/lib/backend/records';
 import { useCatalogMutation } from '@/lib/query/catalog';
-import { SettingsCard } from '../SettingsPage';
-import { WorkspaceSelect } from '../WorkspaceSelect';
+import { SettingsCard } from '@/settings/SettingsPage';
+import { WorkspaceSelect } from '@/settings/WorkspaceSelect';
 
 export function GeneralCard({ project }: { project: Project }) {
   const [draft, setDraft] = useState(project.name);

@@ -9,7 +9,7 @@ import { useCatalogMutation, workspaceListQuery } from '@/lib/query/catalog';
 import { toast } from '@/lib/toast/toastStore';
 import { NewWorkspaceForm } from '@/lib/workspace/NewWorkspaceForm';
 import { confirmDialog } from '@/platform/shell';
-import { SettingsPage } from '../SettingsPage';
+import { SettingsPage } from '@/settings/SettingsPage';
 import { moveWorkspace } from './reorder';
 import { WorkspaceRow } from './WorkspaceRow';
 
