@@ -13,7 +13,7 @@ export function errorText(error: unknown): string {
   return String(error);
 }
 
-function settle(_error: unknown): void {
+function dropped(_error: unknown): void {
   // Dropped: the caller's reason says why.
 }
 
@@ -23,7 +23,7 @@ function settle(_error: unknown): void {
  */
 export function dropFailure(work: Work, _reason: string): Promise<void> {
   const running = typeof work === 'function' ? new Promise((resolve) => resolve(work())) : work;
-  return Promise.resolve(running).then(() => undefined, settle);
+  return Promise.resolve(running).then(() => undefined, dropped);
 }
 
 /** Reports a failure in the console only: `what` ("Failed to …:") and then the error. */
