@@ -86,7 +86,7 @@ brevane_layer(db FOLDERS src/db LAYERS models LIBRARIES brevane_sqlite)
 brevane_layer(queries FOLDERS src/queries LAYERS db)
 brevane_layer(services FOLDERS src/services LAYERS queries shell_api)
 brevane_layer(controllers FOLDERS src/controllers src/batcher LAYERS services shell_api)
-brevane_layer(updater FOLDERS src/updater LAYERS config LIBRARIES CURL::libcurl OpenSSL::Crypto)
+brevane_layer(updater FOLDERS src/updater LAYERS config runtime LIBRARIES CURL::libcurl OpenSSL::Crypto)
 brevane_layer(shell FOLDERS src/shell EXTRA "${BREVANE_ASSET_SOURCE}" LAYERS shell_api models updater
               LIBRARIES PkgConfig::GTK PkgConfig::WEBKIT PkgConfig::APPINDICATOR PkgConfig::BROTLI)
 brevane_layer(app FOLDERS src/lib src/menu FILES src/lib.cpp LAYERS controllers shell)
