@@ -6,6 +6,7 @@
 #include "config/permissions.hpp"
 #include "models/json_args.hpp"
 #include "models/shell_args.hpp"
+#include "shell/desktop_base.hpp"
 #include "shell/dialogs.hpp"
 #include "shell/gtk_shell.hpp"
 #include "shell/gtk_window_actions.hpp"
@@ -47,7 +48,7 @@ ShellWindow* caller(GtkShell& shell, const std::string& label) {
 Result<std::string> run_now(GtkShell& shell, const std::string& label, const std::string& name,
                             const ShellArgs& args) {
   ShellWindow* self = caller(shell, label);
-  if (self == nullptr) return make_error(ErrorKind::not_found, "window not found");
+  if (self == nullptr) return window_not_found(label);
   GtkWindow* window = self->window();
   if (name == ops::kEventEmit) {
     BREVANE_TRY_ASSIGN(auto event, args.required_text("event"));
@@ -133,7 +134,7 @@ void run_shell_operation(GtkShell& shell, const std::string& label, const std::s
 
   if (name == ops::kDialogSave || name == ops::kDialogConfirm) {
     ShellWindow* self = shell.find(label);
-    if (self == nullptr) return reply(make_error(ErrorKind::not_found, "window not found"));
+    if (self == nullptr) return reply(window_not_found(label));
     if (name == ops::kDialogSave) {
       auto options = models::read_save_options(args);
       if (!options.ok()) return reply(std::move(options).error());
