@@ -90,4 +90,7 @@ brevane_layer(updater FOLDERS src/updater LAYERS config runtime LIBRARIES CURL::
 brevane_layer(shell FOLDERS src/shell EXTRA "${BREVANE_ASSET_SOURCE}" LAYERS shell_api models updater
               LIBRARIES PkgConfig::GTK PkgConfig::WEBKIT PkgConfig::APPINDICATOR PkgConfig::BROTLI)
 brevane_layer(app FOLDERS src/lib src/menu FILES src/lib.cpp LAYERS controllers shell)
+brevane_without_null_dereference_warning(src/controllers/http/listener.cpp src/controllers/http/reply.cpp
+                                         src/controllers/http/server.cpp src/controllers/http/session.cpp
+                                         src/batcher/batcher.cpp)
 brevane_check_layer_coverage()
