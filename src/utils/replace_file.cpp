@@ -74,7 +74,7 @@ Status replace_file(const std::string& path, std::string_view bytes, const Repla
   }
   if (options.mode && ::fchmod(fd.get(), *options.mode) != 0) return os_error(errno);
   if (const int err = write_all(fd.get(), bytes); err != 0) return os_error(err);
-  // A file system that cannot sync a file (EINVAL) still takes the rename.
+  // A file system that cannot sync a file (EINVAL, EROFS) still takes the rename.
   if (::fsync(fd.get()) != 0 && errno != EINVAL && errno != EROFS) return os_error(errno);
   if (const int err = fd.close_checked(); err != 0) return os_error(err);
   if (::rename(temp.path().c_str(), path.c_str()) != 0) return folder_error(options, folder, errno);
