@@ -10,14 +10,7 @@ dist=$2
 out=$3
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
-mkdir -p "$out"
-e2e_workdir
-e2e_private_env
-e2e_fake_tool claude <<'EOS'
-#!/bin/sh
-exit 0
-EOS
-export PATH="$work/bin:$PATH"
+e2e_begin "$out"
 [ -f "$dist/index.html" ] || fail "no web build in $dist"
 
 e2e_port_lock
