@@ -1,0 +1,125 @@
+import type { Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import { fire, type Scenario } from './support/fakeBridge';
+import { pageHarness, screenshots, type ColorScheme } from './support/harness';
+
+// What the rows of the log view show: which rows pass under a time range or without a level choice, and how
+// cells, columns, badges and the details row are laid out.
+
+const shot = screenshots(process.env.SHOTS);
+
+const workspaces = [
+  { id: 'default', name: 'Unsorted', icon: 'inbox', position: 0, isDefault: true, createdAt: '2025-01-31 14:05:09' },
+];
+const projects = [{ id: 'p', workspaceId: 'default', name: 'Shop', createdAt: '2025-01-31 14:05:09' }];
+const filter = (id: string, name: string, filterConfig: unknown, position: number) => ({
+  id,
+  projectId: 'p',
+  parentId: null,
+  type: 'filter',
+  name,
+  filterConfig,
+  position,
+});
+const filters = [filter('all', 'All Logs', null, 0), filter('recent', 'Recent', { timeRange: { preset: '5m' } }, 1)];
+const pages = pageHarness({
+  base: { answers: { get_workspaces: workspaces, get_projects: projects, get_filters: filters } },
+});
+
+/** 14:05:00 UTC on a fixed day: the page's clock starts here. */
+const T0 = Date.UTC(2025, 0, 31, 14, 5, 0);
+
+const entry = (id: number, o: Record<string, unknown> = {}) => ({
+  id,
+  projectId: 'p',
+  bucket: 'api',
+  level: 'info',
+  message: `row ${id}`,
+  context: null,
+  tags: null,
+  timestamp: T0 - 1000 + id,
+  traceId: null,
+  userId: null,
+  sessionId: null,
+  env: null,
+  appName: null,
+  appVersion: null,
+  ...o,
+});
+
+interface OpenWith {
+  scenario?: Scenario;
+  colorScheme?: ColorScheme;
+  locale?: string;
+}
+
+async function open(path: string, { scenario = {}, colorScheme = 'light' }: OpenWith = {}): Promise<Page> {
+  return pages.open(path, scenario, {
+    colorScheme,
+    prepare: (page) => page.clock.install({ time: T0 }),
+  });
+}
+
+const rowIds = (page: Page) =>
+  page.locator('tr[data-log-id]').evaluateAll((els) => els.map((e) => Number(e.getAttribute('data-log-id'))));
+const batch = (page: Page, logs: unknown[]) => fire(page, 'brevane-log-batch', { projectId: 'p', logs });
+const setAnswer = (page: Page, name: string, value: unknown) =>
+  page.evaluate(([n, v]) => (window.__fake.answers[n as string] = v), [name, value] as const);
+
+describe('a time-range preset rolls with the clock', () => {
+  it('shows live rows in range, keeps the rows a reload returned, and keeps rows that aged out', async () => {
+    const page = await open('/project/p/recent', { scenario: { answers: { get_logs: [entry(2), entry(1)] } } });
+    await page.locator('tr[data-log-id="2"]').waitFor();
+    // A minute later a row stamped then arrives: it is inside [now - 5 min, now].
+    await page.clock.setSystemTime(T0 + 60_000);
+    await batch(page, [entry(3, { timestamp: T0 + 60_000 })]);
+    await page.locator('tr[data-log-id="3"]').waitFor();
+    // Ten minutes on, rows 1 to 3 have aged out but stay; a new row in range shows, one out of range does not.
+    await page.clock.setSystemTime(T0 + 600_000);
+    await batch(page, [entry(4, { timestamp: T0 + 600_000 }), entry(5, { timestamp: T0 })]);
+    await page.locator('tr[data-log-id="4"]').waitFor();
+    expect(await rowIds(page)).toEqual([1, 2, 3, 4]);
+    await shot(page, 'time-range-live-light.png');
+    // A reload returns the rows of the backend's window; the table shows every one of them.
+    await setAnswer(page, 'get_logs', [entry(7, { timestamp: T0 + 700_000 }), entry(6, { timestamp: T0 + 650_000 })]);
+    await page.clock.setSystemTime(T0 + 700_010);
+    await fire(page, 'menu-action', 'refresh-logs');
+    await page.locator('tr[data-log-id="7"]').waitFor();
+    expect(await rowIds(page)).toEqual([6, 7]);
+    await page.close();
+  });
+
+  it('in the dark scheme', async () => {
+    const page = await open('/project/p/recent', {
+      scenario: { answers: { get_logs: [entry(2), entry(1)] } },
+      colorScheme: 'dark',
+    });
+    await page.locator('tr[data-log-id="2"]').waitFor();
+    await page.clock.setSystemTime(T0 + 60_000);
+    await batch(page, [entry(3, { timestamp: T0 + 60_000, level: 'error', message: 'payment failed' })]);
+    await page.locator('tr[data-log-id="3"]').waitFor();
+    await shot(page, 'time-range-live-dark.png');
+    await page.close();
+  });
+});
+
+describe('levels outside the five', () => {
+  it('without a level choice a trace row shows with the info icon; a level choice still applies', async () => {
+    const page = await open('/project/p/all', {
+      scenario: { answers: { get_logs: [entry(2, { level: 'trace' }), entry(1)] } },
+    });
+    await page.locator('tr[data-log-id="2"]').waitFor();
+    expect(await rowIds(page)).toEqual([1, 2]);
+    const icon = (id: number) => page.locator(`tr[data-log-id="${id}"] svg:has(title) path`).getAttribute('d');
+    expect(await icon(2)).toBe(await icon(1));
+    const color = (id: number) =>
+      page.locator(`tr[data-log-id="${id}"] svg:has(title)`).evaluate((e) => getComputedStyle(e).color);
+    expect(await color(2)).toBe(await color(1));
+    await batch(page, [entry(3, { level: 'TRACE' })]);
+    await page.locator('tr[data-log-id="3"]').waitFor();
+    // Switching debug off makes a level choice of the other four: trace rows leave.
+    await fire(page, 'menu-action', 'level-debug');
+    await expect.poll(() => rowIds(page)).toEqual([1]);
+    await page.close();
+  });
+});
