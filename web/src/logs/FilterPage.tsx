@@ -8,7 +8,7 @@ import { effectiveFilterConfig } from '@/lib/query/filterConfig';
 import { useAppState, useInterfaceStoreApi } from '@/lib/store/context';
 import { CenteredText } from './CenteredText';
 import { ColumnMenu } from './ColumnMenu';
-import { defaultColumns, type LogColumn } from './columns';
+import { startColumns, type LogColumn } from './columns';
 import { listItems } from './listItems';
 import { LogTable } from './LogTable';
 import { NewLogsPill } from './NewLogsPill';
@@ -48,7 +48,7 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
   const client = useQueryClient();
   const store = useInterfaceStoreApi();
   const [column, setColumn] = useState<HTMLElement | null>(null);
-  const [columns, setColumns] = useState<LogColumn[]>(() => [...defaultColumns]);
+  const [columns, setColumns] = useState<LogColumn[]>(startColumns);
   // Re-render when this filter's unsaved edit changes: it is part of the rows' key.
   const unsaved = useAppState((s) => s.unsavedFilterChanges[filterId]);
   const isPaused = useAppState((s) => s.isPaused);

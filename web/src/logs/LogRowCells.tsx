@@ -6,7 +6,7 @@ import Chip from '@mui/material/Chip';
 import { memo, type MouseEvent } from 'react';
 import type { LogEntry } from '@/lib/backend/records';
 import type { SelectMode } from '@/lib/store/selection';
-import type { LogColumn } from './columns';
+import { timeCellFont, type LogColumn } from './columns';
 import { LevelIcon } from './LevelIcon';
 import { isExpandable } from './listItems';
 import { timeOfDayText } from './logTime';
@@ -90,8 +90,11 @@ export const LogRowCells = memo(function LogRowCells({ log, columns, selected, e
             );
           case 'time':
             return (
-              // A 12-hour time with its suffix fits the narrow column only a size smaller.
-              <Box component="td" key="time" sx={{ ...mono, ...oneLine, fontSize: 11, px: 0.25 }}>
+              <Box
+                component="td"
+                key="time"
+                sx={{ ...mono, ...oneLine, fontFamily: timeCellFont.family, fontSize: timeCellFont.size }}
+              >
                 {timeOfDayText(log.timestamp)}
               </Box>
             );

@@ -53,10 +53,23 @@ interface OpenWith {
   locale?: string;
 }
 
-async function open(path: string, { scenario = {}, colorScheme = 'light' }: OpenWith = {}): Promise<Page> {
+// Makes `locale` the page's default for dates and times, as if the web view ran in it.
+function runInLocale(locale: string): void {
+  const Original = Intl.DateTimeFormat;
+  const InLocale = function (locales?: string | string[], options?: Intl.DateTimeFormatOptions) {
+    return new Original(locales ?? locale, options);
+  } as unknown as typeof Intl.DateTimeFormat;
+  Object.assign(InLocale, { prototype: Original.prototype, supportedLocalesOf: Original.supportedLocalesOf });
+  Intl.DateTimeFormat = InLocale;
+}
+
+async function open(path: string, { scenario = {}, colorScheme = 'light', locale }: OpenWith = {}): Promise<Page> {
   return pages.open(path, scenario, {
     colorScheme,
-    prepare: (page) => page.clock.install({ time: T0 }),
+    prepare: async (page) => {
+      if (locale) await page.addInitScript(runInLocale, locale);
+      await page.clock.install({ time: T0 });
+    },
   });
 }
 
@@ -120,6 +133,24 @@ describe('levels outside the five', () => {
     // Switching debug off makes a level choice of the other four: trace rows leave.
     await fire(page, 'menu-action', 'level-debug');
     await expect.poll(() => rowIds(page)).toEqual([1]);
+    await page.close();
+  });
+});
+
+describe('the time column', () => {
+  it.each(['en-US', 'de-DE', 'ko-KR', 'ar-EG'])('holds every time of day of %s uncut', async (locale) => {
+    const hours = Array.from({ length: 24 }, (_, h) => entry(24 - h, { timestamp: T0 + (23 - h) * 3_600_000 }));
+    const page = await open('/project/p/all', { scenario: { answers: { get_logs: hours } }, locale });
+    await page.locator('tr[data-log-id="24"]').waitFor();
+    const cut = await page
+      .locator('tr[data-log-id] td:nth-child(3)')
+      .evaluateAll((cells) => cells.filter((c) => c.scrollWidth > c.clientWidth).map((c) => c.textContent));
+    expect(cut).toEqual([]);
+    const expected = await page.evaluate(
+      (t) => new Intl.DateTimeFormat(undefined, { hour: '2-digit', minute: '2-digit', second: '2-digit' }).format(t),
+      T0,
+    );
+    expect(await page.locator('tr[data-log-id="1"] td:nth-child(3)').innerText()).toBe(expected);
     await page.close();
   });
 });
