@@ -154,3 +154,55 @@ describe('the time column', () => {
     await page.close();
   });
 });
+
+describe('the JSON tree', () => {
+  const sql = `SELECT ${Array.from({ length: 40 }, (_, i) => `column_${i}`).join(', ')} FROM orders WHERE id = 7`;
+  const context = { sql, rows: 3, nested: { statement: sql } };
+
+  // Where the key `"sql":` and its value stand, in a tree of the page.
+  const layout = (page: Page, tree: string) =>
+    page.locator(`${tree} [data-key]`, { hasText: '"sql":' }).evaluate((key) => {
+      const value = key.nextElementSibling!;
+      const line = parseFloat(getComputedStyle(key).lineHeight);
+      const k = key.getBoundingClientRect();
+      const v = value.getBoundingClientRect();
+      return {
+        keyLines: Math.round(k.height / line),
+        valueLines: Math.round(v.height / line),
+        after: v.left >= k.right,
+      };
+    });
+
+  it.each(['light', 'dark'] as const)(
+    'keeps keys on one line and wraps long values after them (%s)',
+    async (scheme) => {
+      const page = await open('/project/p/all', {
+        scenario: { answers: { get_logs: [entry(2, { context, tags: { env: 'prod' } }), entry(1)] } },
+        colorScheme: scheme,
+      });
+      await page.setViewportSize({ width: 900, height: 700 });
+      await page.locator('tr[data-log-id="2"] [aria-label="Expand details"]').click();
+      const details = 'tr[data-details-of="2"]';
+      await page.locator(details).getByText('Context').waitFor();
+      const where = await layout(page, details);
+      expect(where.keyLines).toBe(1);
+      expect(where.valueLines).toBeGreaterThan(1);
+      expect(where.after).toBe(true);
+      await shot(page, `expanded-row-${scheme}.png`);
+      await page.close();
+    },
+  );
+
+  it('in the inspector too', async () => {
+    const page = await pages.open('/inspector/2', {
+      label: 'inspector-2',
+      answers: { get_log_by_id: entry(2, { context }) },
+    });
+    await page.setViewportSize({ width: 700, height: 800 });
+    await page.getByRole('list', { name: 'Context' }).waitFor();
+    const where = await layout(page, 'article');
+    expect(where).toEqual({ keyLines: 1, valueLines: expect.any(Number), after: true });
+    expect(where.valueLines).toBeGreaterThan(1);
+    await page.close();
+  });
+});
