@@ -206,3 +206,70 @@ describe('the JSON tree', () => {
     await page.close();
   });
 });
+
+describe('the level toggles', () => {
+  const counts = { info: 12345, debug: 999, warn: 1500, error: 1234567, fatal: 3 };
+  const tagValues = { log_level: Object.entries(counts).map(([value, count]) => ({ value, count })) };
+
+  // For each toggle: whether its badge covers its icon, and the contrast of the badge's text on its ground.
+  const looks = (page: Page) =>
+    page.locator('[role="group"][aria-label="Levels"] button').evaluateAll((buttons) => {
+      const rgba = (c: string) => {
+        const [r = 0, g = 0, b = 0, a = 1] = (c.match(/[\d.]+/g) ?? []).map(Number);
+        return [r, g, b, a] as const;
+      };
+      const luminance = ([r, g, b]: readonly number[]) => {
+        const lin = (v: number) => (v / 255 <= 0.03928 ? v / 255 / 12.92 : ((v / 255 + 0.055) / 1.055) ** 2.4);
+        return 0.2126 * lin(r!) + 0.7152 * lin(g!) + 0.0722 * lin(b!);
+      };
+      // Colours laid over one another up the tree, down to the first opaque one.
+      const ground = (el: Element | null): number[] => {
+        if (!el) return [255, 255, 255];
+        const [r, g, b, a] = rgba(getComputedStyle(el).backgroundColor);
+        if (a >= 1) return [r, g, b];
+        const below = ground(el.parentElement);
+        return [r, g, b].map((v, i) => v * a + below[i]! * (1 - a));
+      };
+      const over = (fg: string, bg: number[]) => {
+        const [r, g, b, a] = rgba(fg);
+        return [r, g, b].map((v, i) => v * a + bg[i]! * (1 - a));
+      };
+      return buttons.map((button) => {
+        const icon = button.querySelector('svg')!.getBoundingClientRect();
+        const badge = button.querySelector('[data-badge], .MuiBadge-badge:not(.MuiBadge-invisible)');
+        if (!badge) return { level: button.dataset.level, covered: false, contrast: null };
+        const b = badge.getBoundingClientRect();
+        const overlapX = Math.min(icon.right, b.right) - Math.max(icon.left, b.left);
+        const overlapY = Math.min(icon.bottom, b.bottom) - Math.max(icon.top, b.top);
+        const bg = ground(badge);
+        const [l1, l2] = [luminance(over(getComputedStyle(badge).color, bg)), luminance(bg)];
+        const contrast = (Math.max(l1, l2) + 0.05) / (Math.min(l1, l2) + 0.05);
+        return {
+          level: button.dataset.level,
+          covered: overlapX > 1 && overlapY > 1,
+          contrast: Math.round(contrast * 10) / 10,
+          text: badge.textContent,
+        };
+      });
+    });
+
+  it.each(['light', 'dark'] as const)('badges sit beside their icons, readable (%s)', async (scheme) => {
+    const page = await open('/project/p/all', {
+      scenario: { answers: { get_logs: [entry(1)], get_tag_values: tagValues } },
+      colorScheme: scheme,
+    });
+    await page.getByText('12.3k').waitFor();
+    // Two toggles off, to see both looks.
+    await fire(page, 'menu-action', 'level-debug');
+    await fire(page, 'menu-action', 'level-fatal');
+    await expect
+      .poll(async () => (await looks(page)).map((l) => l.text))
+      .toEqual(['12.3k', '999', '1.5k', '1.2M', '3']);
+    for (const look of await looks(page)) {
+      expect(look.covered, look.level).toBe(false);
+      expect(look.contrast, look.level).toBeGreaterThanOrEqual(3);
+    }
+    await shot(page, `filter-bar-${scheme}.png`);
+    await page.close();
+  });
+});
