@@ -123,7 +123,7 @@ export const LogRowCells = memo(function LogRowCells({ log, columns, selected, e
             );
           case 'tags':
             return (
-              <Box component="td" key="tags" sx={{ overflow: 'hidden', whiteSpace: 'nowrap' }}>
+              <Box component="td" key="tags" sx={{ overflow: 'hidden' }}>
                 <TagChips tags={log.tags} />
               </Box>
             );
@@ -141,17 +141,24 @@ export const LogRowCells = memo(function LogRowCells({ log, columns, selected, e
   );
 });
 
+// On one line; chips that do not fit give up the end of their text, never their edge, so "+n" stays in view.
 function TagChips({ tags }: { tags: LogEntry['tags'] }) {
   const entries = Object.entries(tags ?? {});
   if (entries.length === 0) return null;
   return (
-    <>
+    <Box sx={{ display: 'flex', gap: 0.5, minWidth: 0 }}>
       {entries.slice(0, 2).map(([key, value]) => (
-        <Chip key={key} size="small" variant="outlined" label={tagChipText(key, value)} sx={{ mr: 0.5, height: 20 }} />
+        <Chip
+          key={key}
+          size="small"
+          variant="outlined"
+          label={tagChipText(key, value)}
+          sx={{ height: 20, minWidth: 0, flexShrink: 1 }}
+        />
       ))}
       {entries.length > 2 && (
-        <Chip size="small" variant="outlined" label={`+${entries.length - 2}`} sx={{ height: 20 }} />
+        <Chip size="small" variant="outlined" label={`+${entries.length - 2}`} sx={{ height: 20, flexShrink: 0 }} />
       )}
-    </>
+    </Box>
   );
 }

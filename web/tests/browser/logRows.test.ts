@@ -273,3 +273,44 @@ describe('the level toggles', () => {
     await page.close();
   });
 });
+
+describe('optional columns', () => {
+  it('show their header texts and whole tag chips, "+n" in view; the chooser names every column', async () => {
+    const tags = { env: 'production', region: 'eu-west-1', plan: 'enterprise' };
+    const page = await open('/project/p/all', {
+      scenario: { answers: { get_logs: [entry(2, { tags, userId: 'user-4711' }), entry(1)] } },
+    });
+    await page.locator('tr[data-log-id="2"]').waitFor();
+    await page.getByRole('button', { name: 'Columns' }).click();
+    for (const name of ['Bucket', 'Tags', 'User']) await page.getByRole('checkbox', { name }).click();
+    await page.getByText('8 visible').waitFor();
+    // The select column's label is empty, as its header is: its checkbox is named.
+    const entries = await page.getByRole('list', { name: 'Columns' }).locator('li').allInnerTexts();
+    expect(entries.map((e) => e.trim())).toEqual(['', 'Expand', 'Time', 'Level', 'Bucket', 'Message', 'Tags', 'User']);
+    await page.keyboard.press('Escape');
+    await expect.poll(() => page.getByRole('list', { name: 'Columns' }).count()).toBe(0);
+    const headers = await page
+      .locator('thead th')
+      .evaluateAll((ths) =>
+        ths.map((th) => ({ text: (th as HTMLElement).innerText, cut: th.scrollWidth > th.clientWidth })),
+      );
+    expect(headers.filter((h) => h.text !== '')).toEqual(
+      ['Time', 'Bucket', 'Message', 'Tags', 'User'].map((text) => ({ text, cut: false })),
+    );
+    const chips = await page.locator('tr[data-log-id="2"] .MuiChip-root').evaluateAll((els) =>
+      els.map((chip) => {
+        const cell = chip.closest('td')!.getBoundingClientRect();
+        const c = chip.getBoundingClientRect();
+        return { text: chip.textContent, whole: c.left >= cell.left && c.right <= cell.right && c.width > 0 };
+      }),
+    );
+    expect(chips).toEqual([
+      { text: 'env: production', whole: true },
+      { text: 'region: eu-west-1', whole: true },
+      { text: '+1', whole: true },
+    ]);
+    expect(await page.locator('tr[data-log-id="2"]').innerText()).toContain('user-4711');
+    await shot(page, 'columns-light.png');
+    await page.close();
+  });
+});
