@@ -76,6 +76,8 @@ async function open(path: string, { scenario = {}, colorScheme = 'light', locale
 const rowIds = (page: Page) =>
   page.locator('tr[data-log-id]').evaluateAll((els) => els.map((e) => Number(e.getAttribute('data-log-id'))));
 const batch = (page: Page, logs: unknown[]) => fire(page, 'brevane-log-batch', { projectId: 'p', logs });
+// Waits for a row, failing within a few seconds rather than at the test's time limit.
+const shows = (page: Page, id: number) => page.locator(`tr[data-log-id="${id}"]`).waitFor({ timeout: 5000 });
 const setAnswer = (page: Page, name: string, value: unknown) =>
   page.evaluate(([n, v]) => (window.__fake.answers[n as string] = v), [name, value] as const);
 
@@ -86,18 +88,18 @@ describe('a time-range preset rolls with the clock', () => {
     // A minute later a row stamped then arrives: it is inside [now - 5 min, now].
     await page.clock.setSystemTime(T0 + 60_000);
     await batch(page, [entry(3, { timestamp: T0 + 60_000 })]);
-    await page.locator('tr[data-log-id="3"]').waitFor();
+    await shows(page, 3);
     // Ten minutes on, rows 1 to 3 have aged out but stay; a new row in range shows, one out of range does not.
     await page.clock.setSystemTime(T0 + 600_000);
     await batch(page, [entry(4, { timestamp: T0 + 600_000 }), entry(5, { timestamp: T0 })]);
-    await page.locator('tr[data-log-id="4"]').waitFor();
+    await shows(page, 4);
     expect(await rowIds(page)).toEqual([1, 2, 3, 4]);
     await shot(page, 'time-range-live-light.png');
     // A reload returns the rows of the backend's window; the table shows every one of them.
     await setAnswer(page, 'get_logs', [entry(7, { timestamp: T0 + 700_000 }), entry(6, { timestamp: T0 + 650_000 })]);
     await page.clock.setSystemTime(T0 + 700_010);
     await fire(page, 'menu-action', 'refresh-logs');
-    await page.locator('tr[data-log-id="7"]').waitFor();
+    await shows(page, 7);
     expect(await rowIds(page)).toEqual([6, 7]);
     await page.close();
   });
@@ -110,7 +112,7 @@ describe('a time-range preset rolls with the clock', () => {
     await page.locator('tr[data-log-id="2"]').waitFor();
     await page.clock.setSystemTime(T0 + 60_000);
     await batch(page, [entry(3, { timestamp: T0 + 60_000, level: 'error', message: 'payment failed' })]);
-    await page.locator('tr[data-log-id="3"]').waitFor();
+    await shows(page, 3);
     await shot(page, 'time-range-live-dark.png');
     await page.close();
   });
@@ -121,7 +123,8 @@ describe('levels outside the five', () => {
     const page = await open('/project/p/all', {
       scenario: { answers: { get_logs: [entry(2, { level: 'trace' }), entry(1)] } },
     });
-    await page.locator('tr[data-log-id="2"]').waitFor();
+    await page.locator('tr[data-log-id="1"]').waitFor();
+    await shows(page, 2);
     expect(await rowIds(page)).toEqual([1, 2]);
     const icon = (id: number) => page.locator(`tr[data-log-id="${id}"] svg:has(title) path`).getAttribute('d');
     expect(await icon(2)).toBe(await icon(1));
@@ -129,7 +132,7 @@ describe('levels outside the five', () => {
       page.locator(`tr[data-log-id="${id}"] svg:has(title)`).evaluate((e) => getComputedStyle(e).color);
     expect(await color(2)).toBe(await color(1));
     await batch(page, [entry(3, { level: 'TRACE' })]);
-    await page.locator('tr[data-log-id="3"]').waitFor();
+    await shows(page, 3);
     // Switching debug off makes a level choice of the other four: trace rows leave.
     await fire(page, 'menu-action', 'level-debug');
     await expect.poll(() => rowIds(page)).toEqual([1]);
@@ -161,7 +164,7 @@ describe('the JSON tree', () => {
 
   // Where the key `"sql":` and its value stand, in a tree of the page.
   const layout = (page: Page, tree: string) =>
-    page.locator(`${tree} [data-key]`, { hasText: '"sql":' }).evaluate((key) => {
+    page.locator(`${tree} li span`, { hasText: /^"sql":$/ }).evaluate((key) => {
       const value = key.nextElementSibling!;
       const line = parseFloat(getComputedStyle(key).lineHeight);
       const k = key.getBoundingClientRect();
