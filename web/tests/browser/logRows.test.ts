@@ -317,3 +317,32 @@ describe('optional columns', () => {
     await page.close();
   });
 });
+
+describe('counts beside the project overview', () => {
+  it('the status bar follows batches of the project last shown; the overview total follows its tags', async () => {
+    const page = await open('/project/p/all', {
+      scenario: { logs: { p: 5 }, answers: { get_bucket_log_counts: { 'p:api': 5 } } },
+    });
+    const status = () => page.getByLabel('Log count').textContent();
+    await expect.poll(status).toBe('5 logs');
+    await page.getByRole('navigation').getByText('Shop', { exact: true }).click();
+    await page.getByRole('heading', { name: 'Shop' }).waitFor();
+    await page.evaluate(() => (window.__fake.logs.p = 7));
+    await batch(page, [entry(6), entry(7)]);
+    await expect.poll(status).toBe('7 logs');
+    // The overview's total is the sum of the bucket counts, which new tag values refresh, not batches.
+    const total = () => page.locator('[data-stat="Total Logs"]').innerText();
+    expect(await total()).toContain('5');
+    await setAnswer(page, 'get_bucket_log_counts', { 'p:api': 7 });
+    await fire(page, 'brevane-tags-updated', 'p');
+    await expect.poll(total).toContain('7');
+    await page.close();
+  });
+
+  it('a window that opens on the overview has no selected project: its status bar counts 0', async () => {
+    const page = await open('/project/p', { scenario: { logs: { p: 5 } } });
+    await page.getByRole('heading', { name: 'Shop' }).waitFor();
+    expect(await page.getByLabel('Log count').textContent()).toBe('0 logs');
+    await page.close();
+  });
+});
