@@ -19,6 +19,14 @@ export const defaultColumns: readonly LogColumn[] = [
   { id: 'user', label: 'User', visible: false, width: 100 },
 ];
 
+// Below this the message column would be squeezed to nothing and the columns after it pushed out of view.
+const messageMinWidth = 160;
+
+/** The table's least width: the fixed columns, and room for the message when it is shown. */
+export function tableMinWidth(columns: readonly LogColumn[]): number {
+  return columns.reduce((sum, c) => sum + (c.width ?? (c.id === 'message' ? messageMinWidth : 0)), 0);
+}
+
 /** The font of the time cells; the column is sized from their text in it. */
 export const timeCellFont = { family: 'monospace', size: 12 } as const;
 // The table gives each cell 4 px on either side; 2 px more keep a rounding of the text's width from cutting it.

@@ -314,6 +314,18 @@ describe('optional columns', () => {
     ]);
     expect(await page.locator('tr[data-log-id="2"]').innerText()).toContain('user-4711');
     await shot(page, 'columns-light.png');
+    // At the window's smallest size the message keeps room and the table scrolls sideways to its last
+    // column; the message column used to shrink to nothing, its header over the next one, and User's
+    // header stood past the edge.
+    await page.setViewportSize({ width: 800, height: 600 });
+    const header = (text: string) =>
+      page.locator('thead th', { hasText: text }).evaluate((th) => th.getBoundingClientRect().width);
+    await expect.poll(() => header('Message')).toBeGreaterThanOrEqual(160);
+    const scroller = page.getByTestId('log-scroller');
+    await scroller.evaluate((e) => (e.scrollLeft = e.scrollWidth));
+    const user = await page.locator('thead th', { hasText: 'User' }).boundingBox();
+    expect((user?.x ?? 0) + (user?.width ?? 0)).toBeLessThanOrEqual(800);
+    await shot(page, 'columns-narrow.png');
     await page.close();
   });
 });
