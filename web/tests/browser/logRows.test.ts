@@ -239,6 +239,7 @@ describe('the level toggles', () => {
       };
       return buttons.map((button) => {
         const icon = button.querySelector('svg')!.getBoundingClientRect();
+        // The component kit's badge is how the counts were drawn before they stood beside the icons.
         const badge = button.querySelector('[data-badge], .MuiBadge-badge:not(.MuiBadge-invisible)');
         if (!badge) return { level: button.dataset.level, covered: false, contrast: null };
         const b = badge.getBoundingClientRect();
