@@ -332,7 +332,7 @@ describe('optional columns', () => {
 });
 
 describe('counts beside the project overview', () => {
-  it('the status bar follows batches of the project last shown; the overview total follows its tags', async () => {
+  it('the status bar and the overview total follow batches of the project', async () => {
     const page = await open('/project/p/all', {
       scenario: { logs: { p: 5 }, answers: { get_bucket_log_counts: { 'p:api': 5 } } },
     });
@@ -340,15 +340,17 @@ describe('counts beside the project overview', () => {
     await expect.poll(status).toBe('5 logs');
     await page.getByRole('navigation').getByText('Shop', { exact: true }).click();
     await page.getByRole('heading', { name: 'Shop' }).waitFor();
-    await page.evaluate(() => (window.__fake.logs.p = 7));
-    await batch(page, [entry(6), entry(7)]);
-    await expect.poll(status).toBe('7 logs');
-    // The overview's total is the sum of the bucket counts, which new tag values refresh, not batches.
     const total = () => page.locator('[data-stat="Total Logs"]').innerText();
     expect(await total()).toContain('5');
+    // The total used to wait for new tag values while batches raised the status bar's count past it.
+    await page.evaluate(() => (window.__fake.logs.p = 7));
     await setAnswer(page, 'get_bucket_log_counts', { 'p:api': 7 });
-    await fire(page, 'brevane-tags-updated', 'p');
+    await batch(page, [entry(6), entry(7)]);
+    await expect.poll(status).toBe('7 logs');
     await expect.poll(total).toContain('7');
+    await setAnswer(page, 'get_bucket_log_counts', { 'p:api': 9 });
+    await fire(page, 'brevane-tags-updated', 'p');
+    await expect.poll(total).toContain('9');
     await page.close();
   });
 
