@@ -87,8 +87,11 @@ brevane_layer(db FOLDERS src/db LAYERS models LIBRARIES brevane_sqlite)
 brevane_layer(queries FOLDERS src/queries LAYERS db)
 brevane_layer(services FOLDERS src/services LAYERS queries runtime shell_api)
 brevane_layer(controllers FOLDERS src/controllers src/batcher LAYERS services shell_api)
-brevane_layer(updater FOLDERS src/updater LAYERS config LIBRARIES CURL::libcurl OpenSSL::Crypto)
+brevane_layer(updater FOLDERS src/updater LAYERS config runtime LIBRARIES CURL::libcurl OpenSSL::Crypto)
 brevane_layer(shell FOLDERS src/shell EXTRA "${BREVANE_ASSET_SOURCE}" LAYERS shell_api models updater
               LIBRARIES PkgConfig::GTK PkgConfig::WEBKIT PkgConfig::APPINDICATOR PkgConfig::BROTLI)
 brevane_layer(app FOLDERS src/lib src/menu FILES src/lib.cpp LAYERS controllers shell)
+brevane_without_null_dereference_warning(src/controllers/http/listener.cpp src/controllers/http/reply.cpp
+                                         src/controllers/http/server.cpp src/controllers/http/session.cpp
+                                         src/batcher/batcher.cpp)
 brevane_check_layer_coverage()

@@ -13,7 +13,8 @@ elseif(NOT EXISTS "${_web_dir}/node_modules")
 else()
   file(GLOB_RECURSE _web_inputs CONFIGURE_DEPENDS "${_web_dir}/src/*" "${_web_dir}/public/*")
   list(APPEND _web_inputs "${_web_dir}/index.html" "${_web_dir}/package.json" "${_web_dir}/package-lock.json"
-       "${_web_dir}/tsconfig.json" "${_web_dir}/vite.config.ts")
+       "${_web_dir}/tsconfig.json" "${_web_dir}/vite.config.ts"
+       "${_web_dir}/appConfig.ts" "${CMAKE_SOURCE_DIR}/config/app_config.hpp")
   set(BREVANE_WEB_STAMP "${CMAKE_BINARY_DIR}/web-dist.stamp")
   add_custom_command(
     OUTPUT "${BREVANE_WEB_STAMP}"

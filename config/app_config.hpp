@@ -12,7 +12,9 @@ inline constexpr std::string_view kIdentifier = "com.brevane.desktop";
 // Every outside address the program names, kept here so that a deployment changes them in one place.
 inline constexpr std::string_view kRepositoryUrl = "https://github.com/brevane-app/brevane";
 inline constexpr std::string_view kCodeHostingApiOrigin = "https://api.github.com";
-inline constexpr std::string_view kDocumentationSite = "https://brevane-app.github.io/brevane";
+// The documentation site, which the page links to (About, the welcome page, Help > Documentation); the web
+// build takes it from this line (web/appConfig.ts), so it is written once, on one line.
+inline constexpr std::string_view kDocumentationSite = "https://brevane.dev";
 inline constexpr std::string_view kUpdaterEndpoint =
     "https://github.com/brevane-app/brevane/releases/latest/download/latest.json";
 // minisign public key file (comment line, key line), base64-encoded; a deployment puts its own key here.

@@ -14,22 +14,14 @@ fi
 
 # shellcheck source=tests/e2e/lib.sh
 source tests/e2e/lib.sh
-e2e_workdir
+e2e_begin
 e2e_port_lock
-
-# The fake tool records its arguments (one a line) and what it read on standard input.
-e2e_fake_tool claude <<EOF
-#!/bin/sh
-printf '%s\n' "\$@" >"$work/claude.args"
-cat >"$work/claude.stdin"
-echo "registered"
-EOF
 
 # 1. Without any per-user data directory the program stops with the database line and code 1. (A relative
 # XDG_DATA_HOME does not count as one; the web view, created first, keeps its data under $work.)
 E2E_STDERR_FILES+=("$work/nodata.stderr")
 set +e
-(cd "$work" && env -u HOME XDG_DATA_HOME=relative PATH="$work/bin:$PATH" XDG_RUNTIME_DIR="$work/run" \
+(cd "$work" && env -u HOME -u BREVANE_TEST_HOOK XDG_DATA_HOME=relative PATH="$work/bin:$PATH" XDG_RUNTIME_DIR="$work/run" \
   XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config" \
   timeout 30 "$binary" >"$work/nodata.stdout" 2>"$work/nodata.stderr" </dev/null)
 code=$?

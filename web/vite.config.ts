@@ -1,11 +1,13 @@
 import { basename, resolve } from 'node:path';
 import react from '@vitejs/plugin-react';
 import { defineConfig } from 'vite';
+import { appConfigDefines } from './appConfig';
 
 // The output becomes the program's compiled-in asset table: plain files with content hashes, nothing inlined,
 // no inline script (every page runs under a strict content security policy).
 export default defineConfig({
   plugins: [react()],
+  define: appConfigDefines(),
   resolve: { alias: { '@': resolve(import.meta.dirname, 'src') } },
   base: '/',
   build: {

@@ -21,7 +21,6 @@ namespace {
 constexpr std::string_view kRuntimeFailed = "Failed to create the set-up runtime: ";
 constexpr std::string_view kDatabaseFailed = "Failed to initialize database: ";
 constexpr std::string_view kSpawnFailed = "failed to spawn thread: ";
-constexpr std::string_view kSetupFailed = "Failed to setup app: ";
 
 Error fatal(std::string_view prefix, const Error& cause) {
   return make_error(cause.kind, std::string(prefix) + cause.text);
@@ -81,8 +80,8 @@ Status setup_app(shell::Desktop& desktop, const SetupParts& parts) {
   if (auto started = parts.start_registration_thread(); !started.ok())
     return fatal(kSpawnFailed, started.error());
 
-  if (auto built = menu::build_app_menu(desktop); !built.ok()) return fatal(kSetupFailed, built.error());
-  if (auto built = menu::build_tray(desktop); !built.ok()) return fatal(kSetupFailed, built.error());
+  if (auto built = menu::build_app_menu(desktop); !built.ok()) return fatal(shell::kSetupFailed, built.error());
+  if (auto built = menu::build_tray(desktop); !built.ok()) return fatal(shell::kSetupFailed, built.error());
   return {};
 }
 

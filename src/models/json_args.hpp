@@ -14,6 +14,11 @@
 
 namespace brevane::models {
 
+// Arguments deeper than this are refused, for commands and shell operations alike, as the page's JSON
+// reader does, so that no recursive walk over them (writing them out again, comparing) can run out of stack
+// on a worker thread or the main thread.
+inline constexpr int kMaxArgsDepth = 128;
+
 // Reads the named arguments of one call (a command, a shell operation) from its JSON object, each by its
 // type with the readers of json_read. Keys nobody asks for are ignored; the optional readers take null
 // for absent. How a failure is worded belongs to the caller: a subclass says it.

@@ -10,6 +10,9 @@
 
 namespace brevane::shell {
 
+// The start of the line a failed set-up ends the process with, before the failure's text.
+inline constexpr std::string_view kSetupFailed = "Failed to setup app: ";
+
 enum class WindowEvent { close_requested, destroyed, focused, moved, resized, other };
 
 // The answer to one command call from a page: JSON text on success, the error text otherwise.

@@ -1,6 +1,12 @@
 #include "shell/desktop_base.hpp"
 
+#include <fmt/format.h>
+
 namespace brevane::shell {
+
+Error window_not_found(std::string_view label) {
+  return make_error(ErrorKind::not_found, fmt::format("window not found: {}", label));
+}
 
 Status DesktopBase::emit(std::string_view event, std::string payload_json) {
   return emit_to("*", event, std::move(payload_json));

@@ -14,6 +14,9 @@
 
 namespace brevane::shell {
 
+// What a call naming a window that does not exist (any more) fails with, in every shell.
+[[nodiscard]] Error window_not_found(std::string_view label);
+
 // What every desktop shell does the same way: it keeps the menu and window-event handlers in
 // registration order and calls them, lets a handler keep a window open while its close request is
 // handled, remembers the save paths granted to windows, emits to every window as to "*", and turns

@@ -7,31 +7,19 @@
 
 #include <gtk/gtk.h>
 
+#include "models/shell_args.hpp"
+
 namespace brevane::shell {
 
-struct FileFilter {
-  std::string name;
-  std::vector<std::string> extensions;  // without the dot
-};
-
-struct SaveDialogOptions {
-  std::string title;
-  std::string default_path;  // a file name, or a path whose folder the dialog opens in
-  std::vector<FileFilter> filters;
-};
+using models::FileFilter;
+using models::SaveDialogOptions;
 
 // The native save dialog, modal to `parent`, asking before it overwrites; `done` gets the chosen path,
 // or nothing when the user cancels.
 void show_save_dialog(GtkWindow* parent, const SaveDialogOptions& options,
                       std::function<void(std::optional<std::string>)> done);
 
-struct ConfirmDialogOptions {
-  std::string message;
-  std::string title;
-  std::string ok_label = "OK";
-  std::string cancel_label = "Cancel";
-  enum class Kind { info, warning, error } kind = Kind::info;
-};
+using models::ConfirmDialogOptions;
 
 // A modal question with two buttons; `done` gets whether the user said yes. The message is shown as
 // plain text, never used as a format.

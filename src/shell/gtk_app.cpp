@@ -30,6 +30,11 @@ WindowOptions main_window_options(const config::WindowConfig& w) {
   return o;
 }
 
+// One line on standard error; the caller ends the process.
+void report_setup_failure(std::string_view reason) {
+  std::cerr << kSetupFailed << reason << '\n';
+}
+
 void on_activate(GApplication* app, gpointer data) {
   auto& run = *static_cast<Run*>(data);
   if (run.shell != nullptr) return;
@@ -38,11 +43,11 @@ void on_activate(GApplication* app, gpointer data) {
   // Only Desktop::exit ends the loop, not the last window going away.
   g_application_hold(app);
   if (auto created = run.shell->create_window(main_window_options(run.config->main_window)); !created.ok()) {
-    std::cerr << "Failed to setup app: " << created.error().text << '\n';
+    report_setup_failure(created.error().text);
     end_process(1);
   }
   if (auto status = run.setup(*run.shell); !status.ok()) {
-    std::cerr << "Failed to setup app: " << status.error().text << '\n';
+    report_setup_failure(status.error().text);
     end_process(1);
   }
 #ifdef BREVANE_TEST_BUILD
@@ -54,7 +59,7 @@ void on_activate(GApplication* app, gpointer data) {
 
 int run_gtk(const AppConfig& config, std::function<Status(Desktop&)> setup) {
   if (config.assets == nullptr) {
-    std::cerr << "Failed to setup app: no asset table\n";
+    report_setup_failure("no asset table");
     return 1;
   }
   Run run{&config, std::move(setup)};

@@ -18,10 +18,6 @@
 namespace brevane::shell {
 namespace {
 
-Error no_window(std::string_view label) {
-  return make_error(ErrorKind::not_found, fmt::format("window not found: {}", label));
-}
-
 // One persistent web context for every window, so that local storage is shared between them.
 GOwned<WebKitWebContext> persistent_context() {
   const std::string data = std::string(g_get_user_data_dir()) + "/brevane/webview";
@@ -120,7 +116,7 @@ bool GtkShell::has_window(std::string_view label) const {
 
 Status GtkShell::window_action(std::string_view label, WindowAction action) {
   ShellWindow* w = find(label);
-  if (w == nullptr) return no_window(label);
+  if (w == nullptr) return window_not_found(label);
   run_window_action(w->window(), action);
   return {};
 }
@@ -167,7 +163,7 @@ bool GtkShell::tray_visible() const {
 
 Status GtkShell::popup_menu(std::string_view label, const Menu& menu, double x, double y) {
   ShellWindow* w = find(label);
-  if (w == nullptr) return no_window(label);
+  if (w == nullptr) return window_not_found(label);
   auto actions = std::make_shared<MenuActions>();
   const std::string window_label(label);
   actions->item = [this, window_label](const std::string& id) {

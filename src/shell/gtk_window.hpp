@@ -5,24 +5,14 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include "models/shell_args.hpp"
 #include "shell/g_owned.hpp"
 
 namespace brevane::shell {
 
 class GtkShell;
 
-// How a window is made; the page's requests and the configured `main` window both end up here.
-struct WindowOptions {
-  std::string label;
-  std::string path = "/";  // page path on our origin, query included
-  std::string title;
-  int width = 800;
-  int height = 600;
-  int min_width = 0;
-  int min_height = 0;
-  bool decorations = true;
-  bool page_draws_title_bar = false;  // empty GTK title bar: resize edges stay, the page draws the rest
-};
+using models::WindowOptions;
 
 // One window of the application: its GTK window and its web view, with the last button press kept as
 // the trigger for popup menus and window drags asked for by the page.

@@ -1,11 +1,7 @@
 #include "updater/installer.hpp"
 
 #include <elf.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -13,6 +9,7 @@
 
 #include "utils/gzip.hpp"
 #include "utils/os_error.hpp"
+#include "utils/replace_file.hpp"
 
 namespace brevane::updater {
 namespace {
@@ -36,61 +33,11 @@ constexpr unsigned char kData = ELFDATA2LSB;
 constexpr unsigned char kData = ELFDATA2MSB;
 #endif
 
-// A file descriptor, closed when dropped.
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  [[nodiscard]] int get() const { return fd_; }
-  // Closes now, reporting a failure that some file systems only show here.
-  Status close() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0 && errno != EINTR) return utils::os_error(errno);
-    return {};
-  }
-
- private:
-  int fd_;
-};
-
-// The new file until it has been renamed over the target: removed when anything fails before.
-class PendingFile {
- public:
-  explicit PendingFile(std::string path) : path_(std::move(path)) {}
-  ~PendingFile() {
-    if (!path_.empty()) ::unlink(path_.c_str());
-  }
-  PendingFile(const PendingFile&) = delete;
-  PendingFile& operator=(const PendingFile&) = delete;
-  [[nodiscard]] const std::string& path() const { return path_; }
-  void keep() { path_.clear(); }
-
- private:
-  std::string path_;
-};
-
-Status write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return utils::os_error(errno);
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
-}
-
-Error not_writable(const std::filesystem::path& folder, int err) {
+Error not_writable(const std::string& folder, int err) {
   return make_error(ErrorKind::io,
                     fmt::format("cannot write to {}: {}; install the update as a user who may change the "
                                 "program there, or replace the program by hand",
-                                folder.string(), utils::os_error_text(err)));
+                                folder, utils::os_error_text(err)));
 }
 
 }  // namespace
@@ -117,30 +64,10 @@ Status install_executable(const std::filesystem::path& target, std::string_view 
   if (!is_elf_executable(unpacked.data))
     return make_error(ErrorKind::invalid, "the update is not an executable program for this machine");
 
-  const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-  std::string pattern = (folder / ("." + target.filename().string() + ".update-XXXXXX")).string();
-  int raw = ::mkostemp(pattern.data(), O_CLOEXEC);
-  if (raw < 0) {
-    const int err = errno;
-    if (err == EACCES || err == EPERM || err == EROFS) return not_writable(folder, err);
-    return utils::os_error(err);
-  }
-  Fd fd(raw);
-  PendingFile pending(pattern);
-  BREVANE_TRY(write_all(fd.get(), unpacked.data));
-  if (::fchmod(fd.get(), 0755) != 0) return utils::os_error(errno);
-  if (::fsync(fd.get()) != 0) return utils::os_error(errno);
-  BREVANE_TRY(fd.close());
-  if (::rename(pending.path().c_str(), target.c_str()) != 0) {
-    const int err = errno;
-    if (err == EACCES || err == EPERM || err == EROFS) return not_writable(folder, err);
-    return utils::os_error(err);
-  }
-  pending.keep();
-  // The rename itself reaches the disk with the folder's own sync.
-  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
-  return {};
+  utils::ReplaceOptions options;
+  options.mode = 0755;
+  options.refused = not_writable;
+  return utils::replace_file(target.string(), unpacked.data, options);
 }
 
 }  // namespace brevane::updater

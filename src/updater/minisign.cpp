@@ -1,5 +1,6 @@
 #include "updater/minisign.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -12,8 +13,12 @@
 namespace brevane::updater {
 namespace {
 
+using L = MinisignLayout;
+
 constexpr std::string_view kUntrusted = "untrusted comment: ";
 constexpr std::string_view kTrusted = "trusted comment: ";
+constexpr std::string_view kVersionWord = "version:";
+constexpr std::string_view kPlatformWord = "platform:";
 
 Error bad(std::string text) {
   return make_error(ErrorKind::invalid, std::move(text));
@@ -68,7 +73,7 @@ std::optional<std::string> blake2b512(std::string_view data) {
   return std::string(reinterpret_cast<const char*>(digest), size);
 }
 
-std::string hex_id(const std::array<std::uint8_t, 8>& id) {
+std::string hex_id(const std::array<std::uint8_t, MinisignLayout::key_id>& id) {
   // minisign prints the id as a little-endian number.
   std::string out;
   for (auto it = id.rbegin(); it != id.rend(); ++it)
@@ -90,11 +95,11 @@ Result<PublicKey> read_public_key(std::string_view text) {
   else
     return bad("the public key is not a minisign public key");
   auto raw = base64_decode(key_line);
-  if (!raw || raw->size() != 42 || raw->substr(0, 2) != "Ed")
+  if (!raw || raw->size() != L::key_line || raw->substr(0, L::algorithm) != "Ed")
     return bad("the public key is not an Ed25519 minisign key");
   PublicKey key;
-  std::copy(raw->begin() + 2, raw->begin() + 10, key.key_id.begin());
-  std::copy(raw->begin() + 10, raw->end(), key.key.begin());
+  std::copy_n(raw->begin() + L::key_id_at, L::key_id, key.key_id.begin());
+  std::copy_n(raw->begin() + L::payload_at, L::public_key, key.key.begin());
   return key;
 }
 
@@ -105,15 +110,15 @@ Result<std::string> verify_signature(const PublicKey& key, std::string_view sign
   if (ls.size() < 4 || !ls[0].starts_with(kUntrusted) || !ls[2].starts_with(kTrusted))
     return bad("the signature is not a minisign signature");
   auto sig = base64_decode(ls[1]);
-  if (!sig || sig->size() != 74) return bad("the signature is not a minisign signature");
-  const std::string_view algorithm = std::string_view(*sig).substr(0, 2);
+  if (!sig || sig->size() != L::signature_line) return bad("the signature is not a minisign signature");
+  const std::string_view algorithm = std::string_view(*sig).substr(0, L::algorithm);
   if (algorithm != "Ed" && algorithm != "ED") return bad("the signature uses an unknown algorithm");
-  std::array<std::uint8_t, 8> key_id{};
-  std::copy(sig->begin() + 2, sig->begin() + 10, key_id.begin());
+  std::array<std::uint8_t, L::key_id> key_id{};
+  std::copy_n(sig->begin() + L::key_id_at, L::key_id, key_id.begin());
   if (key_id != key.key_id)
     return bad(fmt::format("the signature was made with key {}, not with the trusted key {}", hex_id(key_id),
                            hex_id(key.key_id)));
-  const std::string_view signature = std::string_view(*sig).substr(10);
+  const std::string_view signature = std::string_view(*sig).substr(L::payload_at);
 
   std::optional<std::string> hashed;
   if (algorithm == "ED") {
@@ -125,7 +130,7 @@ Result<std::string> verify_signature(const PublicKey& key, std::string_view sign
 
   const std::string_view comment = ls[2].substr(kTrusted.size());
   auto global = base64_decode(ls[3]);
-  if (!global || global->size() != 64) return bad("the signature's global signature is malformed");
+  if (!global || global->size() != L::signature) return bad("the signature's global signature is malformed");
   std::string signed_comment(signature);
   signed_comment += comment;
   if (!ed25519_verify(key, *global, signed_comment)) return bad("the signature's trusted comment was altered");
@@ -143,13 +148,13 @@ bool trusted_comment_names(std::string_view comment, std::string_view version, s
     comment.remove_prefix(start);
     auto word = comment.substr(0, comment.find_first_of(" \t"));
     comment.remove_prefix(word.size());
-    if (word.starts_with("version:")) {
+    if (word.starts_with(kVersionWord)) {
       ++versions;
-      mismatch = mismatch || word.substr(8) != version;
+      mismatch = mismatch || word.substr(kVersionWord.size()) != version;
     }
-    if (word.starts_with("platform:")) {
+    if (word.starts_with(kPlatformWord)) {
       ++platforms;
-      mismatch = mismatch || word.substr(9) != platform;
+      mismatch = mismatch || word.substr(kPlatformWord.size()) != platform;
     }
   }
   return versions == 1 && platforms == 1 && !mismatch;

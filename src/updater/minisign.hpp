@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,10 +10,23 @@
 
 namespace brevane::updater {
 
-// A minisign Ed25519 public key: its 8-byte key id and the 32-byte key.
+// How minisign lays out the decoded key line and signature line: the algorithm's two letters, the key id,
+// then the Ed25519 public key or signature. The global signature line holds a signature alone.
+struct MinisignLayout {
+  static constexpr std::size_t algorithm = 2;
+  static constexpr std::size_t key_id = 8;
+  static constexpr std::size_t public_key = 32;
+  static constexpr std::size_t signature = 64;
+  static constexpr std::size_t key_id_at = algorithm;
+  static constexpr std::size_t payload_at = algorithm + key_id;
+  static constexpr std::size_t key_line = payload_at + public_key;
+  static constexpr std::size_t signature_line = payload_at + signature;
+};
+
+// A minisign Ed25519 public key: its key id and the key.
 struct PublicKey {
-  std::array<std::uint8_t, 8> key_id{};
-  std::array<std::uint8_t, 32> key{};
+  std::array<std::uint8_t, MinisignLayout::key_id> key_id{};
+  std::array<std::uint8_t, MinisignLayout::public_key> key{};
 };
 
 // Reads a public key from the text of a minisign public-key file (an untrusted comment line, then the

@@ -1,6 +1,7 @@
 #include "updater/service.hpp"
 
 #include <fmt/format.h>
+#include <boost/asio/post.hpp>
 #include <nlohmann/json.hpp>
 
 #include "utils/json_value.hpp"
@@ -17,42 +18,19 @@ Error bad_rid(std::int64_t rid) {
 }  // namespace
 
 UpdateService::UpdateService(UpdaterSettings settings, std::filesystem::path target)
-    : settings_(std::move(settings)), target_(std::move(target)) {
+    : settings_(std::move(settings)), target_(std::move(target)), worker_(runtime::IoRuntime::create(1)) {
   settings_.cancel = &cancel_;
-  worker_ = std::thread([this] { work(); });
 }
 
 UpdateService::~UpdateService() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
   cancel_ = true;  // a download in progress ends now rather than at its time limit
-  wake_.notify_all();
-  worker_.join();
+  // Pending jobs are dropped with the worker: their replies finish their requests unanswered.
+  if (worker_.ok()) worker_->reset();
 }
 
-void UpdateService::post(std::function<void()> job) {
-  {
-    std::lock_guard lock(mutex_);
-    jobs_.push_back(std::move(job));
-  }
-  wake_.notify_one();
-}
-
-void UpdateService::work() {
-  while (true) {
-    std::function<void()> job;
-    {
-      std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-      // Pending jobs are dropped at the end: their replies finish their requests unanswered.
-      if (stopping_) return;
-      job = std::move(jobs_.front());
-      jobs_.pop_front();
-    }
-    job();
-  }
+void UpdateService::post(const Reply& reply, std::function<void()> job) {
+  if (!worker_.ok()) return reply(worker_.error());
+  boost::asio::post((*worker_)->executor(), std::move(job));
 }
 
 std::shared_ptr<UpdateService::Resource> UpdateService::find(const std::string& owner, std::int64_t rid) {
@@ -62,7 +40,7 @@ std::shared_ptr<UpdateService::Resource> UpdateService::find(const std::string& 
 }
 
 void UpdateService::check(const std::string& owner, Reply reply) {
-  post([this, owner, reply = std::move(reply)] {
+  post(reply, [this, owner, reply] {
     auto offer = check_for_update(settings_);
     if (!offer.ok()) return reply(std::move(offer).error());
     if (!offer->has_value()) return reply(std::string("null"));
@@ -83,17 +61,17 @@ void UpdateService::check(const std::string& owner, Reply reply) {
   });
 }
 
-void UpdateService::run(const std::string& owner, std::int64_t rid, bool fetch, bool write, Reply reply) {
+void UpdateService::run(const std::string& owner, std::int64_t rid, Steps steps, Reply reply) {
   auto resource = find(owner, rid);
   if (!resource) return reply(bad_rid(rid));
-  post([this, resource, fetch, write, reply = std::move(reply)] {
+  post(reply, [this, resource, steps, reply] {
     // The resource is only touched here, on the worker thread, so one step sees the last one's result.
-    if (fetch) {
+    if (steps != Steps::install) {
       auto bytes = download_update(resource->offer, settings_);
       if (!bytes.ok()) return reply(std::move(bytes).error());
       resource->verified = std::move(*bytes);
     }
-    if (write) {
+    if (steps != Steps::download) {
       if (!resource->verified)
         return reply(make_error(ErrorKind::invalid, "the update has not been downloaded"));
       auto status = install_update(*resource->verified, target_, settings_);
@@ -104,15 +82,15 @@ void UpdateService::run(const std::string& owner, std::int64_t rid, bool fetch, 
 }
 
 void UpdateService::download(const std::string& owner, std::int64_t rid, Reply reply) {
-  run(owner, rid, true, false, std::move(reply));
+  run(owner, rid, Steps::download, std::move(reply));
 }
 
 void UpdateService::install(const std::string& owner, std::int64_t rid, Reply reply) {
-  run(owner, rid, false, true, std::move(reply));
+  run(owner, rid, Steps::install, std::move(reply));
 }
 
 void UpdateService::download_and_install(const std::string& owner, std::int64_t rid, Reply reply) {
-  run(owner, rid, true, true, std::move(reply));
+  run(owner, rid, Steps::download_and_install, std::move(reply));
 }
 
 Status UpdateService::close(const std::string& owner, std::int64_t rid) {

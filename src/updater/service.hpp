@@ -1,9 +1,7 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -12,9 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 
+#include "runtime/io_runtime.hpp"
 #include "updater/settings.hpp"
 #include "updater/updater.hpp"
 #include "utils/result.hpp"
@@ -52,11 +50,13 @@ class UpdateService {
     std::optional<std::string> verified;
   };
   using Key = std::pair<std::string, std::int64_t>;
+  // What one request does with an offer.
+  enum class Steps { download, install, download_and_install };
 
   std::shared_ptr<Resource> find(const std::string& owner, std::int64_t rid);
-  void run(const std::string& owner, std::int64_t rid, bool fetch, bool write, Reply reply);
-  void post(std::function<void()> job);
-  void work();
+  void run(const std::string& owner, std::int64_t rid, Steps steps, Reply reply);
+  // Runs `job` on the worker, after the jobs posted before it.
+  void post(const Reply& reply, std::function<void()> job);
 
   std::atomic<bool> cancel_{false};
   UpdaterSettings settings_;
@@ -65,10 +65,8 @@ class UpdateService {
   std::mutex mutex_;
   std::map<Key, std::shared_ptr<Resource>> resources_;
   std::int64_t next_rid_ = 1;
-  std::condition_variable wake_;
-  std::deque<std::function<void()>> jobs_;
-  bool stopping_ = false;
-  std::thread worker_;
+  // One worker thread, so jobs run one at a time in order; or why there is none.
+  Result<std::unique_ptr<runtime::IoRuntime>> worker_;
 };
 
 }  // namespace brevane::updater

@@ -1,8 +1,11 @@
 #include "batcher/batcher.hpp"
 
+#include "batcher/batch_loop.hpp"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <boost/asio/basic_waitable_timer.hpp>
 #include <boost/asio/bind_executor.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/use_future.hpp>
@@ -48,6 +51,25 @@ std::vector<Batch> batches(const shell::HeadlessShell& shell) {
   return out;
 }
 
+// A clock that moves only when the test moves it, so that no tick falls due while a slow machine sends.
+struct ManualClock {
+  using duration = std::chrono::steady_clock::duration;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<ManualClock>;
+  static constexpr bool is_steady = true;
+  static time_point now() { return current; }
+  static inline time_point current{};
+};
+
+// The io_context is told that every wait is over at once, so that each poll looks at the timers again
+// and finds due what the manual clock says is due.
+struct ManualWaitTraits {
+  static ManualClock::duration to_wait_duration(const ManualClock::duration&) { return {}; }
+  static ManualClock::duration to_wait_duration(const ManualClock::time_point&) { return {}; }
+};
+using ManualTimer = boost::asio::basic_waitable_timer<ManualClock, ManualWaitTraits>;
+
 // The batcher on an io_context that the test drives by hand: time passes only when the test says.
 struct ManualBatcher {
   boost::asio::io_context io;
@@ -57,7 +79,7 @@ struct ManualBatcher {
   ManualBatcher() {
     auto [sender, receiver] = runtime::make_channel<Item>(services::kLogBatchChannelCapacity);
     tx.emplace(std::move(sender));
-    start_log_batcher(io.get_executor(), shell, std::move(receiver));
+    std::make_shared<BatchLoop<ManualTimer>>(io.get_executor(), shell, std::move(receiver))->start();
     io.poll();  // the first tick, due at once
   }
   void send(const std::string& project, int first, int n) {
@@ -66,7 +88,7 @@ struct ManualBatcher {
     io.poll();
   }
   void next_tick() {
-    std::this_thread::sleep_for(kTick + std::chrono::milliseconds(5));
+    ManualClock::current += kTick;
     io.poll();
   }
 };

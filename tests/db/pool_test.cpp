@@ -56,13 +56,17 @@ TEST(Pool, OpensConnectionsOnDemandUpToTheLimit) {
         int seen = peak.load();
         while (now > seen && !peak.compare_exchange_weak(seen, now)) {
         }
-        open.wait_for(200ms);
+        open.wait();
         --running;
         return {};
       });
     }));
   }
-  std::this_thread::sleep_for(100ms);
+  // Waits for the three that can run, however slow the machine; a fourth would show in the pause after.
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  while (running.load() < 3 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(1ms);
+  std::this_thread::sleep_for(50ms);
   gate.set_value();
   for (auto& f : done)
     EXPECT_TRUE(f.get().ok());

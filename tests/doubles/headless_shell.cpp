@@ -54,7 +54,7 @@ Status HeadlessShell::window_op(Op op, std::string_view label) {
   window_calls_.push_back(WindowCall{op_name(op), std::string(label)});
   if (auto failed = failure_for(op); !failed.ok()) return failed;
   auto it = windows_.find(label);
-  if (it == windows_.end()) return make_error(ErrorKind::not_found, "window not found");
+  if (it == windows_.end()) return window_not_found(label);
   switch (op) {
     case Op::show:
       it->second.visible = true;
@@ -115,7 +115,7 @@ bool HeadlessShell::tray_visible() const {
 Status HeadlessShell::popup_menu(std::string_view label, const Menu& menu, double x, double y) {
   std::lock_guard lock(mutex_);
   BREVANE_TRY(failure_for(Op::popup));
-  if (!windows_.contains(label)) return make_error(ErrorKind::not_found, "window not found");
+  if (!windows_.contains(label)) return window_not_found(label);
   popups_.push_back(Popup{std::string(label), menu, x, y});
   return {};
 }

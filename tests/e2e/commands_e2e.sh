@@ -8,19 +8,9 @@ program=$1
 out=$2
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
-mkdir -p "$out"
-e2e_workdir
-e2e_private_env
-
-# The fake tool notes every command line it is run with; the check line finds the server registered.
-e2e_fake_tool claude <<EOF
-#!/bin/sh
-printf '%s\n' "\$*" >> "$work/claude.log"
-[ "\$2" = get ] && exit 0
-echo "fake claude: nothing to add" >&2
-exit 1
-EOF
-export PATH="$work/bin:$PATH"
+e2e_begin "$out"
+# The fake claude finds the server registered and refuses a new registration.
+echo "fake claude: nothing to add" >"$work/claude.refuse"
 
 e2e_port_lock
 e2e_start "$out/brevane_desktop.stderr" "$program"

@@ -10,14 +10,7 @@ dist=$2
 out=$3
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
-mkdir -p "$out"
-e2e_workdir
-e2e_private_env
-e2e_fake_tool claude <<'EOS'
-#!/bin/sh
-exit 0
-EOS
-export PATH="$work/bin:$PATH"
+e2e_begin "$out"
 [ -f "$dist/index.html" ] || fail "no web build in $dist"
 
 e2e_port_lock
@@ -150,7 +143,7 @@ pass "inspector titled shop #$id"
 check "no frame in the inspector" "$label" "document.querySelectorAll('header, footer, aside, nav').length" 0
 check "inspector header" "$label" \
   "[...document.querySelector('article').firstElementChild.firstElementChild.children].map(e => e.textContent).join(' | ')" \
-  '"WARN | Dec 14, 2025, 02:17:05 PM.005 | checkout | shop"'
+  '"WARN | Dec 14, 2025, 02:17:05.005 PM | checkout | shop"'
 check "inspector message kept as text with its lines" "$label" "document.querySelector('article pre').textContent" \
   '"payment slow\n  retrying with <b>backup</b>"'
 check "inspector sections" "$label" "[...document.querySelectorAll('article section h2')].map(h => h.textContent).join(',')" \

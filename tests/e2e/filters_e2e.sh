@@ -9,14 +9,7 @@ program=$1
 out=$2
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
-mkdir -p "$out"
-e2e_workdir
-e2e_private_env
-e2e_fake_tool claude <<'EOF'
-#!/bin/sh
-exit 0
-EOF
-export PATH="$work/bin:$PATH"
+e2e_begin "$out"
 mkdir -p "$work/exports"
 
 e2e_port_lock

@@ -3,9 +3,12 @@
 # hook (BREVANE_TEST_HOOK=1: one command a line on standard input, "<seq> ok|error <text>" on standard
 # output). Source it from a bash script running with `set -euo pipefail`.
 #
+#   e2e_begin [out]             the start of every script: the folder <out> made, e2e_workdir,
+#                               e2e_private_env and e2e_fake_claude
 #   e2e_workdir                 a private folder $work (with run/ and bin/), removed at exit
 #   e2e_private_env [home]      HOME (default $work), XDG folders and the hook flag, all under $work
 #   e2e_fake_tool <name>        writes standard input to $work/bin/<name>, executable
+#   e2e_fake_claude             the fake `claude`, first on PATH (what it records and answers: below)
 #   e2e_port_lock               waits until no other real-program test holds the service's port
 #   e2e_port_taken              whether something keeps listening on the port (30 s)
 #   e2e_start <stderr> <cmd..>  starts the program; app_pid, app_in, app_out; its stderr goes to <stderr>
@@ -71,6 +74,36 @@ e2e_private_env() {
 e2e_fake_tool() {
   cat >"$work/bin/$1"
   chmod +x "$work/bin/$1"
+}
+
+# The fake `claude`. Every call appends its arguments as one line to $work/claude.log, writes them one a
+# line to $work/claude.args and its standard input to $work/claude.stdin. "mcp add" fails with the text of
+# $work/claude.refuse when that file exists, and otherwise registers ($work/claude.registered) and prints
+# "registered"; "mcp get" succeeds while registered, which it is from the start; anything else succeeds.
+e2e_fake_claude() {
+  e2e_fake_tool claude <<EOF
+#!/bin/sh
+printf '%s\n' "\$*" >>"$work/claude.log"
+printf '%s\n' "\$@" >"$work/claude.args"
+cat >"$work/claude.stdin"
+case "\$1 \$2" in
+  "mcp add")
+    if [ -e "$work/claude.refuse" ]; then cat "$work/claude.refuse" >&2; exit 1; fi
+    touch "$work/claude.registered"
+    echo registered ;;
+  "mcp get") [ -e "$work/claude.registered" ] || exit 1 ;;
+esac
+exit 0
+EOF
+  touch "$work/claude.registered"
+  export PATH="$work/bin:$PATH"
+}
+
+e2e_begin() {
+  [ -z "${1:-}" ] || mkdir -p "$1"
+  e2e_workdir
+  e2e_private_env
+  e2e_fake_claude
 }
 
 # Every program of ours binds the service's port, so one real-program test at a time on this machine,

@@ -9,9 +9,7 @@ program=$1
 out=$2
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
-mkdir -p "$out"
-e2e_workdir
-e2e_private_env
+e2e_begin "$out"
 
 e2e_port_lock
 e2e_port_taken && fail "port $E2E_PORT is taken by another program: the batches would not reach ours"

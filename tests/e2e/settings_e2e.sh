@@ -10,22 +10,10 @@ program=$1
 out=$2
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
-mkdir -p "$out"
-e2e_workdir
-e2e_private_env
-# The fake records its lines; the registration fails while $work/refuse exists, and the check answers
-# whether a registration went through.
-e2e_fake_tool claude <<EOF
-#!/bin/sh
-printf '%s\n' "\$*" >> "$work/claude.log"
-case "\$2" in
-  add) [ -e "$work/refuse" ] && { echo "fake claude: refused" >&2; exit 1; }; touch "$work/registered" ;;
-  get) [ -e "$work/registered" ] || exit 1 ;;
-esac
-exit 0
-EOF
-touch "$work/refuse"
-export PATH="$work/bin:$PATH"
+e2e_begin "$out"
+# The registration is refused until the test lets it through; the check answers whether one went through.
+rm "$work/claude.registered"
+echo "fake claude: refused" >"$work/claude.refuse"
 
 command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup installs it)"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
@@ -140,13 +128,13 @@ shot integrations-light
 
 # Connect runs the fake claude; the chip follows its answer.
 before=$(grep -c '^mcp add' "$work/claude.log")
-rm "$work/refuse"
+rm "$work/claude.refuse"
 click main Connect
 wait_for settings "$chip + ' ' + [...document.querySelectorAll('main button')].map(b => b.textContent).join(',')" '"Connected Reconnect"'
 [ "$(grep -c '^mcp add' "$work/claude.log")" -gt "$before" ] || fail "Connect did not run claude mcp add"
 pass "Connect registers through the claude on PATH and shows Connected"
-touch "$work/refuse"
-rm "$work/registered"
+echo "fake claude: refused" >"$work/claude.refuse"
+rm "$work/claude.registered"
 click main Reconnect
 wait_for settings "$chip" '"Not connected"'
 pass "a refused registration shows the status claude reports"

@@ -9,9 +9,7 @@ watcher=$2
 out=$3
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
-mkdir -p "$out"
-e2e_workdir
-e2e_private_env
+e2e_begin "$out"
 # The probe's page keeps its own record of the events it gets.
 E2E_EVENTS=window.__probe.events
 

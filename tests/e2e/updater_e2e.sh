@@ -10,9 +10,7 @@ server=$2
 out=$3
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
-mkdir -p "$out"
-e2e_workdir
-e2e_private_env
+e2e_begin "$out"
 platform=linux-$(uname -m)
 
 # The copy that gets updated, and the release: the same program reporting 0.3.0 (each version text "0.2.0"

@@ -10,14 +10,7 @@ dist=$2
 out=$3
 # shellcheck source=tests/e2e/lib.sh
 source "$(dirname "$0")/lib.sh"
-mkdir -p "$out"
-e2e_workdir
-e2e_private_env
-e2e_fake_tool claude <<'EOF'
-#!/bin/sh
-exit 0
-EOF
-export PATH="$work/bin:$PATH"
+e2e_begin "$out"
 
 e2e_port_lock
 e2e_port_taken && fail "port $E2E_PORT is taken by another program: the batch would not reach ours"

@@ -1,5 +1,6 @@
 #include "support/http_harness.hpp"
 
+#include <sstream>
 #include <stdexcept>
 
 #include <boost/asio/connect.hpp>
@@ -86,6 +87,20 @@ HttpReply HttpHarness::request(const std::string& method, const std::string& tar
   }
   reply.body = res.body();
   return reply;
+}
+
+std::string HttpHarness::answer_to(const std::string& bytes) {
+  asio::io_context io;
+  tcp::socket socket(io);
+  socket.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port()));
+  asio::write(socket, asio::buffer(bytes));
+  boost::beast::flat_buffer buffer;
+  bh::response_parser<bh::string_body> parser;
+  parser.body_limit(64 * 1024 * 1024);
+  bh::read(socket, buffer, parser);
+  std::ostringstream text;
+  text << parser.get();
+  return text.str();
 }
 
 std::string HttpHarness::raw(const std::string& bytes, std::chrono::milliseconds quiet) {

@@ -53,6 +53,10 @@ class HttpHarness {
   }
   HttpReply get(const std::string& target) { return request("GET", target); }
 
+  // Bytes written as they are, then one whole answer read back (head and body, as text), however long the
+  // server takes.
+  std::string answer_to(const std::string& bytes);
+
   // Bytes written as they are; everything read back until the server closes or `quiet` passes silently.
   std::string raw(const std::string& bytes, std::chrono::milliseconds quiet = std::chrono::milliseconds(300));
 

@@ -18,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::gzip;
+using testing::names_in;
 using testing::read_file;
 
 constexpr std::size_t kMax = std::size_t{256} << 20;
@@ -26,14 +27,6 @@ constexpr std::size_t kMax = std::size_t{256} << 20;
 const std::string& this_program() {
   static const std::string bytes = read_file("/bin/true");
   return bytes;
-}
-
-std::vector<std::string> names_in(const fs::path& folder) {
-  std::vector<std::string> out;
-  for (const auto& e : fs::directory_iterator(folder))
-    out.push_back(e.path().filename().string());
-  std::sort(out.begin(), out.end());
-  return out;
 }
 
 fs::path old_program(const fs::path& folder) {

@@ -55,15 +55,19 @@ TEST(ChildProcess, ReportsHowTheChildEnded) {
 
 TEST(ChildProcess, DrainsLargeOutputOnBothPipesTogether) {
   FakePrograms programs;
-  // 4 MiB on each pipe, written in turns: a runner reading one pipe to its end first would stall.
+  // 4 MiB on each pipe, written in turns: a runner reading one pipe to its end first would stall, and the
+  // child would never end. The shell's own printf writes it, so that no program is started per piece and
+  // the time limit is reached by a stall only, never by a busy machine.
   programs.add("tool",
-               "i=0; while [ $i -lt 64 ]; do head -c 65536 /dev/zero; head -c 65536 /dev/zero >&2; "
-               "i=$((i+1)); done; exit 0");
-  const auto outcome = run_child("tool", {}, in(programs));
+               "chunk=$(head -c 65536 /dev/zero | tr '\\0' x); i=0; while [ $i -lt 64 ]; do "
+               "printf %s \"$chunk\"; printf %s \"$chunk\" >&2; i=$((i+1)); done; exit 0");
+  const auto outcome = run_child("tool", {}, in(programs, 100s));
   ASSERT_TRUE(outcome.ok()) << outcome.error().text;
-  EXPECT_TRUE(outcome->succeeded());
+  EXPECT_TRUE(outcome->succeeded()) << "ended " << static_cast<int>(outcome->ending);
   EXPECT_EQ(outcome->out.size(), 64u * 65536u);
   EXPECT_EQ(outcome->err.size(), 64u * 65536u);
+  EXPECT_EQ(outcome->out.find_first_not_of('x'), std::string::npos);
+  EXPECT_EQ(outcome->err.find_first_not_of('x'), std::string::npos);
 }
 
 TEST(ChildProcess, StandardInputIsEmpty) {

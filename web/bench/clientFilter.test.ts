@@ -21,21 +21,23 @@ it('filters 20,000 loaded rows', () => {
     }
     pages.push(page);
   }
+  // The last page is the live one.
+  const isLive = (i: number) => i === pages.length - 1;
   const times: number[] = [];
   for (let k = 0; k < 200; k++) {
     const t0 = performance.now();
-    const cache = new VisibleRowsCache(rowCriteria({ messageSearch: `words${k % 3 ? '' : ' x'}` }, [], null));
-    cache.rows(pages);
+    const cache = new VisibleRowsCache(rowCriteria({ messageSearch: `words${k % 3 ? '' : ' x'}` }, []));
+    cache.rows(pages, isLive, Date.now());
     times.push(performance.now() - t0);
   }
-  const warm = new VisibleRowsCache(rowCriteria({ messageSearch: 'words' }, [], null));
-  warm.rows(pages);
+  const warm = new VisibleRowsCache(rowCriteria({ messageSearch: 'words' }, []));
+  warm.rows(pages, isLive, Date.now());
   const batchTimes: number[] = [];
   for (let k = 0; k < 200; k++) {
     const last = pages.length - 1;
     pages[last] = pages[last]!.concat(Array.from({ length: 50 }, (_, i) => log(30000 + k * 50 + i) as LogEntry));
     const t0 = performance.now();
-    warm.rows(pages);
+    warm.rows(pages, isLive, Date.now());
     batchTimes.push(performance.now() - t0);
   }
   const med = (a: number[]) => [...a].sort((x, y) => x - y)[a.length >> 1]!.toFixed(2);

@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "controllers/commands/table.hpp"
+#include "models/json_args.hpp"
 #include "utils/command_not_found.hpp"
 #include "utils/strict_json.hpp"
 
@@ -26,13 +27,9 @@ constexpr auto kNoPool = "state not managed for field `pool` on command `{}`";
 constexpr auto kAbandoned = "command `{}` was stopped before it could answer";
 constexpr auto kFailed = "command `{}` failed: {}";
 
-// Deeper arguments are refused, as the page's JSON reader does, so that no recursive walk over them
-// (writing, comparing) can run out of stack on a worker thread.
-constexpr int kMaxDepth = 128;
-
 Result<nlohmann::json> parse_arguments(std::string_view command, std::string_view text) {
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return nlohmann::json::object();
-  auto parsed = utils::read_json(text, {.max_depth = kMaxDepth});
+  auto parsed = utils::read_json(text, {.max_depth = models::kMaxArgsDepth});
   if (!parsed.ok()) {
     const bool too_deep = parsed.error().kind == ErrorKind::too_deep;
     return make_error(ErrorKind::invalid,

@@ -4,6 +4,7 @@
 #include <boost/asio/use_awaitable.hpp>
 
 #include "controllers/http/query_string.hpp"
+#include "controllers/pool_handle.hpp"
 #include "db/async.hpp"
 #include "services/buckets.hpp"
 #include "services/logs.hpp"
@@ -16,14 +17,10 @@ namespace asio = boost::asio;
 
 namespace {
 
+using controllers::copy_pool;
+
 constexpr auto kBadQuery = "Failed to deserialize query string: {}";
 constexpr auto kBadPath = "Invalid URL: Invalid UTF-8 in `projectId`";
-
-// The lock is held only to copy the pool handle; it waits behind the lockers that came first.
-asio::awaitable<std::shared_ptr<db::Pool>> copy_pool(const services::SharedAppState& state) {
-  auto guard = co_await state->lock();
-  co_return guard->pool;
-}
 
 std::string logs_response(const services::logs::LogPage& page) {
   std::string out;

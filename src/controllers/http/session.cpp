@@ -1,7 +1,3 @@
-// GCC 12 at -O3 reports "potential null pointer dereference" inside Asio's inlined executor code that
-// these files instantiate; the paths it imagines cannot occur.
-#pragma GCC diagnostic ignored "-Wnull-dereference"
-
 #include "controllers/http/session.hpp"
 
 #include <optional>

@@ -6,6 +6,7 @@
 #include "config/app_config.hpp"
 #include "controllers/mcp/tool_list.hpp"
 #include "controllers/mcp/tools.hpp"
+#include "controllers/pool_handle.hpp"
 #include "db/pool.hpp"
 #include "models/json_rpc.hpp"
 
@@ -43,14 +44,6 @@ boost::asio::awaitable<Json> call_tool(std::shared_ptr<db::Pool> pool, const std
   co_return tool_result(std::move(outcome));
 }
 
-// The lock is held only while the handle is copied; the queries run outside it.
-boost::asio::awaitable<std::shared_ptr<db::Pool>> copy_pool(services::SharedAppState state) {
-  auto guard = co_await state->lock();
-  std::shared_ptr<db::Pool> pool = guard->pool;
-  guard.unlock();
-  co_return pool;
-}
-
 }  // namespace
 
 boost::asio::awaitable<McpReply> answer_mcp_request(std::string body, PoolSource pool_source) {
@@ -79,7 +72,7 @@ boost::asio::awaitable<McpReply> answer_mcp_request(std::string body, PoolSource
 }
 
 boost::asio::awaitable<http::Response> handle_mcp_post(services::SharedAppState state, http::Request request) {
-  PoolSource pool_source = [state] { return copy_pool(state); };
+  PoolSource pool_source = [state] { return controllers::copy_pool(state); };
   McpReply reply = co_await answer_mcp_request(std::move(request.body), std::move(pool_source));
   if (reply.body.empty()) co_return http::Response::empty(reply.status);
   co_return http::Response{reply.status, "application/json", std::move(reply.body)};

@@ -173,13 +173,13 @@ TEST(HttpServer, ChunkedBodiesAreCountedAsTheyCome) {
     }
     return req + "0\r\n\r\n";
   };
-  const std::string ok = h.raw(chunked(testing::batch_json("p", 3)));
+  const std::string ok = h.answer_to(chunked(testing::batch_json("p", 3)));
   EXPECT_EQ(ok.rfind("HTTP/1.1 200 OK", 0), 0u) << ok;
-  const std::string over = h.raw(chunked(batch_of_size(kBodyLimit + 10)));
+  const std::string over = h.answer_to(chunked(batch_of_size(kBodyLimit + 10)));
   EXPECT_EQ(over.rfind("HTTP/1.1 413", 0), 0u) << over.substr(0, 200);
   EXPECT_NE(over.find(kLimitText), std::string::npos);
-  const std::string broken = h.raw("POST /logs HTTP/1.1\r\nHost: " + h.host() +
-                                   "\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n{}\r\n0\r\n\r\n");
+  const std::string broken = h.answer_to("POST /logs HTTP/1.1\r\nHost: " + h.host() +
+                                         "\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\n{}\r\n0\r\n\r\n");
   EXPECT_EQ(broken.rfind("HTTP/1.1 400", 0), 0u) << broken;
   EXPECT_NE(broken.find("Failed to buffer the request body: "), std::string::npos) << broken;
 }

@@ -8,14 +8,14 @@ import { effectiveFilterConfig } from '@/lib/query/filterConfig';
 import { useAppState, useInterfaceStoreApi } from '@/lib/store/context';
 import { CenteredText } from './CenteredText';
 import { ColumnMenu } from './ColumnMenu';
-import { defaultColumns, type LogColumn } from './columns';
+import { startColumns, type LogColumn } from './columns';
 import { listItems } from './listItems';
 import { LogTable } from './LogTable';
 import { NewLogsPill } from './NewLogsPill';
 import { useRowQuery } from './rows';
 import { loadingFilterText, loadingLogsText, noLogsText } from './texts';
 import { useTableState } from './useTableState';
-import { rowCriteria, timeWindow, VisibleRowsCache } from './visibleRows';
+import { rowCriteria, VisibleRowsCache } from './visibleRows';
 
 export interface FilterPageProps {
   projectId: string;
@@ -48,7 +48,7 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
   const client = useQueryClient();
   const store = useInterfaceStoreApi();
   const [column, setColumn] = useState<HTMLElement | null>(null);
-  const [columns, setColumns] = useState<LogColumn[]>(() => [...defaultColumns]);
+  const [columns, setColumns] = useState<LogColumn[]>(startColumns);
   // Re-render when this filter's unsaved edit changes: it is part of the rows' key.
   const unsaved = useAppState((s) => s.unsavedFilterChanges[filterId]);
   const isPaused = useAppState((s) => s.isPaused);
@@ -65,16 +65,18 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
   const configChange = unsaved ?? configHash;
   useEffect(() => store.getState().clearSelection(), [store, configChange]);
 
-  // The window is read against the clock only when the time range value itself is replaced.
-  const window = useMemo(() => timeWindow(config.timeRange, Date.now()), [config.timeRange]);
   const cache = useMemo(
-    () => new VisibleRowsCache(rowCriteria(config, buckets, window)),
+    () => new VisibleRowsCache(rowCriteria(config, buckets)),
     // The configuration is compared by its hashed form.
     // eslint-disable-next-line react-hooks/exhaustive-deps
-    [configHash, buckets, window],
+    [configHash, buckets],
   );
   const rows = useRowQuery(projectId, config);
-  const visible = useMemo(() => cache.rows(rows.pages), [cache, rows.pages]);
+  // Each pass reads the clock, so a time-range preset is a window that rolls with the live rows.
+  const visible = useMemo(
+    () => cache.rows(rows.pages, (i) => rows.pageParams[i] === 'live', Date.now()),
+    [cache, rows.pages, rows.pageParams],
+  );
   const shown = !rows.isFirstLoading && visible.length > 0;
 
   const table = useTableState({ projectId, rowKey: rows.key, visible, shown, isPaused, selected, store });

@@ -6,7 +6,7 @@ import Chip from '@mui/material/Chip';
 import { memo, type MouseEvent } from 'react';
 import type { LogEntry } from '@/lib/backend/records';
 import type { SelectMode } from '@/lib/store/selection';
-import type { LogColumn } from './columns';
+import { timeCellFont, type LogColumn } from './columns';
 import { LevelIcon } from './LevelIcon';
 import { isExpandable } from './listItems';
 import { timeOfDayText } from './logTime';
@@ -90,8 +90,11 @@ export const LogRowCells = memo(function LogRowCells({ log, columns, selected, e
             );
           case 'time':
             return (
-              // A 12-hour time with its suffix fits the narrow column only a size smaller.
-              <Box component="td" key="time" sx={{ ...mono, ...oneLine, fontSize: 11, px: 0.25 }}>
+              <Box
+                component="td"
+                key="time"
+                sx={{ ...mono, ...oneLine, fontFamily: timeCellFont.family, fontSize: timeCellFont.size }}
+              >
                 {timeOfDayText(log.timestamp)}
               </Box>
             );
@@ -120,7 +123,7 @@ export const LogRowCells = memo(function LogRowCells({ log, columns, selected, e
             );
           case 'tags':
             return (
-              <Box component="td" key="tags" sx={{ overflow: 'hidden', whiteSpace: 'nowrap' }}>
+              <Box component="td" key="tags" sx={{ overflow: 'hidden' }}>
                 <TagChips tags={log.tags} />
               </Box>
             );
@@ -138,17 +141,24 @@ export const LogRowCells = memo(function LogRowCells({ log, columns, selected, e
   );
 });
 
+// On one line; chips that do not fit give up the end of their text, never their edge, so "+n" stays in view.
 function TagChips({ tags }: { tags: LogEntry['tags'] }) {
   const entries = Object.entries(tags ?? {});
   if (entries.length === 0) return null;
   return (
-    <>
+    <Box sx={{ display: 'flex', gap: 0.5, minWidth: 0 }}>
       {entries.slice(0, 2).map(([key, value]) => (
-        <Chip key={key} size="small" variant="outlined" label={tagChipText(key, value)} sx={{ mr: 0.5, height: 20 }} />
+        <Chip
+          key={key}
+          size="small"
+          variant="outlined"
+          label={tagChipText(key, value)}
+          sx={{ height: 20, minWidth: 0, flexShrink: 1 }}
+        />
       ))}
       {entries.length > 2 && (
-        <Chip size="small" variant="outlined" label={`+${entries.length - 2}`} sx={{ height: 20 }} />
+        <Chip size="small" variant="outlined" label={`+${entries.length - 2}`} sx={{ height: 20, flexShrink: 0 }} />
       )}
-    </>
+    </Box>
   );
 }

@@ -4,7 +4,7 @@ import GlobalStyles from '@mui/material/GlobalStyles';
 import { forwardRef, type ComponentPropsWithoutRef, type MouseEvent, type Ref } from 'react';
 import { TableVirtuoso, type ItemProps, type TableComponents, type TableVirtuosoHandle } from 'react-virtuoso';
 import type { LogEntry } from '@/lib/backend/records';
-import type { LogColumn } from './columns';
+import { tableMinWidth, type LogColumn } from './columns';
 import type { ListItem } from './listItems';
 import { LogDetails } from './LogDetails';
 import { LogRowCells, type RowHandlers } from './LogRowCells';
@@ -50,7 +50,7 @@ const Scroller = forwardRef<HTMLDivElement, ComponentPropsWithoutRef<'div'>>(fun
   return <div {...props} ref={ref} data-testid="log-scroller" />;
 });
 
-function Table(props: ComponentPropsWithoutRef<'table'>) {
+function Table({ context, ...props }: ComponentPropsWithoutRef<'table'> & { context?: TableContext }) {
   return (
     <Box
       component="table"
@@ -58,11 +58,22 @@ function Table(props: ComponentPropsWithoutRef<'table'>) {
       aria-label="Logs"
       sx={{
         width: '100%',
+        // A narrow window scrolls the table sideways rather than squeezing the message out of it.
+        minWidth: context ? tableMinWidth(context.columns) : undefined,
         tableLayout: 'fixed',
         borderCollapse: 'collapse',
         fontSize: 13,
         '& td': { px: 0.5, py: 0.25, verticalAlign: 'middle', height: 26 },
-        '& th': { px: 0.5, py: 0.5, textAlign: 'left', fontWeight: 700, bgcolor: 'background.default' },
+        '& th': {
+          px: 0.5,
+          py: 0.5,
+          textAlign: 'left',
+          fontWeight: 700,
+          bgcolor: 'background.default',
+          overflow: 'hidden',
+          textOverflow: 'ellipsis',
+          whiteSpace: 'nowrap',
+        },
         '& tr[data-selected] > td': { backgroundColor: selectedTint },
         '& tr[data-new] > td': { animation: `logHighlight ${highlightMs / 1000}s ease-out forwards` },
       }}

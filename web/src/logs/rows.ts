@@ -13,6 +13,7 @@ import {
   withLiveBatch,
   withOlderPage,
   type LogPages,
+  type PageParam,
 } from './pages';
 
 // The row query: the loaded logs of one project under one filter configuration.
@@ -110,12 +111,15 @@ function notify(loads: RowLoads): void {
 }
 
 const noPages: readonly LogEntry[][] = [];
+const noParams: readonly PageParam[] = [];
 
 export interface RowQuery {
   /** The hashed key: it changes with the project or the configuration. */
   key: string;
   /** The loaded pages, oldest first; unchanged pages keep their identity from one result to the next. */
   pages: readonly (readonly LogEntry[])[];
+  /** Parallel to `pages`: "live" for a page that live batches filled. */
+  pageParams: readonly PageParam[];
   rows: LogEntry[];
   isFirstLoading: boolean;
   hasOlderPages: boolean;
@@ -148,6 +152,7 @@ export function useRowQuery(projectId: string, filterConfig: FilterConfig): RowQ
   return {
     key: hash,
     pages: query.data?.pages ?? noPages,
+    pageParams: query.data?.pageParams ?? noParams,
     rows,
     isFirstLoading: query.data === undefined && query.isFetching,
     hasOlderPages: olderCursor(query.data) !== null,

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import type { Bucket, FilterConfig, LogEntry } from '@/lib/backend/records';
 import { log } from '@/testing/fakeBridge';
-import { rowCriteria, timeWindow, VisibleRowsCache, visibleRows } from './visibleRows';
+import { rowCriteria, VisibleRowsCache, visibleRows } from './visibleRows';
 
 const bucket = (id: string, name: string): Bucket => ({ id, projectId: 'p', name, createdAt: 't' });
 const twoBuckets = [bucket('b1', 'api'), bucket('b2', 'web')];
@@ -23,14 +23,17 @@ const rows: LogEntry[] = [
 ];
 
 function shown(config: FilterConfig, buckets: Bucket[] = twoBuckets, now = T): number[] {
-  return visibleRows(rows, rowCriteria(config, buckets, timeWindow(config.timeRange, now))).map((r) => r.id!);
+  return visibleRows(rows, rowCriteria(config, buckets), now).map((r) => r.id!);
 }
 
-const every = rows.filter((r) => r.level !== 'trace').map((r) => r.id);
+const every = rows.map((r) => r.id);
 
 describe('client-side filtering', () => {
   it.each<{ name: string; config: FilterConfig; buckets?: Bucket[]; want: (number | null)[] }>([
-    { name: 'no criteria: the five levels in any case, trace hidden', config: {}, want: every },
+    // Without a level choice the backend has no level condition, so neither has the table: a trace row
+    // it returned shows (it used to be hidden, leaving the table empty beside its count).
+    { name: 'no criteria: every level, trace and WARN included', config: {}, want: every },
+    { name: 'tags without a level choice: every level', config: { tags: { env: [] } }, want: every },
     { name: 'an empty level list hides every row', config: { tags: { log_level: [] } }, want: [] },
     { name: 'chosen levels', config: { tags: { log_level: ['warn', 'fatal'] } }, want: [2, 8] },
     { name: 'search ignores case, matches substrings', config: { messageSearch: 'err' }, want: [4] },
@@ -46,7 +49,6 @@ describe('client-side filtering', () => {
     },
     { name: 'only unknown bucket ids: nothing', config: { bucketIds: ['zz'] }, want: [] },
     { name: 'tag value: rows lacking it, empty or other hidden', config: { tags: { env: ['prod'] } }, want: [5] },
-    { name: 'an empty tag value list is no criterion', config: { tags: { env: [] } }, want: every },
     { name: 'preset 5m: both ends inclusive', config: { timeRange: { preset: '5m' } }, want: [9, 10] },
     { name: 'from without to ends now', config: { timeRange: { from: T } }, want: [10] },
     {
@@ -60,28 +62,57 @@ describe('client-side filtering', () => {
     expect(shown(config, buckets)).toEqual(want);
   });
 
-  it('keeps the window it computed: a later row stays hidden until the range is set again', () => {
-    const config: FilterConfig = { timeRange: { preset: '5m' } };
-    const criteria = rowCriteria(config, twoBuckets, timeWindow(config.timeRange, T));
+  // A preset used to keep the window of the moment it was chosen, so live rows in range never showed.
+  it('rolls a preset window with the clock: each pass reads [now - span, now]', () => {
+    const criteria = rowCriteria({ timeRange: { preset: '5m' } }, twoBuckets);
     const late = row(20, { timestamp: T + 10 });
-    expect(visibleRows([late], criteria)).toEqual([]);
-    expect(visibleRows([late], rowCriteria(config, twoBuckets, timeWindow(config.timeRange, T + 10)))).toEqual([late]);
+    expect(visibleRows([late], criteria, T)).toEqual([]);
+    expect(visibleRows([late], criteria, T + 10)).toEqual([late]);
+    expect(visibleRows([late], criteria, T + 10 + 300_000)).toEqual([late]);
+    expect(visibleRows([late], criteria, T + 11 + 300_000)).toEqual([]);
+  });
+
+  it('keeps from and to as given', () => {
+    const criteria = rowCriteria({ timeRange: { from: T - 5, to: T } }, twoBuckets);
+    const inside = row(21, { timestamp: T });
+    expect(visibleRows([inside], criteria, T + 86_400_000)).toEqual([inside]);
+    expect(visibleRows([row(22, { timestamp: T + 1 })], criteria, T + 86_400_000)).toEqual([]);
   });
 });
 
 describe('the per-page cache', () => {
+  const live = () => true;
+
   it('gives the same rows as one pass, checking only rows a grown live page added', () => {
-    const criteria = rowCriteria({ tags: { log_level: ['info', 'error'] } }, twoBuckets, null);
+    const criteria = rowCriteria({ tags: { log_level: ['info', 'error'] } }, twoBuckets);
     const cache = new VisibleRowsCache(criteria);
     const older = rows.slice(0, 4);
-    let live = rows.slice(4, 6);
-    expect(cache.rows([older, live])).toEqual(visibleRows([...older, ...live], criteria));
-    const firstResult = cache.page(older);
-    live = live.concat(rows.slice(6));
-    expect(cache.rows([older, live])).toEqual(visibleRows(rows, criteria));
-    expect(cache.page(older)).toBe(firstResult);
+    let livePage = rows.slice(4, 6);
+    expect(cache.rows([older, livePage], live, T)).toEqual(visibleRows([...older, ...livePage], criteria, T));
+    const firstResult = cache.page(older, null);
+    livePage = livePage.concat(rows.slice(6));
+    expect(cache.rows([older, livePage], live, T)).toEqual(visibleRows(rows, criteria, T));
+    expect(cache.page(older, null)).toBe(firstResult);
     // A page that starts with the same row but holds other rows is filtered anew.
     const replaced = [rows[4]!, row(30, { level: 'error' })];
-    expect(cache.page(replaced).map((r) => r.id)).toEqual([30]);
+    expect(cache.page(replaced, null).map((r) => r.id)).toEqual([30]);
+  });
+
+  it('under a preset: new live rows meet the window of their pass, and rows that aged out stay', () => {
+    const cache = new VisibleRowsCache(rowCriteria({ timeRange: { preset: '5m' } }, twoBuckets));
+    const first = [row(40, { timestamp: T - 1000 }), row(41, { timestamp: T })];
+    expect(cache.rows([first], live, T).map((r) => r.id)).toEqual([40, 41]);
+    // Ten minutes later both have aged out; a batch brings rows of the new window and a stale one.
+    const grown = first.concat([row(42, { timestamp: T + 600_000 }), row(43, { timestamp: T })]);
+    expect(cache.rows([grown], live, T + 600_000).map((r) => r.id)).toEqual([40, 41, 42]);
+  });
+
+  it('holds no page the backend answered to the time window: it bounded them itself', () => {
+    const cache = new VisibleRowsCache(rowCriteria({ timeRange: { preset: '5m' }, messageSearch: 'keep' }, twoBuckets));
+    // Answered at T; filtered a moment later, when the oldest row is just outside a window read then.
+    const answered = [row(50, { timestamp: T - 300_000, message: 'keep' }), row(51, { timestamp: T, message: 'drop' })];
+    const livePage = [row(52, { timestamp: T - 300_000, message: 'keep' }), row(53, { timestamp: T, message: 'keep' })];
+    const ids = cache.rows([answered, livePage], (i) => i === 1, T + 5).map((r) => r.id);
+    expect(ids).toEqual([50, 53]);
   });
 });

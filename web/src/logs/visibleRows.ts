@@ -1,10 +1,9 @@
 import type { Bucket, FilterConfig, LogEntry, TimeRange } from '@/lib/backend/records';
+import type { LoadedPages } from '@/lib/export/loadedLogs';
 import { isSystemTag } from '@/lib/system-tags';
 
 // The filter page's own pass over the loaded rows. Live rows arrive unfiltered, so every loaded row is
 // checked again against the effective configuration.
-
-export const allLevels = ['info', 'debug', 'warn', 'error', 'fatal'] as const;
 
 const presetSpans: Readonly<Record<string, number>> = {
   '5m': 300_000,
@@ -20,12 +19,14 @@ export interface TimeWindow {
 }
 
 export interface RowCriteria {
-  levels: ReadonlySet<string>;
+  /** Levels a row must have; null when the configuration makes no level choice (the backend then has none). */
+  levels: ReadonlySet<string> | null;
   search: string;
   /** Bucket names a row must have; null when every bucket passes. */
   bucketNames: ReadonlySet<string> | null;
   tags: ReadonlyArray<readonly [string, ReadonlySet<string>]>;
-  window: TimeWindow | null;
+  /** Read against the clock at each filtering pass, so that a preset keeps rolling with live rows. */
+  timeRange: TimeRange | undefined;
 }
 
 /** The time window of a time range, read against one moment; none without a time range. */
@@ -37,7 +38,7 @@ export function timeWindow(range: TimeRange | undefined, now: number): TimeWindo
   return { start, end: range.to ?? now };
 }
 
-export function rowCriteria(config: FilterConfig, buckets: readonly Bucket[], window: TimeWindow | null): RowCriteria {
+export function rowCriteria(config: FilterConfig, buckets: readonly Bucket[]): RowCriteria {
   const levelTag = config.tags?.log_level;
   const bucketIds = config.bucketIds ?? buckets.map((b) => b.id);
   let bucketNames: Set<string> | null = null;
@@ -50,42 +51,48 @@ export function rowCriteria(config: FilterConfig, buckets: readonly Bucket[], wi
     if (!isSystemTag(key) && values.length > 0) tags.push([key, new Set(values)]);
   }
   return {
-    levels: new Set(levelTag ?? allLevels),
+    levels: levelTag ? new Set(levelTag) : null,
     search: (config.messageSearch ?? '').toLowerCase(),
     bucketNames,
     tags,
-    window,
+    timeRange: config.timeRange,
   };
 }
 
-export function rowPasses(row: LogEntry, c: RowCriteria): boolean {
-  if (!c.levels.has(row.level.toLowerCase())) return false;
+/** Whether a row passes; `window` is the time window of this pass, null when there is none to apply. */
+export function rowPasses(row: LogEntry, c: RowCriteria, window: TimeWindow | null): boolean {
+  if (c.levels !== null && !c.levels.has(row.level.toLowerCase())) return false;
   if (c.search !== '' && !row.message.toLowerCase().includes(c.search)) return false;
   if (c.bucketNames !== null && !c.bucketNames.has(row.bucket)) return false;
   for (const [key, values] of c.tags) {
     const value = row.tags?.[key];
     if (!value || !values.has(value)) return false;
   }
-  if (c.window) {
-    if (c.window.start !== null && row.timestamp < c.window.start) return false;
-    if (c.window.end !== null && row.timestamp > c.window.end) return false;
+  if (window) {
+    if (window.start !== null && row.timestamp < window.start) return false;
+    if (window.end !== null && row.timestamp > window.end) return false;
   }
   return true;
 }
 
-/** The visible rows: the loaded rows that pass, in their order. */
-export function visibleRows(rows: readonly LogEntry[], criteria: RowCriteria): LogEntry[] {
-  return rows.filter((row) => rowPasses(row, criteria));
+/** The visible rows: the loaded rows that pass at the moment `now`, in their order. */
+export function visibleRows(rows: readonly LogEntry[], criteria: RowCriteria, now: number): LogEntry[] {
+  const window = timeWindow(criteria.timeRange, now);
+  return rows.filter((row) => rowPasses(row, criteria, window));
 }
 
-/** The rows the table shows for a configuration, with its time window read at this moment. */
+/**
+ * The rows the table shows for a configuration, with its time window read at this moment: pages the backend
+ * answered are held to the time range by the backend alone, as in the table.
+ */
 export function visibleRowsNow(
-  rows: readonly LogEntry[],
+  data: LoadedPages,
   config: FilterConfig,
   buckets: readonly Bucket[],
   now: number = Date.now(),
 ): LogEntry[] {
-  return visibleRows(rows, rowCriteria(config, buckets, timeWindow(config.timeRange, now)));
+  const cache = new VisibleRowsCache(rowCriteria(config, buckets));
+  return cache.rows(data.pages, (i) => data.pageParams[i] === 'live', now);
 }
 
 interface PageResult {
@@ -99,13 +106,19 @@ interface PageResult {
  * Filters pages with one set of criteria, remembering each page's result. Pages are immutable and a live
  * page only grows at its end (a new array with the same rows in front), so a batch costs one pass over
  * its own rows instead of over every loaded row.
+ *
+ * A row keeps the verdict of the pass that first checked it: a live row that ages out of a rolling window
+ * stays until the rows are filtered anew (a reload, or other criteria), so nothing moves under a reader.
+ * Pages the backend returned are not held to the time window at all: it bounded them by the same range
+ * a moment earlier, and a window read a few milliseconds later would hide rows at its start.
  */
 export class VisibleRowsCache {
   private readonly byFirstRow = new WeakMap<LogEntry, PageResult>();
 
   constructor(readonly criteria: RowCriteria) {}
 
-  page(page: readonly LogEntry[]): LogEntry[] {
+  /** One page's visible rows; `window` applies to rows not checked before. */
+  page(page: readonly LogEntry[], window: TimeWindow | null): LogEntry[] {
     const first = page[0];
     if (first === undefined) return [];
     const known = this.byFirstRow.get(first);
@@ -114,21 +127,27 @@ export class VisibleRowsCache {
       const visible = known.visible.slice();
       for (let i = known.checked; i < page.length; i++) {
         const row = page[i]!;
-        if (rowPasses(row, this.criteria)) visible.push(row);
+        if (rowPasses(row, this.criteria, window)) visible.push(row);
       }
       this.byFirstRow.set(first, { checked: page.length, last: page.at(-1), visible });
       return visible;
     }
-    const visible = visibleRows(page, this.criteria);
+    const visible = page.filter((row) => rowPasses(row, this.criteria, window));
     this.byFirstRow.set(first, { checked: page.length, last: page.at(-1), visible });
     return visible;
   }
 
-  rows(pages: readonly (readonly LogEntry[])[]): LogEntry[] {
-    if (pages.length === 1) return this.page(pages[0]!);
+  /**
+   * The visible rows of the pages at the moment `now`. `isLive` tells the pages that live batches filled
+   * from those the backend answered.
+   */
+  rows(pages: readonly (readonly LogEntry[])[], isLive: (index: number) => boolean, now: number): LogEntry[] {
+    const window = timeWindow(this.criteria.timeRange, now);
+    const pageWindow = (index: number) => (isLive(index) ? window : null);
+    if (pages.length === 1) return this.page(pages[0]!, pageWindow(0));
     const out: LogEntry[] = [];
-    for (const page of pages) {
-      const visible = this.page(page);
+    for (let p = 0; p < pages.length; p++) {
+      const visible = this.page(pages[p]!, pageWindow(p));
       for (let i = 0; i < visible.length; i++) out.push(visible[i]!);
     }
     return out;

@@ -143,7 +143,8 @@ describe('inspector record', () => {
     expect(
       await chip.locator('span').evaluate((el) => [getComputedStyle(el).fontWeight, getComputedStyle(el).fontSize]),
     ).toEqual(['700', '11px']);
-    await page.getByText(/^[A-Z][a-z]{2} \d{1,2}, 2025, \d\d:\d\d:05 (AM|PM)\.005$/).waitFor();
+    // The milliseconds stand beside the seconds, before the day period (they used to follow it).
+    await page.getByText(/^[A-Z][a-z]{2} \d{1,2}, 2025, \d\d:\d\d:05\.005 (AM|PM)$/).waitFor();
     await page.getByText('checkout', { exact: true }).waitFor();
     await page.getByText('p', { exact: true }).waitFor();
 

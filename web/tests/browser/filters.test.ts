@@ -72,7 +72,8 @@ const countConfigs = async (page: Page) =>
   (await callsOf(page, 'get_log_count'))
     .map((a) => (a.params as { filterConfig?: unknown }).filterConfig)
     .filter((c) => c !== undefined);
-const badge = (page: Page, level: string) => page.locator(`[data-level="${level}"] .MuiBadge-badge`);
+// The count badge stands beside its icon (it used to be a badge drawn over the icon).
+const badge = (page: Page, level: string) => page.locator(`[data-level="${level}"] [data-badge]`);
 
 describe('filter bar', () => {
   it('shows the saved criteria, the project counts as compact badges, the facets and the matching count', async () => {
@@ -89,7 +90,7 @@ describe('filter bar', () => {
     expect(
       await Promise.all(['info', 'debug', 'warn', 'error'].map(async (l) => (await badge(page, l).textContent())!)),
     ).toEqual(['999', '1k', '1.5k', '1.2M']);
-    expect(await badge(page, 'fatal').evaluate((el) => el.classList.contains('MuiBadge-invisible'))).toBe(true);
+    expect(await badge(page, 'fatal').count()).toBe(0);
     for (const name of ['Info', 'Debug', 'Warn', 'Error', 'Fatal'])
       expect(await page.getByRole('button', { name, exact: true }).getAttribute('aria-pressed')).toBe('true');
     expect(await page.getByRole('list', { name: 'Active filters' }).innerText()).toContain('env: prod');

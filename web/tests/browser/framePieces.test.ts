@@ -1,5 +1,5 @@
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { buildFrameFixture, type FixtureBuild } from './fixtures/build';
 import { callsOf, fire } from './support/fakeBridge';
 import { pageHarness, type ColorScheme } from './support/harness';
@@ -17,9 +17,22 @@ afterAll(() => fixture?.remove());
 // Hooks registered after the fixture's: the server starts on the built fixture and stops before it is removed.
 const pages = pageHarness({ dist: () => fixture.dist });
 
+// With `clock`, the page's time moves only when the test moves it (runFor), however slow the machine: the
+// clock stops a minute ahead once the page is up, before any toast is raised. The clock belongs to the
+// browser context that every page shares, so it runs on again after the test.
+let clockPaused = false;
+afterEach(async () => {
+  if (clockPaused) await pages.context.clock.resume();
+  clockPaused = false;
+});
+
 async function open(colorScheme: ColorScheme = 'light', clock = false): Promise<Page> {
   const page = await pages.open('/', {}, { colorScheme, prepare: (p) => clock && p.clock.install() });
   await page.getByText('The view').waitFor();
+  if (clock) {
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 60_000);
+    clockPaused = true;
+  }
   return page;
 }
 

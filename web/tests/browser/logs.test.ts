@@ -205,12 +205,12 @@ describe('live tail', () => {
     await expect.poll(() => page.getByText('new log').count()).toBe(0);
     await page.clock.runFor(2000);
     await expect.poll(() => atBottom(page)).toBe(true);
-    // A batch hidden by the filter changes nothing.
+    // Paused again, a trace row counts like any other: without a level choice the table has no level
+    // condition, as the backend has none (it used to be hidden and uncounted).
     await fire(page, 'menu-action', 'pause-resume');
     await page.evaluate(() => window.__fake.dropHolds());
     await batch(page, [entry(207, { level: 'trace' })]);
-    await page.clock.runFor(100);
-    expect(await page.getByText('new log').count()).toBe(0);
+    await page.getByText('1 new log').waitFor();
     await page.close();
   });
 

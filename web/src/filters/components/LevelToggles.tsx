@@ -2,14 +2,15 @@ import BugReportOutlined from '@mui/icons-material/BugReportOutlined';
 import DangerousOutlined from '@mui/icons-material/DangerousOutlined';
 import InfoOutlined from '@mui/icons-material/InfoOutlined';
 import WarningAmberOutlined from '@mui/icons-material/WarningAmberOutlined';
-import Badge from '@mui/material/Badge';
 import Box from '@mui/material/Box';
 import IconButton from '@mui/material/IconButton';
+import { useTheme } from '@mui/material/styles';
 import type { SvgIconProps } from '@mui/material/SvgIcon';
 import type { ComponentType } from 'react';
 import { compactCount } from '@/lib/compactCount';
 import { levelNames } from '@/lib/filterEdits/levelToggle';
 import { FatalLevelIcon } from '@/lib/system-tags';
+import { levelColor } from '@/lib/theme/levelColors';
 
 const levelLook: Record<string, { icon: ComponentType<SvgIconProps>; color: string; name: string }> = {
   info: { icon: InfoOutlined, color: 'text.secondary', name: 'Info' },
@@ -27,6 +28,7 @@ interface Props {
 
 /** Five icon toggles with the project's count of each level as a compact badge. */
 export function LevelToggles({ selectedLevels, levelCounts, onToggleLevel }: Props) {
+  const theme = useTheme();
   return (
     <Box role="group" aria-label="Levels" sx={{ display: 'flex', gap: 0.25 }}>
       {levelNames.map((level) => {
@@ -41,25 +43,36 @@ export function LevelToggles({ selectedLevels, levelCounts, onToggleLevel }: Pro
             aria-pressed={on}
             data-level={level}
             onClick={() => onToggleLevel(level)}
-            sx={{ color: on ? color : 'text.disabled' }}
+            sx={{ color: on ? color : 'text.disabled', borderRadius: 1, px: 0.5 }}
           >
-            <Badge
-              badgeContent={count > 0 ? compactCount(count) : 0}
-              max={Number.MAX_SAFE_INTEGER}
-              invisible={count <= 0}
-              sx={{
-                '& .MuiBadge-badge': {
-                  fontSize: 10,
-                  height: 16,
-                  minWidth: 16,
+            <Icon fontSize="small" />
+            {count > 0 && (
+              // Beside the icon, raised to its top right: a badge drawn over the icon hid which level it was.
+              <Box
+                component="span"
+                data-badge=""
+                sx={{
+                  alignSelf: 'flex-start',
+                  ml: 0.25,
+                  mt: -0.5,
                   px: 0.5,
-                  color: on ? '#fff' : 'text.disabled',
+                  minWidth: 16,
+                  height: 16,
+                  borderRadius: 8,
+                  fontSize: 10,
+                  fontWeight: 500,
+                  lineHeight: '16px',
+                  textAlign: 'center',
+                  boxSizing: 'border-box',
+                  // White on a light level colour (the dark scheme's), and the disabled text colour on the
+                  // disabled ground, could not be read: the contrast text, and the secondary text when off.
+                  color: on ? theme.palette.getContrastText(levelColor(theme, level)) : 'text.secondary',
                   bgcolor: on ? color : 'action.disabledBackground',
-                },
-              }}
-            >
-              <Icon fontSize="small" />
-            </Badge>
+                }}
+              >
+                {compactCount(count)}
+              </Box>
+            )}
           </IconButton>
         );
       })}

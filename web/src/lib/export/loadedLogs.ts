@@ -5,7 +5,13 @@ import { queryKeys } from '@/lib/query/keys';
 import type { InterfaceState } from '@/lib/store/store';
 
 /** The log table's own pass over loaded rows: the rows it would show for this configuration now. */
-export type VisibleRowsOf = (rows: readonly LogEntry[], config: FilterConfig, buckets: readonly Bucket[]) => LogEntry[];
+export type VisibleRowsOf = (data: LoadedPages, config: FilterConfig, buckets: readonly Bucket[]) => LogEntry[];
+
+/** The row query's cached pages, oldest first, with the parameter each was fetched with ('live' for live pages). */
+export interface LoadedPages {
+  pages: readonly (readonly LogEntry[])[];
+  pageParams: readonly unknown[];
+}
 
 export interface LoadedLogs {
   /** Every row the query cache holds for the filter, in the table's order (oldest first, live rows last). */
@@ -26,8 +32,8 @@ export function loadedLogsOfSelectedFilter(
   const { selectedProjectId: projectId, selectedFilterId: filterId } = state;
   if (projectId === null || filterId === null) return { loaded: [], visible: [] };
   const config = effectiveFilterConfig(client, state, projectId, filterId);
-  const data = client.getQueryData<{ pages: LogEntry[][] }>(queryKeys.rows(projectId, config));
-  const loaded = data?.pages.flat() ?? [];
+  const data = client.getQueryData<{ pages: LogEntry[][]; pageParams: unknown[] }>(queryKeys.rows(projectId, config));
+  if (!data) return { loaded: [], visible: [] };
   const buckets = client.getQueryData<Bucket[]>(queryKeys.bucketList(projectId)) ?? [];
-  return { loaded, visible: visibleRowsOf(loaded, config, buckets) };
+  return { loaded: data.pages.flat(), visible: visibleRowsOf(data, config, buckets) };
 }

@@ -154,7 +154,11 @@ function LeafNode({ name, value, settings, last = true }: NodeProps) {
       <Row>
         <Spacer />
         <Key name={name} />
-        <Box component="span" data-kind={kind} sx={(theme) => ({ color: leafColor(theme, kind), minWidth: 0 })}>
+        <Box
+          component="span"
+          data-kind={kind}
+          sx={(theme) => ({ color: leafColor(theme, kind), flex: '0 1 auto', minWidth: 0 })}
+        >
           <bdi>{leafText(value)}</bdi>
           {last ? '' : <Punct>,</Punct>}
         </Box>
@@ -196,8 +200,10 @@ function Key({ name }: { name?: string | number }) {
         {name}:
       </Box>
     );
+  // A key keeps its whole width and a long value wraps beside it; only a key wider than the line itself
+  // breaks, rather than widening the window.
   return (
-    <Box component="span" sx={(theme) => ({ color: keyColor(theme), minWidth: 0 })}>
+    <Box component="span" data-key="" sx={(theme) => ({ color: keyColor(theme), flexShrink: 0, maxWidth: '100%' })}>
       <bdi>{JSON.stringify(name)}</bdi>:
     </Box>
   );
