@@ -75,11 +75,19 @@ const fileNames = {
 
 // Imports that leave a folder use the @/ alias, never a path up (../); at the top of src/ and of lib/ every
 // folder is an area or a module of its own, so those files reach into them through @/ too. Production code
-// never imports the test doubles of src/testing.
-const parentImport = { group: ['../*', '..'], message: 'Import from outside this folder through @/.' };
-const folderImport = { group: ['./*/**'], message: 'Import another area or module through @/.' };
+// never imports the test doubles of src/testing. A dynamic import() follows the same paths (\x2F is "/",
+// which a selector's pattern cannot spell).
+const upMessage = 'Import from outside this folder through @/.';
+const intoMessage = 'Import another area or module through @/.';
+const parentImport = { group: ['../*', '..'], message: upMessage };
+const folderImport = { group: ['./*/**'], message: intoMessage };
 const testingImport = { group: ['@/testing', '@/testing/*'], message: 'Only tests import src/testing.' };
-const restrictImports = (...patterns) => ({ 'no-restricted-imports': ['error', { patterns }] });
+const parentLoad = { selector: 'ImportExpression[source.value=/^\\.\\.(\\x2F|$)/]', message: upMessage };
+const folderLoad = { selector: 'ImportExpression[source.value=/^\\.\\x2F[^\\x2F]+\\x2F/]', message: intoMessage };
+const restrictImports = (patterns, loads) => ({
+  'no-restricted-imports': ['error', { patterns }],
+  'no-restricted-syntax': ['error', ...bareDrops, ...loads],
+});
 const folderTops = ['src/*.{ts,tsx}', 'src/lib/*.{ts,tsx}'];
 const testFiles = ['src/**/*.test.{ts,tsx}', 'src/testing/**'];
 
@@ -103,11 +111,15 @@ export default tseslint.config(
     },
   },
   // Later entries replace the rule's patterns of earlier ones for the files they match.
-  { files: ['src/**/*.{ts,tsx}', 'tests/**/*.{ts,tsx}'], rules: restrictImports(parentImport) },
-  { files: ['src/**/*.{ts,tsx}'], ignores: testFiles, rules: restrictImports(parentImport, testingImport) },
-  { files: folderTops, rules: restrictImports(parentImport, folderImport, testingImport) },
+  { files: ['src/**/*.{ts,tsx}', 'tests/**/*.{ts,tsx}'], rules: restrictImports([parentImport], [parentLoad]) },
+  {
+    files: ['src/**/*.{ts,tsx}'],
+    ignores: testFiles,
+    rules: restrictImports([parentImport, testingImport], [parentLoad]),
+  },
+  { files: folderTops, rules: restrictImports([parentImport, folderImport, testingImport], [parentLoad, folderLoad]) },
   {
     files: folderTops.map((top) => top.replace('*.{', '*.test.{')),
-    rules: restrictImports(parentImport, folderImport),
+    rules: restrictImports([parentImport, folderImport], [parentLoad, folderLoad]),
   },
 );
