@@ -138,6 +138,16 @@ describe('filter bar', () => {
     await bar(page).getByRole('button', { name: 'Last 1 hour' }).waitFor();
 
     await bar(page).getByRole('button', { name: 'Last 1 hour' }).click();
+    // The ticked preset's label starts where every other label does, "All time" included.
+    const labelStarts = await page.getByRole('menuitem').evaluateAll((items) =>
+      items.map((item) => {
+        const range = document.createRange();
+        range.selectNodeContents(item.querySelector('.MuiListItemText-root')!);
+        return Math.round(range.getBoundingClientRect().left);
+      }),
+    );
+    expect(labelStarts).toHaveLength(6);
+    expect(new Set(labelStarts).size).toBe(1);
     await page.getByRole('menuitem', { name: 'Last 1 hour' }).click();
     await poll(() => saveButton(page).isDisabled()).toBe(false);
     await page.close();
