@@ -6,6 +6,7 @@ import { FilterPageContext, type FilterPageContextValue } from '@/lib/filterPage
 import { bucketListQuery, filterListQuery } from '@/lib/query/catalog';
 import { effectiveFilterConfig } from '@/lib/query/filterConfig';
 import { useAppState, useInterfaceStoreApi } from '@/lib/store/context';
+import { isTextField } from '@/lib/textField';
 import { CenteredText } from './CenteredText';
 import { ColumnMenu } from './ColumnMenu';
 import { defaultColumns, type LogColumn } from './columns';
@@ -122,7 +123,8 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
         tabIndex={0}
         data-testid="filter-page"
         onKeyDown={(event) => {
-          if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'a') {
+          // In a text field the key selects the field's text, as everywhere else.
+          if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'a' && !isTextField(event.target)) {
             event.preventDefault();
             store.getState().selectAll(visible);
           }

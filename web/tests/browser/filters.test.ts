@@ -321,6 +321,44 @@ describe('filter header', () => {
   });
 });
 
+describe('select all', () => {
+  it('Ctrl+A in a text field selects its text and the next key replaces it; elsewhere it selects the rows', async () => {
+    const messages = filter('filter-msg', 'Messages', 3, { filterConfig: { messageSearch: 'message' } });
+    const page = await open('/project/p/filter-msg', { filters: [...allFilters, messages] });
+    const rows = page.locator('tr[data-log-id]');
+    const selected = page.locator('tr[data-selected]');
+    await poll(() => rows.count()).toBe(3);
+
+    const search = page.getByRole('textbox', { name: 'Search logs' });
+    await search.click();
+    await page.keyboard.press('Control+a');
+    await page.keyboard.type('message 2');
+    expect(await search.inputValue()).toBe('message 2');
+    await poll(() => rows.count()).toBe(1);
+    expect(await selected.count()).toBe(0);
+
+    await page.getByRole('button', { name: 'Rename filter' }).click();
+    const name = page.getByRole('textbox', { name: 'Filter name' });
+    await name.press('End');
+    await page.keyboard.press('Control+a');
+    await page.keyboard.type('Second');
+    expect(await name.inputValue()).toBe('Second');
+    await name.press('Escape');
+    expect(await selected.count()).toBe(0);
+
+    // A checkbox is no text field: the page's select-all takes the key there, as on the page itself.
+    await rows.first().locator('input[type=checkbox]').focus();
+    await page.keyboard.press('Control+a');
+    await poll(() => selected.count()).toBe(1);
+    await page.getByRole('checkbox', { name: 'Select all logs' }).click();
+    expect(await selected.count()).toBe(0);
+    await page.getByTestId('filter-page').focus();
+    await page.keyboard.press('Control+a');
+    await poll(() => selected.count()).toBe(1);
+    await page.close();
+  });
+});
+
 describe('export dialog', () => {
   const dialog = (page: Page) => page.getByRole('dialog', { name: 'Export Logs' });
 
