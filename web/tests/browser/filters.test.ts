@@ -262,6 +262,35 @@ describe('filter header', () => {
     await page.close();
   });
 
+  it('a switch of filter commits the open rename to the filter it was typed for, and opens no field on the next', async () => {
+    const warnings = filter('filter-warn', 'Warnings', 3);
+    const page = await open('/project/p/filter-err', { filters: [...allFilters, warnings] });
+    await page.getByRole('list', { name: 'Projects' }).getByText('Warnings').click();
+    await poll(() => heading(page).textContent()).toBe('Warnings');
+    const field = page.getByRole('textbox', { name: 'Filter name' });
+
+    // Back (Ctrl+[) and Forward (Ctrl+]) come from the menu bar: the field keeps the focus meanwhile.
+    await page.getByRole('button', { name: 'Rename filter' }).click();
+    await field.fill('Warn ones');
+    await fire(page, 'menu-action', 'nav-back');
+    await poll(() => pathOf(page)).toBe('/project/p/filter-err');
+    expect(await field.count()).toBe(0);
+    expect(await heading(page).textContent()).toBe('Errors');
+    await poll(() => callsOf(page, 'update_filter')).toEqual([{ id: 'filter-warn', name: 'Warn ones' }]);
+
+    await page.getByRole('button', { name: 'Rename filter' }).click();
+    expect(await field.inputValue()).toBe('Errors');
+    await field.fill('Error ones');
+    await fire(page, 'menu-action', 'nav-forward');
+    await poll(() => heading(page).textContent()).toBe('Warn ones');
+    expect(await field.count()).toBe(0);
+    await poll(() => callsOf(page, 'update_filter')).toEqual([
+      { id: 'filter-warn', name: 'Warn ones' },
+      { id: 'filter-err', name: 'Error ones' },
+    ]);
+    await page.close();
+  });
+
   it('opened with edit, it starts renaming with the name selected and drops edit from the address', async () => {
     const page = await open('/project/p/filter-err?edit=true');
     const field = page.getByRole('textbox', { name: 'Filter name' });
