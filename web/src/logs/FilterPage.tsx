@@ -3,6 +3,7 @@ import { hashKey, useQuery, useQueryClient } from '@tanstack/react-query';
 import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import type { Bucket, Filter } from '@/lib/backend/records';
 import { FilterPageContext, type FilterPageContextValue } from '@/lib/filterPage/context';
+import { useQueryConfig } from '@/lib/filterPage/searchPause';
 import { bucketListQuery, filterListQuery } from '@/lib/query/catalog';
 import { effectiveFilterConfig } from '@/lib/query/filterConfig';
 import { useAppState, useInterfaceStoreApi } from '@/lib/store/context';
@@ -74,7 +75,8 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [configHash, buckets, window],
   );
-  const rows = useRowQuery(projectId, config);
+  // The rows of a search follow once typing pauses; the loaded rows are filtered by every key at once.
+  const rows = useRowQuery(projectId, useQueryConfig(`${projectId}\n${filterId}`, config));
   const visible = useMemo(() => cache.rows(rows.pages), [cache, rows.pages]);
   const shown = !rows.isFirstLoading && visible.length > 0;
 

@@ -1,7 +1,8 @@
 import type { Page } from 'playwright-core';
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { callsOf, calls, fire, type Scenario } from './support/fakeBridge';
 import { pageHarness } from './support/harness';
+import { searchPauseMs } from '@/lib/filterPage/searchPause';
 
 // Filter editing on the built page against the fake bridge: the bar, the facets and chips, the header's
 // commands and the export dialog.
@@ -152,23 +153,87 @@ describe('filter bar', () => {
     await poll(() => saveButton(page).isDisabled()).toBe(false);
     await page.close();
   });
+});
 
-  it('a burst of keys runs one search query after the pause, and the field keeps every key', async () => {
-    const page = await open('/project/p/filter-err');
+describe('keys in the search field', () => {
+  // The page's clock stands still while keys are typed: they arrive "at once", and only runFor moves time.
+  // The clock belongs to the browser context all pages share: it runs again after each test.
+  afterEach(() => pages.context.clock.resume());
+  const warnings = filter('filter-warn', 'Warnings', 3);
+  async function openPaused(path: string, scenario: Scenario = {}): Promise<Page> {
+    const page = await pages.open(
+      path,
+      { filters: [...allFilters, warnings], ...scenario },
+      {
+        prepare: async (p) => {
+          p.setDefaultTimeout(10000);
+          await p.clock.install();
+        },
+      },
+    );
+    await bar(page).waitFor();
     await poll(async () => (await countConfigs(page)).length).toBe(1);
-    const field = page.getByRole('textbox', { name: 'Search logs' });
-    await field.press('End');
-    await field.pressSequentially(' disk full', { delay: 10 });
-    expect(await field.inputValue()).toBe('boom disk full');
-    await poll(async () => (await countConfigs(page)).at(-1)).toEqual({
-      ...errorsConfig,
-      messageSearch: 'boom disk full',
-    });
-    await page.waitForTimeout(300);
-    const searches = (await countConfigs(page)).map((c) => (c as { messageSearch: string }).messageSearch);
-    // Ten keys: one query after the pause (a busy machine may see a pause or two inside the burst).
-    expect(searches[0]).toBe('boom');
-    expect(searches.length).toBeLessThanOrEqual(3);
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+    return page;
+  }
+  const field = (page: Page) => page.getByRole('textbox', { name: 'Search logs' });
+  const rowConfigs = async (page: Page) =>
+    (await callsOf(page, 'get_logs')).map((a) => (a.params as { filterConfig: unknown }).filterConfig);
+
+  it('each key is an edit at once; its row and count queries follow once typing pauses', async () => {
+    const page = await openPaused('/project/p/filter-err');
+    const typed = { ...errorsConfig, messageSearch: 'boom disk full' };
+    await field(page).press('End');
+    await page.keyboard.type(' disk full');
+    expect(await field(page).inputValue()).toBe('boom disk full');
+    expect(await saveButton(page).isDisabled()).toBe(false);
+
+    await page.clock.runFor(searchPauseMs - 1);
+    expect(await countConfigs(page)).toEqual([errorsConfig]);
+    expect(await rowConfigs(page)).toEqual([errorsConfig]);
+    await page.clock.runFor(1);
+    await poll(() => countConfigs(page)).toEqual([errorsConfig, typed]);
+    await poll(() => rowConfigs(page)).toEqual([errorsConfig, typed]);
+    await page.clock.runFor(1000);
+    expect(await countConfigs(page)).toEqual([errorsConfig, typed]);
+    await page.close();
+  });
+
+  it('Save right after the last key stores every key, and nothing lights Save again', async () => {
+    const page = await openPaused('/project/p/filter-err');
+    await field(page).press('End');
+    await page.keyboard.type(' quartz');
+    await fire(page, 'menu-action', 'save-filter');
+    expect(await callsOf(page, 'update_filter')).toEqual([
+      { id: 'filter-err', filterConfig: { ...errorsConfig, messageSearch: 'boom quartz' } },
+    ]);
+    await page.clock.runFor(50);
+    await poll(() => saveButton(page).isDisabled()).toBe(true);
+    await page.clock.runFor(1000);
+    expect(await saveButton(page).isDisabled()).toBe(true);
+    expect(await field(page).inputValue()).toBe('boom quartz');
+    expect(await callsOf(page, 'update_filter')).toHaveLength(1);
+    await page.close();
+  });
+
+  it('keys typed just before another filter is clicked stay with their filter and stay out of the next', async () => {
+    const page = await openPaused('/project/p/filter-err');
+    await field(page).press('End');
+    await page.keyboard.type(' disk');
+    await page.getByRole('list', { name: 'Projects' }).getByText('Warnings').click();
+    await page.clock.runFor(20);
+    await poll(() => heading(page).textContent()).toBe('Warnings');
+    expect(await field(page).inputValue()).toBe('');
+    // The next filter's rows and count come at once, under its own criteria.
+    await poll(async () => (await countConfigs(page)).at(-1)).toEqual({});
+    await poll(async () => (await rowConfigs(page)).at(-1)).toEqual({});
+
+    await fire(page, 'menu-action', 'nav-back');
+    await page.clock.runFor(20);
+    await poll(() => heading(page).textContent()).toBe('Errors');
+    expect(await field(page).inputValue()).toBe('boom disk');
+    expect(await saveButton(page).isDisabled()).toBe(false);
+    await poll(async () => (await countConfigs(page)).at(-1)).toEqual({ ...errorsConfig, messageSearch: 'boom disk' });
     await page.close();
   });
 });
@@ -205,30 +270,48 @@ describe('facets and chips', () => {
 });
 
 describe('All Logs', () => {
-  it('a burst of edits under a slow answer creates exactly one filter with the first edit, then opens it', async () => {
-    const page = await open('/project/p/filter-all', { delays: { create_filter: 2500 } });
+  afterEach(() => pages.context.clock.resume());
+  it('a word typed at once creates one filter from its first letter, and the rest of the word edits it', async () => {
+    const page = await pages.open(
+      '/project/p/filter-all',
+      { delays: { create_filter: 2500 } },
+      {
+        prepare: async (p) => {
+          p.setDefaultTimeout(10000);
+          await p.clock.install();
+        },
+      },
+    );
+    await bar(page).waitFor();
     expect(await saveButton(page).count()).toBe(0);
     expect(await page.getByRole('button', { name: 'Rename filter' }).count()).toBe(0);
-    await page.getByRole('textbox', { name: 'Search logs' }).pressSequentially('oom', { delay: 10 });
-    await poll(async () => (await callsOf(page, 'create_filter')).length).toBe(1);
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+    const field = page.getByRole('textbox', { name: 'Search logs' });
+    await field.click();
+    await page.keyboard.type('quartz');
+    // Other edits made while the filter is being created are dropped.
     await page.getByRole('button', { name: 'Warn', exact: true }).click();
-    await bar(page).getByRole('button', { name: 'Time range' }).click();
-    await page.getByRole('menuitem', { name: 'Last 5 min' }).click();
+    expect(await callsOf(page, 'create_filter')).toEqual([
+      {
+        projectId: 'p',
+        parentId: null,
+        filterType: 'filter',
+        name: 'New Filter',
+        filterConfig: { messageSearch: 'q' },
+      },
+    ]);
+    expect(await field.inputValue()).toBe('quartz');
+
+    await page.clock.runFor(2500);
     await poll(() => pathOf(page)).toBe('/project/p/filter-new-1');
+    await page.clock.runFor(20);
     await poll(() => heading(page).textContent()).toBe('New Filter');
-    // Usually the whole burst lands in one edit; on a busy machine a pause inside it may send a prefix.
-    const created = await callsOf(page, 'create_filter');
-    expect(created).toHaveLength(1);
-    const search = (created[0]!.filterConfig as { messageSearch: string }).messageSearch;
-    expect('oom'.startsWith(search) && search.length > 0).toBe(true);
-    expect(created[0]).toEqual({
-      projectId: 'p',
-      parentId: null,
-      filterType: 'filter',
-      name: 'New Filter',
-      filterConfig: { messageSearch: search },
-    });
-    expect(await page.getByRole('textbox', { name: 'Search logs' }).inputValue()).toBe(search);
+    expect(await field.inputValue()).toBe('quartz');
+    expect(await saveButton(page).isDisabled()).toBe(false);
+    expect(await page.getByRole('button', { name: 'Warn', exact: true }).getAttribute('aria-pressed')).toBe('true');
+    await page.clock.runFor(searchPauseMs);
+    await poll(async () => (await countConfigs(page)).at(-1)).toEqual({ messageSearch: 'quartz' });
+    expect(await callsOf(page, 'create_filter')).toHaveLength(1);
     await page.close();
   });
 });
