@@ -59,9 +59,12 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
   const configHash = hashKey([config]);
   const buckets = useQuery(bucketListQuery(projectId)).data ?? noBuckets;
 
+  // Set again whenever something else cleared it (the restore selects the stored workspace after the page
+  // was first shown): the menu actions act on the filter this page shows.
+  const selectedHere = useAppState((s) => s.selectedProjectId === projectId && s.selectedFilterId === filterId);
   useEffect(() => {
-    store.setState({ selectedProjectId: projectId, selectedFilterId: filterId });
-  }, [store, projectId, filterId]);
+    if (!selectedHere) store.setState({ selectedProjectId: projectId, selectedFilterId: filterId });
+  }, [store, projectId, filterId, selectedHere]);
 
   // Every edit is a new object, even one equal to the last; a reload of an equal saved configuration is not.
   const configChange = unsaved ?? configHash;

@@ -216,6 +216,25 @@ describe('keys in the search field', () => {
     await page.close();
   });
 
+  it('after the window restores the stored workspace, the menu bar still saves the filter shown', async () => {
+    const page = await openPaused('/project/p/filter-err', {
+      preferences: { last_workspace_id: 'default', last_route: '/project/p/filter-err' },
+    });
+    // The restore selects the stored workspace once the preferences are read, after the page was shown.
+    await page.clock.runFor(100);
+    await poll(async () => (await callsOf(page, 'set_app_preference')).some((a) => a.key === 'last_workspace_id')).toBe(
+      true,
+    );
+    await page.clock.runFor(100);
+    await field(page).press('End');
+    await page.keyboard.type('!');
+    await fire(page, 'menu-action', 'save-filter');
+    expect(await callsOf(page, 'update_filter')).toEqual([
+      { id: 'filter-err', filterConfig: { ...errorsConfig, messageSearch: 'boom!' } },
+    ]);
+    await page.close();
+  });
+
   it('keys typed just before another filter is clicked stay with their filter and stay out of the next', async () => {
     const page = await openPaused('/project/p/filter-err');
     await field(page).press('End');
