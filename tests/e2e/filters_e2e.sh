@@ -121,11 +121,11 @@ pass "screenshots saved to $out"
 
 # A word typed and saved at once with Ctrl+S (the menu bar's accelerator): every key is stored.
 search_field='document.querySelector("input[aria-label=\"Search logs\"]")'
-js main "location.reload(); 1" >/dev/null
-wait_for main "$search_field !== null && $search_field.value" '""'
+js main "document.querySelector('button[aria-label=\"Close filters\"]').click(); 1" >/dev/null ||
+  fail "closing the drawer: $REPLY_TEXT"
+wait_for main "document.querySelector('[role=dialog][aria-label=Filters]') === null" true
 e2e_focus main
-js main "$search_field.focus(); document.activeElement === $search_field" >/dev/null
-[ "$REPLY_TEXT" = true ] || fail "the search field did not take the focus"
+wait_for main "$search_field.focus(), document.activeElement === $search_field" true
 xdotool type --delay 1 quartz
 xdotool key --clearmodifiers ctrl+s
 wait_for main "$search_field.value" '"quartz"'
