@@ -7,6 +7,7 @@
 #include "config/window_icon.hpp"
 #include "shell/bridge_script.hpp"
 #include "shell/gtk_shell.hpp"
+#include "shell/key_order.hpp"
 #include "shell/opener.hpp"
 #include "shell/os_info.hpp"
 
@@ -98,6 +99,7 @@ ShellWindow::ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptio
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
+  give_page_keys_first(window_);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(on_button_press), this);
   // WebKit's own context menu never shows; the page asks for native menus itself.
   g_signal_connect(view_, "context-menu",
