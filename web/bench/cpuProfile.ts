@@ -28,7 +28,7 @@ export interface ProfileSummary {
   all: [string, number][];
   /** Self time by function inside spans longer than the threshold, ms, largest first. */
   inLong: [string, number][];
-  /** Inclusive time by function over all busy samples (each function once per sample), ms. */
+  /** Inclusive time by function inside spans longer than the threshold (each function once per sample), ms. */
   inclusive: [string, number][];
 }
 
@@ -91,8 +91,9 @@ export function summarise(profile: CpuProfile, longMs: number): ProfileSummary {
       const node = byId.get(profile.samples[i]!)!;
       const t = dt(i);
       add(all, frameName(node.callFrame), t);
+      if (!long) continue;
+      add(inLong, frameName(node.callFrame), t);
       for (const name of new Set(stack(node.id).map((f) => frameName(f.callFrame)))) add(inclusive, name, t);
-      if (long) add(inLong, frameName(node.callFrame), t);
     }
   }
   return { spans: spans.length, longSpans, all: top(all, 25), inLong: top(inLong, 25), inclusive: top(inclusive, 60) };

@@ -28,12 +28,16 @@ interface TraceEvent {
   ph: string;
   dur?: number;
   tid: number;
-  args?: { elementCount?: number; data?: { elementCount?: number } };
+  args?: {
+    elementCount?: number;
+    data?: { elementCount?: number; functionName?: string; lineNumber?: number; url?: string; type?: string };
+  };
 }
 
 /** Total and count by event name of the page's main-thread timeline events, and the elements per style recalc. */
 function traceSummary(events: TraceEvent[]): string {
   const byName = new Map<string, { ms: number; n: number; elements: number }>();
+  const calls = new Map<string, { ms: number; n: number }>();
   for (const e of events) {
     if (e.ph !== 'X' || e.dur === undefined) continue;
     const entry = byName.get(e.name) ?? { ms: 0, n: 0, elements: 0 };
@@ -41,6 +45,22 @@ function traceSummary(events: TraceEvent[]): string {
     entry.n++;
     entry.elements += e.args?.elementCount ?? e.args?.data?.elementCount ?? 0;
     byName.set(e.name, entry);
+    // Script entered from the event loop, by its function (callbacks of scroll, resize, timers, frames).
+    const d = e.args?.data;
+    if (e.name === 'FunctionCall' && d) {
+      const key = `  call ${d.functionName || '(anonymous)'} ${d.url?.split('/').pop() ?? ''}:${d.lineNumber ?? 0}`;
+      const c = calls.get(key) ?? { ms: 0, n: 0 };
+      c.ms += e.dur / 1000;
+      c.n++;
+      calls.set(key, c);
+    }
+    if (e.name === 'EventDispatch' && d?.type) {
+      const key = `  event ${d.type}`;
+      const c = calls.get(key) ?? { ms: 0, n: 0 };
+      c.ms += e.dur / 1000;
+      c.n++;
+      calls.set(key, c);
+    }
   }
   return [
     'timeline events (total ms, count, elements):',
@@ -107,7 +127,7 @@ it('streams 1,000 records a second into the open table', async () => {
   }
   if (profileFile) {
     await cdp.send('Profiler.enable');
-    await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+    await cdp.send('Profiler.setSamplingInterval', { interval: 500 });
     await cdp.send('Profiler.start');
   }
 
@@ -152,7 +172,7 @@ it('streams 1,000 records a second into the open table', async () => {
       ...lines(summary.all),
       'self time inside spans over 16 ms:',
       ...lines(summary.inLong),
-      'inclusive time by function:',
+      'inclusive time by function inside spans over 16 ms:',
       ...lines(summary.inclusive),
     ].join('\n');
   }
@@ -175,6 +195,9 @@ it('streams 1,000 records a second into the open table', async () => {
       `longest task: ${result.longest > 0 ? `${result.longest.toFixed(0)} ms` : 'none over 50 ms'}`,
       `table rows in the DOM at the end: ${result.rows}`,
       `heap after GC: start ${heapStart.toFixed(1)} MB, end ${heapEnd.toFixed(1)} MB`,
+      `batches over 16 ms by their place in a page of 500 rows (batch number mod 10): ${JSON.stringify(
+        result.times.reduce((n: number[], t, i) => ((n[i % 10] = (n[i % 10] ?? 0) + (t > 16 ? 1 : 0)), n), []),
+      )}`,
     ].join('\n'),
   );
   if (profileText) console.log(profileText);
