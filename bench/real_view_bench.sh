@@ -114,9 +114,11 @@ node -e '
       body: JSON.stringify({ projectId: "bench", logs }) })
       .then((r) => { if (r.ok) console.log(k, Date.now()); }, () => {});
   };
+  // Posts still unanswered 5 s after the last one are left: the figures count the answered ones.
   const timer = setInterval(() => {
-    if (Date.now() - start >= seconds * 1000) { clearInterval(timer); return; }
-    send();
+    if (Date.now() - start < seconds * 1000) return send();
+    clearInterval(timer);
+    setTimeout(() => process.exit(0), 5000);
   }, 1000 / posts);
 ' "$rate" "$posts" "$seconds" >"$work/answers" &
 poster=$!
@@ -158,6 +160,7 @@ js main "JSON.stringify({ frames: __bench.frames, headerOnly: __bench.headerOnly
 echo "$REPLY_TEXT" >"$work/page.json"
 
 echo "rate_records_per_s=$rate"
+echo "cores=$(nproc)"
 echo "posts_per_s=$posts"
 echo "seconds=$seconds"
 echo "load_average_start=$load_start"
