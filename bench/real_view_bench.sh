@@ -138,9 +138,17 @@ reads=0
 header_reads=0
 unanswered=0
 : >"$work/samples"
+sample() {
+  echo "$((SECONDS - started)) $(rss "$app_pid") $(rss "$web_pid") $(rss "$net_pid") $(ticks "$app_pid") $(ticks "$web_pid") $(ticks "$net_pid")" >>"$work/samples"
+}
+# The samples keep their pace while a read waits for a page that has fallen behind.
+(while kill -0 "$poster" 2>/dev/null; do
+  sample
+  sleep 10
+done) &
+sampler=$!
+e2e_track_pid "$sampler"
 while kill -0 "$poster" 2>/dev/null; do
-  t=$((SECONDS - started))
-  echo "$t $(rss "$app_pid") $(rss "$web_pid") $(rss "$net_pid") $(ticks "$app_pid") $(ticks "$web_pid") $(ticks "$net_pid")" >>"$work/samples"
   # A read through the hook: does the table show its header and no rows?
   status=0
   try_js "!!document.querySelector('thead tr') && !document.querySelector('tr[data-log-id]')" || status=$?
@@ -152,8 +160,8 @@ while kill -0 "$poster" 2>/dev/null; do
   fi
   sleep 10
 done
-t=$((SECONDS - started))
-echo "$t $(rss "$app_pid") $(rss "$web_pid") $(rss "$net_pid") $(ticks "$app_pid") $(ticks "$web_pid") $(ticks "$net_pid")" >>"$work/samples"
+wait "$sampler" 2>/dev/null || true
+sample
 sleep 2
 echo "page_reads_unanswered_in_20s=$unanswered"
 js main "JSON.stringify({ frames: __bench.frames, headerOnly: __bench.headerOnly, gaps: __bench.gaps, seen: __bench.seen, batch: __bench.batch, rows: document.querySelectorAll('tr[data-log-id]').length })"
