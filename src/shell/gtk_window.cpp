@@ -44,6 +44,9 @@ GOwned<WebKitSettings> view_settings() {
   // Copies picked in a native menu reach the page without a user gesture; the page's copy command may
   // then still write the clipboard. Only our own pages load in these views.
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  // Composited through GL, a streaming table costs a GL context per web process (about 75 MiB) and,
+  // where GL is drawn in software, a full composite per scroll frame; painted directly it costs neither.
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   return owned;
 }
 
