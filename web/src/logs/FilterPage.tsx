@@ -62,8 +62,9 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
   }, [store, projectId, filterId]);
 
   // Every edit is a new object, even one equal to the last; a reload of an equal saved configuration is not.
+  // A switch of filter or project always counts, even between two equal configurations.
   const configChange = unsaved ?? configHash;
-  useEffect(() => store.getState().clearSelection(), [store, configChange]);
+  useEffect(() => store.getState().clearSelection(), [store, configChange, projectId, filterId]);
 
   // The window is read against the clock only when the time range value itself is replaced.
   const window = useMemo(() => timeWindow(config.timeRange, Date.now()), [config.timeRange]);

@@ -47,6 +47,18 @@ const initial: Tail = {
   batch: 0,
 };
 
+/** How many visible rows have an id, and how many of those are selected. */
+function countSelected(visible: readonly LogEntry[], selected: ReadonlySet<number>) {
+  let withId = 0;
+  let s = 0;
+  for (const row of visible) {
+    if (row.id === null) continue;
+    withId++;
+    if (selected.has(row.id)) s++;
+  }
+  return { withId, s };
+}
+
 /** The page state of the log table: expanded rows, the live tail's memory, highlights and the gestures. */
 export function useTableState({ projectId, rowKey, visible, shown, isPaused, selected, store }: TableStateInput) {
   const client = useQueryClient();
@@ -168,15 +180,15 @@ export function useTableState({ projectId, rowKey, visible, shown, isPaused, sel
     [store, client],
   );
 
-  const withId = useMemo(() => visible.reduce((n, r) => (r.id !== null ? n + 1 : n), 0), [visible]);
-  const s = selected.size;
+  // Only visible selected rows count: ids of rows this filter does not show are never acted on from here.
+  const { withId, s } = useMemo(() => countSelected(visible, selected), [visible, selected]);
   const header = useMemo(
     () => ({
       checked: s > 0 && s === withId,
       indeterminate: s > 0 && s < withId,
       onChange: () => {
         const state = store.getState();
-        if (state.selectedLogIds.size === withId) state.clearSelection();
+        if (countSelected(visibleRef.current, state.selectedLogIds).s === withId) state.clearSelection();
         else state.selectAll(visibleRef.current);
       },
     }),
