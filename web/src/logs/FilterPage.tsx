@@ -83,6 +83,7 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
 
   const olderRef = useRef(rows);
   olderRef.current = rows;
+  const atTop = useRef(false);
   const onTopReached = useMemo(
     () => () => {
       const r = olderRef.current;
@@ -90,6 +91,16 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
     },
     [],
   );
+  const onAtTopChange = useMemo(() => (top: boolean) => (atTop.current = top), []);
+  // The list tells of arriving at the top only when that changes, so a change of the rows while it stays
+  // there (a reload, an older page without a visible row) is checked here. Rows put in front move the view
+  // down from the top, so those are left to the list.
+  const frontIndex = useRef(table.firstItemIndex);
+  useEffect(() => {
+    const put = table.firstItemIndex !== frontIndex.current;
+    frontIndex.current = table.firstItemIndex;
+    if (atTop.current && !put) onTopReached();
+  }, [rows.pages, table.firstItemIndex, onTopReached]);
 
   const context = useMemo<FilterPageContextValue>(
     () => ({ isFollowing: !isPaused, onToggleFollowing: table.onToggleFollowing, column }),
@@ -111,8 +122,10 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
         items={items}
         firstItemIndex={table.firstItemIndex}
         following={!isPaused}
+        follow={table.follow}
         context={tableContext}
         onTopReached={onTopReached}
+        onAtTopChange={onAtTopChange}
       />
     );
 

@@ -20,7 +20,8 @@ export function rowMenuEntries(
   actions: RowMenuActions,
 ): ContextMenuEntry[] {
   // Selected rows that the table does not show (another filter's, or no longer loaded) are left out.
-  const rows = row.id !== null && selected.has(row.id) ? visible.filter((r) => r.id !== null && selected.has(r.id)) : [];
+  const rows =
+    row.id !== null && selected.has(row.id) ? visible.filter((r) => r.id !== null && selected.has(r.id)) : [];
   const n = rows.length;
   if (n > 1) {
     const ids = rows.map((r) => r.id!);

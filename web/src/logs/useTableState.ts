@@ -11,6 +11,7 @@ import { openInspectorWindow } from '@/lib/windows';
 import type { LogColumn } from './columns';
 import { deleteLogIds } from './deleteLogs';
 import { exportLogsToFile } from '@/lib/export/fileExport';
+import { FollowEnd } from './followEnd';
 import { highlightMs, initialFirstItemIndex, initialTail, tailStep, type TailMemory } from './liveTail';
 import type { TableContext } from './LogTable';
 import type { RowHandlers } from './LogRowCells';
@@ -114,14 +115,23 @@ export function useTableState({ projectId, rowKey, visible, shown, isPaused, sel
     return () => running.forEach(clearTimeout);
   }, []);
 
-  const scrollToLast = useCallback(() => listRef.current?.scrollToIndex({ index: 'LAST', behavior: 'smooth' }), []);
+  // Whether the user scrolled away from the end; the list follows new rows only while not.
+  const [away, setAway] = useState(false);
+  const [follow] = useState(() => new FollowEnd(setAway));
+  const scrollToLast = useCallback(() => {
+    follow.toEnd();
+    listRef.current?.scrollToIndex({ index: 'LAST', behavior: 'smooth' });
+  }, [follow]);
   useEffect(() => {
     store.getState().setLogListHandle({
-      scrollToFirst: () => listRef.current?.scrollToIndex({ index: 0, behavior: 'smooth' }),
+      scrollToFirst: () => {
+        follow.leave();
+        listRef.current?.scrollToIndex({ index: 0, behavior: 'smooth' });
+      },
       scrollToLast,
     });
     return () => store.getState().setLogListHandle(null);
-  }, [store, scrollToLast]);
+  }, [store, scrollToLast, follow]);
 
   const resetNewLogCount = useCallback(
     () => setTail((t) => (t.memory.newLogCount === 0 ? t : { ...t, memory: { ...t.memory, newLogCount: 0 } })),
@@ -210,6 +220,9 @@ export function useTableState({ projectId, rowKey, visible, shown, isPaused, sel
 
   return {
     listRef,
+    follow,
+    /** The list follows new rows: live tail is on and the user has not scrolled away from the end. */
+    following: !isPaused && !away,
     expanded,
     firstItemIndex: tail.memory.firstItemIndex,
     newLogCount: tail.memory.newLogCount,

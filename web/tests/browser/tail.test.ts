@@ -55,8 +55,6 @@ const entries = (from: number, to: number) => {
 };
 
 const scroller = (page: Page) => page.getByTestId('log-scroller');
-const rowIds = (page: Page) =>
-  page.locator('tr[data-log-id]').evaluateAll((els) => els.map((e) => Number(e.getAttribute('data-log-id'))));
 const selected = (page: Page) =>
   page.locator('tr[data-selected]').evaluateAll((els) => els.map((e) => Number(e.getAttribute('data-log-id'))));
 const checkbox = (page: Page, id: number) => page.locator(`tr[data-log-id="${id}"] input[type=checkbox]`);
@@ -146,7 +144,6 @@ describe('selection across filters and projects', () => {
     await expect.poll(() => selected(page)).toEqual([]);
     await page.close();
   });
-
 });
 
 describe('following the end', () => {
@@ -164,15 +161,15 @@ describe('following the end', () => {
     expect(Math.abs((await scrollState(page)).top - left.top)).toBeLessThan(2);
     expect(await page.getByText('new log').count()).toBe(0);
 
-    // Back at the end it follows again.
+    // Back at the end it follows again: once the stream pauses, the list has caught up with its end.
     await page.mouse.wheel(0, 100000);
-    await batches(page, 5);
-    await expect.poll(() => atEnd(page)).toBe(true);
-    await batches(page, 5);
+    await batches(page, 10);
+    await stopStream(page);
     await expect.poll(() => atEnd(page)).toBe(true);
     await page.locator(`tr[data-log-id="${await newest(page)}"]`).waitFor();
 
-    // The keyboard leaves the end as well.
+    // The keyboard leaves the end as well, and End comes back to it.
+    await startStream(page);
     await page.locator('tr[data-log-id] td').nth(3).click();
     for (let i = 0; i < 3; i++) await page.keyboard.press('PageUp');
     await batches(page, 3);
@@ -181,9 +178,9 @@ describe('following the end', () => {
     await batches(page, 10);
     expect(Math.abs((await scrollState(page)).top - keyed.top)).toBeLessThan(2);
     await page.keyboard.press('End');
-    await batches(page, 5);
-    await expect.poll(() => atEnd(page)).toBe(true);
+    await batches(page, 10);
     await stopStream(page);
+    await expect.poll(() => atEnd(page)).toBe(true);
     await page.close();
   });
 
@@ -192,16 +189,21 @@ describe('following the end', () => {
     await page.locator('tr[data-log-id="600"]').waitFor();
     await startStream(page, 3);
     await batches(page, 10);
-    for (const action of ['level-info', 'level-info', 'level-error']) {
+    // The stream alternates info (odd ids) and error (even ids); each step names the parity left visible.
+    const steps = [
+      ['level-info', 0],
+      ['level-info', null],
+      ['level-error', 1],
+    ] as const;
+    for (const [action, parity] of steps) {
       await fire(page, 'menu-action', action);
       await batches(page, 15);
+      await stopStream(page);
       await expect.poll(() => atEnd(page)).toBe(true);
       const last = await newest(page);
-      // The newest row that passes: the stream alternates info (odd ids) and error (even ids).
-      const shown = action === 'level-error' ? (last % 2 ? last : last - 1) : last;
-      await expect.poll(() => rowIds(page).then((ids) => ids.at(-1)), { timeout: 3000 }).toBeGreaterThanOrEqual(
-        shown - 6,
-      );
+      const shown = parity === null || last % 2 === parity ? last : last - 1;
+      await page.locator(`tr[data-log-id="${shown}"]`).waitFor();
+      await startStream(page, 3);
     }
     await stopStream(page);
     await page.close();
