@@ -16,6 +16,7 @@ import { highlightMs, initialFirstItemIndex, initialTail, tailStep, type TailMem
 import type { TableContext } from './LogTable';
 import type { RowHandlers } from './LogRowCells';
 import { rowMenuEntries } from './rowMenu';
+import { holdFrontRows } from './rows';
 
 interface TableStateInput {
   projectId: string;
@@ -218,11 +219,17 @@ export function useTableState({ projectId, rowKey, visible, shown, isPaused, sel
     [selected, highlighted, expanded, handlers, onRowMenu, header],
   );
 
+  const following = !isPaused && !away;
+  useEffect(() => {
+    holdFrontRows(client, !following);
+    return () => holdFrontRows(client, false);
+  }, [client, following]);
+
   return {
     listRef,
     follow,
     /** The list follows new rows: live tail is on and the user has not scrolled away from the end. */
-    following: !isPaused && !away,
+    following,
     expanded,
     firstItemIndex: tail.memory.firstItemIndex,
     newLogCount: tail.memory.newLogCount,

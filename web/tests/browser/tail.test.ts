@@ -245,3 +245,34 @@ describe('older rows at the top', () => {
     await page.close();
   });
 });
+
+describe('the loaded-row bound', () => {
+  it('a paused reader at the first row keeps it in place while the stream passes the bound', async () => {
+    const page = await open('/project/p/all', { logs: { p: 500 } });
+    await page.locator('tr[data-log-id="500"]').waitFor();
+    await fire(page, 'menu-action', 'pause-resume');
+    await fire(page, 'menu-action', 'scroll-top');
+    await page.locator('tr[data-log-id="1"]').waitFor();
+    await expect.poll(() => scrollState(page).then((s) => s.top)).toBe(0);
+    const before = await page.locator('tr[data-log-id="1"]').boundingBox();
+    await page.evaluate(async () => {
+      let next = 501;
+      for (let b = 0; b < 211; b++) {
+        const logs = [];
+        for (let i = 0; i < 50; i++, next++)
+          logs.push({
+            ...{ id: next, projectId: 'p', bucket: 'api', level: 'info', message: `message ${next}` },
+            ...{ context: null, tags: null, timestamp: 1700000000000 + next, traceId: null, userId: null },
+            ...{ sessionId: null, env: null, appName: null, appVersion: null },
+          });
+        window.__fake.fire('brevane-log-batch', { projectId: 'p', logs });
+        if (b % 10 === 0) await new Promise((r) => setTimeout(r, 0));
+      }
+    });
+    await page.getByText('10550 new logs').waitFor();
+    const after = await page.locator('tr[data-log-id="1"]').boundingBox();
+    expect(after?.y).toBe(before?.y);
+    expect((await scrollState(page)).top).toBe(0);
+    await page.close();
+  });
+});
