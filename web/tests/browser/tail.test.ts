@@ -276,3 +276,28 @@ describe('the loaded-row bound', () => {
     await page.close();
   });
 });
+
+describe('the column header', () => {
+  it('stays at the top of the table while rows stream in; no row shows above it', async () => {
+    const page = await open('/project/p/all', { logs: { p: 600 } });
+    await page.locator('tr[data-log-id="600"]').waitFor();
+    await startStream(page, 5, 50);
+    // Sampled on every frame for a while: the header's offset from the scroller's top, and whether the
+    // topmost pixel row of the scroller belongs to the header.
+    const samples = await page.evaluate(async () => {
+      const scroller = document.querySelector('[data-testid="log-scroller"]')!;
+      const out: { offset: number; covered: boolean }[] = [];
+      for (let i = 0; i < 90; i++) {
+        await new Promise((r) => requestAnimationFrame(r));
+        const box = scroller.getBoundingClientRect();
+        const head = scroller.querySelector('thead')!.getBoundingClientRect();
+        const hit = document.elementFromPoint(box.left + box.width / 2, box.top + 1);
+        out.push({ offset: Math.round(head.top - box.top), covered: !!hit?.closest('thead') });
+      }
+      return out;
+    });
+    await stopStream(page);
+    expect(samples.filter((s) => s.offset !== 0 || !s.covered)).toEqual([]);
+    await page.close();
+  });
+});
