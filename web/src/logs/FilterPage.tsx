@@ -135,6 +135,7 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
         ref={setColumn}
         tabIndex={0}
         data-testid="filter-page"
+        data-following={table.following}
         onKeyDown={(event) => {
           if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'a') {
             event.preventDefault();

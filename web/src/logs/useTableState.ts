@@ -219,6 +219,8 @@ export function useTableState({ projectId, rowKey, visible, shown, isPaused, sel
     [selected, highlighted, expanded, handlers, onRowMenu, header],
   );
 
+  // A list shown anew opens at its end, so it follows from there.
+  useEffect(() => follow.toEnd(), [follow, tail.listGeneration]);
   const following = !isPaused && !away;
   useEffect(() => {
     holdFrontRows(client, !following);

@@ -189,6 +189,9 @@ describe('following the end', () => {
     await page.locator('tr[data-log-id="600"]').waitFor();
     await startStream(page, 3);
     await batches(page, 10);
+    // Scrolled away first: the list shown anew after "Loading logs..." opens at its end and follows.
+    await overScroller(page);
+    for (let i = 0; i < 5; i++) await page.mouse.wheel(0, -100);
     // The stream alternates info (odd ids) and error (even ids); each step names the parity left visible.
     const steps = [
       ['level-info', 0],
