@@ -6,6 +6,7 @@ import {
   useCallback,
   useEffect,
   useRef,
+  useState,
   type ComponentPropsWithoutRef,
   type MouseEvent,
   type Ref,
@@ -58,6 +59,8 @@ function useScrollerGestures(follow: FollowEnd, onTopReached: () => void, onAtTo
   const top = useRef({ onTopReached, onAtTopChange });
   top.current = { onTopReached, onAtTopChange };
   const scroller = useRef<HTMLElement | null>(null);
+  // The width of the scroller's scrollbar, which the header leaves free so that its columns line up.
+  const [gutter, setGutter] = useState(0);
   // The list reports being at the top before it first scrolls to its end; that is no arrival.
   const scrolled = useRef(false);
   const detach = useRef<(() => void) | null>(null);
@@ -92,12 +95,15 @@ function useScrollerGestures(follow: FollowEnd, onTopReached: () => void, onAtTo
         if (e.target === el) follow.dragStart();
       };
       const onUp = () => follow.dragEnd(el);
+      const sizes = new ResizeObserver(() => setGutter(el.offsetWidth - el.clientWidth));
+      sizes.observe(el);
       el.addEventListener('wheel', onWheel, { passive: true });
       el.addEventListener('scroll', onScroll, { passive: true });
       el.addEventListener('pointerdown', onDown);
       document.addEventListener('keydown', onKey, true);
       window.addEventListener('pointerup', onUp);
       detach.current = () => {
+        sizes.disconnect();
         el.removeEventListener('wheel', onWheel);
         el.removeEventListener('scroll', onScroll);
         el.removeEventListener('pointerdown', onDown);
@@ -121,7 +127,7 @@ function useScrollerGestures(follow: FollowEnd, onTopReached: () => void, onAtTo
       top.current.onTopReached();
     });
   }, []);
-  return { scrollerRef, atTopStateChange };
+  return { scrollerRef, atTopStateChange, gutter };
 }
 
 const selectedTint = 'rgba(34, 197, 94, 0.06)';
@@ -141,23 +147,34 @@ const Scroller = forwardRef<HTMLDivElement, ComponentPropsWithoutRef<'div'>>(fun
   return <div {...props} ref={ref} data-testid="log-scroller" />;
 });
 
-function Table(props: ComponentPropsWithoutRef<'table'>) {
+const tableSx = {
+  width: '100%',
+  tableLayout: 'fixed',
+  borderCollapse: 'collapse',
+  fontSize: 13,
+  '& td': { px: 0.5, py: 0.25, verticalAlign: 'middle', height: 26 },
+  '& th': { px: 0.5, py: 0.5, textAlign: 'left', fontWeight: 700, bgcolor: 'background.default' },
+  '& tr[data-selected] > td': { backgroundColor: selectedTint },
+  '& tr[data-new] > td': { animation: `logHighlight ${highlightMs / 1000}s ease-out forwards` },
+} as const;
+
+/** The column widths, the same for the header table and the rows' table. */
+function Columns({ columns }: { columns: readonly LogColumn[] }) {
   return (
-    <Box
-      component="table"
-      {...props}
-      aria-label="Logs"
-      sx={{
-        width: '100%',
-        tableLayout: 'fixed',
-        borderCollapse: 'collapse',
-        fontSize: 13,
-        '& td': { px: 0.5, py: 0.25, verticalAlign: 'middle', height: 26 },
-        '& th': { px: 0.5, py: 0.5, textAlign: 'left', fontWeight: 700, bgcolor: 'background.default' },
-        '& tr[data-selected] > td': { backgroundColor: selectedTint },
-        '& tr[data-new] > td': { animation: `logHighlight ${highlightMs / 1000}s ease-out forwards` },
-      }}
-    />
+    <colgroup>
+      {columns.map((column) => (
+        <col key={column.id} style={{ width: column.width }} />
+      ))}
+    </colgroup>
+  );
+}
+
+function Table({ context, children, ...props }: ComponentPropsWithoutRef<'table'> & { context?: TableContext }) {
+  return (
+    <Box component="table" {...props} aria-label="Logs" sx={tableSx}>
+      {context && <Columns columns={context.columns} />}
+      {children}
+    </Box>
   );
 }
 
@@ -245,13 +262,23 @@ export function LogTable({
   onAtTopChange,
   listRef,
 }: LogTableProps) {
-  const { scrollerRef, atTopStateChange } = useScrollerGestures(follow, onTopReached, onAtTopChange);
+  const { scrollerRef, atTopStateChange, gutter } = useScrollerGestures(follow, onTopReached, onAtTopChange);
   // Called by the list with its own idea of being at the bottom, which a running smooth scroll keeps true:
   // the user's gestures decide instead.
   const followOutput = useCallback(() => (follow.away ? false : 'smooth'), [follow]);
   return (
     <>
       {highlightKeyframes}
+      {/* The header stands above the scroller, not stuck inside it: WebKit paints a sticky table header a
+          frame behind a fast scroll, so rows showed above it while the list followed a stream. */}
+      <Box sx={{ flex: 'none', pr: `${gutter}px`, bgcolor: 'background.default' }}>
+        <Box component="table" aria-label="Log columns" sx={tableSx}>
+          <Columns columns={context.columns} />
+          <thead>
+            <HeaderRow context={context} />
+          </thead>
+        </Box>
+      </Box>
       <TableVirtuoso<ListItem, TableContext>
         ref={listRef}
         style={{ flex: 1, minHeight: 0 }}
@@ -266,7 +293,6 @@ export function LogTable({
         atBottomStateChange={(atBottom) => follow.bottom(atBottom)}
         atTopStateChange={atTopStateChange}
         computeItemKey={itemKey}
-        fixedHeaderContent={() => <HeaderRow context={context} />}
         itemContent={itemContent}
         increaseViewportBy={200}
       />

@@ -281,26 +281,39 @@ describe('the loaded-row bound', () => {
 });
 
 describe('the column header', () => {
-  it('stays at the top of the table while rows stream in; no row shows above it', async () => {
+  it('stands above the scrolling rows, its columns in line with theirs, while rows stream in', async () => {
     const page = await open('/project/p/all', { logs: { p: 600 } });
     await page.locator('tr[data-log-id="600"]').waitFor();
     await startStream(page, 5, 50);
-    // Sampled on every frame for a while: the header's offset from the scroller's top, and whether the
-    // topmost pixel row of the scroller belongs to the header.
+    // Sampled on every frame for a while: no part of the scroller lies above the header's bottom, and the
+    // topmost pixel row under the header belongs to the scroller.
     const samples = await page.evaluate(async () => {
       const scroller = document.querySelector('[data-testid="log-scroller"]')!;
-      const out: { offset: number; covered: boolean }[] = [];
-      for (let i = 0; i < 90; i++) {
+      const head = [...document.querySelectorAll('thead')].find((t) => t.textContent?.includes('Message'))!;
+      const out: { inside: boolean; gap: number; covered: boolean }[] = [];
+      for (let i = 0; i < 60; i++) {
         await new Promise((r) => requestAnimationFrame(r));
         const box = scroller.getBoundingClientRect();
-        const head = scroller.querySelector('thead')!.getBoundingClientRect();
-        const hit = document.elementFromPoint(box.left + box.width / 2, box.top + 1);
-        out.push({ offset: Math.round(head.top - box.top), covered: !!hit?.closest('thead') });
+        const bottom = head.getBoundingClientRect().bottom;
+        const above = document.elementFromPoint(box.left + box.width / 2, bottom - 1);
+        out.push({
+          inside: scroller.contains(head),
+          gap: Math.round(box.top - bottom),
+          covered: !!above && !scroller.contains(above),
+        });
       }
       return out;
     });
     await stopStream(page);
-    expect(samples.filter((s) => s.offset !== 0 || !s.covered)).toEqual([]);
+    expect(samples.filter((s) => s.inside || s.gap !== 0 || !s.covered)).toEqual([]);
+    // Each header cell starts where the cells of its column start.
+    const lefts = await page.evaluate(() => {
+      const head = [...document.querySelectorAll('thead')].find((t) => t.textContent?.includes('Message'))!;
+      const row = document.querySelector('tr[data-log-id]')!;
+      const x = (cells: Element[]) => cells.map((c) => Math.round(c.getBoundingClientRect().left));
+      return { head: x([...head.querySelectorAll('th')]), row: x([...row.querySelectorAll('td')]) };
+    });
+    expect(lefts.head).toEqual(lefts.row);
     await page.close();
   });
 });
