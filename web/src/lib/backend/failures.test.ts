@@ -34,6 +34,7 @@ describe('dropFailure', () => {
 });
 
 describe('reports', () => {
+  // The first row is the bulk clear's failure notice, shown through showFailure since it left clearNotices.
   it.each<[string, unknown, string]>([
     ['Failed to clear logs:', 'database is locked', 'Failed to clear logs: database is locked'],
     ['Failed to delete project:', new Error('Project not found'), 'Failed to delete project: Project not found'],
