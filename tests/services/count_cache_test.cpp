@@ -1,6 +1,7 @@
 #include "services/count_cache.hpp"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -237,6 +238,67 @@ TEST_F(Counts, StayRightBeyondTheBound) {
   store_logs("p", 10);
   for (const auto& params : many)
     EXPECT_EQ(cached(params), plain(params));
+}
+
+// Runs `interrupt` once, from inside the next statement of `conn` that runs long enough: after that
+// statement has taken its snapshot.
+class Midway {
+ public:
+  Midway(db::Connection& conn, std::function<void()> interrupt)
+      : conn_(conn), interrupt_(std::move(interrupt)) {
+    sqlite3_progress_handler(conn_.handle(), 1, &Midway::step, this);
+  }
+  ~Midway() { sqlite3_progress_handler(conn_.handle(), 0, nullptr, nullptr); }
+  Midway(const Midway&) = delete;
+  Midway& operator=(const Midway&) = delete;
+  [[nodiscard]] bool ran() const { return ran_; }
+
+ private:
+  static int step(void* self) {
+    auto* m = static_cast<Midway*>(self);
+    if (!m->ran_ && ++m->steps_ == 40) {
+      m->ran_ = true;
+      m->interrupt_();
+    }
+    return 0;
+  }
+  db::Connection& conn_;
+  std::function<void()> interrupt_;
+  int steps_ = 0;
+  bool ran_ = false;
+};
+
+// A deletion that commits while a count reads an older snapshot: that count is answered but not kept,
+// whether it was a whole count or one added to a kept count.
+TEST_F(Counts, ACountThatRacedADeletionIsNotKept) {
+  const auto params = params_of(R"({"projectId":"p"})");
+  for (const bool added : {false, true}) {
+    run([](db::Connection& c) { return logs::clear_all_data(c); });
+    auto reader = store.connect();
+    auto writer = store.connect();
+    store_logs("p", 200);
+    if (added) {
+      ASSERT_TRUE(count(*reader, params).ok());
+      store_logs("p", 200);
+    }
+    const auto before = plain(params);
+    Result<std::int64_t> raced = std::int64_t{-1};
+    {
+      Midway midway(*reader, [&] {
+        ASSERT_TRUE(deleted(logs::clear(*writer, models::ProjectId{"p"}, models::BucketId{"p:api"})).ok());
+      });
+      raced = count(*reader, params);
+      ASSERT_TRUE(midway.ran()) << added;
+    }
+    ASSERT_TRUE(raced.ok()) << raced.error().text;
+    const auto after = plain(params);
+    EXPECT_LT(after, before);
+    // A whole count answers its snapshot; an added one is counted again, after the deletion.
+    EXPECT_EQ(*raced, added ? after : before) << added;
+    auto next = count(*reader, params);
+    ASSERT_TRUE(next.ok()) << next.error().text;
+    EXPECT_EQ(*next, plain(params)) << added;
+  }
 }
 
 // Counts while batches are stored, logs deleted and other counts run on the pool's other connections:
