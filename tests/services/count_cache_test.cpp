@@ -240,6 +240,23 @@ TEST_F(Counts, StayRightBeyondTheBound) {
     EXPECT_EQ(cached(params), plain(params));
 }
 
+// While a deletion runs, counts are neither kept nor added to: one taken before its statement committed
+// would otherwise be added to after it.
+TEST_F(Counts, AreNotKeptWhileADeletionRuns) {
+  store_logs("p", 20);
+  const auto params = params_of(R"({"projectId":"p","filterConfig":{"bucketIds":["p:api","p:web"]}})");
+  {
+    const Deleting deleting;
+    EXPECT_EQ(cached(params), 20);
+    run([](db::Connection& c) -> Status {
+      BREVANE_TRY(c.execute("DELETE FROM logs WHERE bucket_id = 'p:api'"));
+      return {};
+    });
+    EXPECT_EQ(cached(params), 10);
+  }
+  EXPECT_EQ(cached(params), 10);
+}
+
 // Runs `interrupt` once, from inside the next statement of `conn` that runs long enough: after that
 // statement has taken its snapshot.
 class Midway {
