@@ -1,4 +1,4 @@
-import './lib/backend/schemaSetup';
+import '@/lib/backend/schemaSetup';
 import '@fontsource/ibm-plex-sans/400.css';
 import '@fontsource/ibm-plex-sans/500.css';
 import '@fontsource/ibm-plex-sans/600.css';
@@ -6,13 +6,13 @@ import { QueryClientProvider } from '@tanstack/react-query';
 import { RouterProvider } from '@tanstack/react-router';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
-import { ErrorBoundary } from './lib/ErrorBoundary';
-import { AppThemeProvider } from './lib/theme/AppThemeProvider';
-import { createQueryClient, followWindowFocus } from './lib/query/client';
-import { StoreProvider } from './lib/store/context';
-import { createInterfaceStore } from './lib/store/store';
-import { windowLabel } from './platform/bridge';
-import { startPageSession } from './root/session';
+import { ErrorBoundary } from '@/lib/ErrorBoundary';
+import { AppThemeProvider } from '@/lib/theme/AppThemeProvider';
+import { createQueryClient, followWindowFocus } from '@/lib/query/client';
+import { StoreProvider } from '@/lib/store/context';
+import { createInterfaceStore } from '@/lib/store/store';
+import { windowLabel } from '@/platform/bridge';
+import { startPageSession } from '@/root/session';
 import { createAppRouter } from './router';
 
 const queryClient = createQueryClient();

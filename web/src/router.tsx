@@ -13,13 +13,13 @@ import {
   projectListQuery,
   tagValuesQuery,
   workspaceListQuery,
-} from './lib/query/catalog';
+} from '@/lib/query/catalog';
 import { bucketLogCountsQuery } from '@/lib/query/counts';
-import type { InterfaceStore } from './lib/store/store';
-import { NotFound } from './root/NotFound';
-import { RootView } from './root/RootView';
-import { parseSearch, stringifySearch } from './root/search';
-import type { PageSession } from './root/session';
+import type { InterfaceStore } from '@/lib/store/store';
+import { NotFound } from '@/root/NotFound';
+import { RootView } from '@/root/RootView';
+import { parseSearch, stringifySearch } from '@/root/search';
+import type { PageSession } from '@/root/session';
 
 export interface RouterContext {
   queryClient: QueryClient;
@@ -56,7 +56,7 @@ export const IndexRoute = createRoute({
 export const WelcomeRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/welcome',
-  component: lazyRouteComponent(() => import('./routes/welcome'), 'WelcomeView'),
+  component: lazyRouteComponent(() => import('@/routes/welcome'), 'WelcomeView'),
 });
 
 export const SettingsRouteRoute = createRoute({
@@ -68,25 +68,25 @@ export const SettingsRouteRoute = createRoute({
       queryClient.ensureQueryData(projectListQuery()),
     ]);
   },
-  component: lazyRouteComponent(() => import('./routes/settings/route'), 'SettingsLayout'),
+  component: lazyRouteComponent(() => import('@/routes/settings/route'), 'SettingsLayout'),
 });
 
 export const SettingsIndexRoute = createRoute({
   getParentRoute: () => SettingsRouteRoute,
   path: '/',
-  component: lazyRouteComponent(() => import('./routes/settings/index'), 'SettingsIndexView'),
+  component: lazyRouteComponent(() => import('@/routes/settings/index'), 'SettingsIndexView'),
 });
 
 export const SettingsWorkspacesRoute = createRoute({
   getParentRoute: () => SettingsRouteRoute,
   path: '/workspaces',
-  component: lazyRouteComponent(() => import('./routes/settings/workspaces'), 'WorkspacesSettingsView'),
+  component: lazyRouteComponent(() => import('@/routes/settings/workspaces'), 'WorkspacesSettingsView'),
 });
 
 export const SettingsProjectsIndexRoute = createRoute({
   getParentRoute: () => SettingsRouteRoute,
   path: '/projects/',
-  component: lazyRouteComponent(() => import('./routes/settings/projects/index'), 'ProjectsSettingsView'),
+  component: lazyRouteComponent(() => import('@/routes/settings/projects/index'), 'ProjectsSettingsView'),
 });
 
 export const SettingsProjectsProjectIdRoute = createRoute({
@@ -95,37 +95,37 @@ export const SettingsProjectsProjectIdRoute = createRoute({
   loader: async ({ context: { queryClient }, params }) => {
     await queryClient.ensureQueryData(bucketListQuery(params.projectId));
   },
-  component: lazyRouteComponent(() => import('./routes/settings/projects/_projectId'), 'ProjectSettingsView'),
+  component: lazyRouteComponent(() => import('@/routes/settings/projects/_projectId'), 'ProjectSettingsView'),
 });
 
 export const SettingsAppearanceRoute = createRoute({
   getParentRoute: () => SettingsRouteRoute,
   path: '/appearance',
-  component: lazyRouteComponent(() => import('./routes/settings/appearance'), 'AppearanceSettingsView'),
+  component: lazyRouteComponent(() => import('@/routes/settings/appearance'), 'AppearanceSettingsView'),
 });
 
 export const SettingsIntegrationsRoute = createRoute({
   getParentRoute: () => SettingsRouteRoute,
   path: '/integrations',
-  component: lazyRouteComponent(() => import('./routes/settings/integrations'), 'IntegrationsSettingsView'),
+  component: lazyRouteComponent(() => import('@/routes/settings/integrations'), 'IntegrationsSettingsView'),
 });
 
 export const SettingsDataRoute = createRoute({
   getParentRoute: () => SettingsRouteRoute,
   path: '/data',
-  component: lazyRouteComponent(() => import('./routes/settings/data'), 'DataSettingsView'),
+  component: lazyRouteComponent(() => import('@/routes/settings/data'), 'DataSettingsView'),
 });
 
 export const SettingsAboutRoute = createRoute({
   getParentRoute: () => SettingsRouteRoute,
   path: '/about',
-  component: lazyRouteComponent(() => import('./routes/settings/about'), 'AboutSettingsView'),
+  component: lazyRouteComponent(() => import('@/routes/settings/about'), 'AboutSettingsView'),
 });
 
 export const InspectorLogIdRoute = createRoute({
   getParentRoute: () => rootRoute,
   path: '/inspector/$logId',
-  component: lazyRouteComponent(() => import('./routes/inspector._logId'), 'InspectorView'),
+  component: lazyRouteComponent(() => import('@/routes/inspector._logId'), 'InspectorView'),
 });
 
 export const ProjectProjectIdRouteRoute = createRoute({
@@ -139,20 +139,20 @@ export const ProjectProjectIdRouteRoute = createRoute({
       queryClient.ensureQueryData(bucketLogCountsQuery(projectId)),
     ]);
   },
-  component: lazyRouteComponent(() => import('./routes/project/_projectId/route'), 'ProjectLayout'),
+  component: lazyRouteComponent(() => import('@/routes/project/_projectId/route'), 'ProjectLayout'),
 });
 
 export const ProjectProjectIdIndexRoute = createRoute({
   getParentRoute: () => ProjectProjectIdRouteRoute,
   path: '/',
-  component: lazyRouteComponent(() => import('./routes/project/_projectId/index'), 'ProjectOverviewView'),
+  component: lazyRouteComponent(() => import('@/routes/project/_projectId/index'), 'ProjectOverviewView'),
 });
 
 export const ProjectProjectIdFilterIdRoute = createRoute({
   getParentRoute: () => ProjectProjectIdRouteRoute,
   path: '/$filterId',
   validateSearch: filterSearch,
-  component: lazyRouteComponent(() => import('./routes/project/_projectId/_filterId'), 'FilterView'),
+  component: lazyRouteComponent(() => import('@/routes/project/_projectId/_filterId'), 'FilterView'),
 });
 
 export const routeTree = rootRoute.addChildren([

@@ -3,15 +3,16 @@ import Chip from '@mui/material/Chip';
 import Link from '@mui/material/Link';
 import Typography from '@mui/material/Typography';
 import { useQuery, useQueryClient } from '@tanstack/react-query';
-import { useEffect, useState } from 'react';
-import { invoke } from '@/lib/backend/commands';
+import { useState } from 'react';
+import { logFailure } from '@/lib/backend/failures';
 import type { AppInfo } from '@/lib/backend/records';
+import { appInfoQuery } from '@/lib/query/settings';
 import { openUrl } from '@/platform/shell';
 import { latestUpdateQuery, updateChip } from './latestUpdate';
 import { codeHostName, documentationUrl, repositoryUrl } from './links';
 
 function openLink(url: string) {
-  openUrl(url).catch((error) => console.error('Failed to open link:', error));
+  openUrl(url).catch((error) => logFailure('Failed to open link:', error));
 }
 
 function VersionBlock({ info }: { info: AppInfo }) {
@@ -28,7 +29,7 @@ function VersionBlock({ info }: { info: AppInfo }) {
       await update.downloadAndInstall();
       // Success: the new version runs from the next start; the chip keeps reading "Updating…".
     } catch (error) {
-      console.error('Failed to install update:', error);
+      logFailure('Failed to install update:', error);
       setUpdating(false);
     }
   };
@@ -59,18 +60,7 @@ function VersionBlock({ info }: { info: AppInfo }) {
 }
 
 export function AboutPage() {
-  const [info, setInfo] = useState<AppInfo | null>(null);
-
-  useEffect(() => {
-    let live = true;
-    invoke('get_app_info').then(
-      (answer) => live && setInfo(answer),
-      (error) => console.error('Failed to load app info:', error),
-    );
-    return () => {
-      live = false;
-    };
-  }, []);
+  const info = useQuery(appInfoQuery()).data;
 
   return (
     <Box sx={{ p: 4, maxWidth: 600, display: 'flex', flexDirection: 'column', gap: 3 }}>

@@ -1,4 +1,5 @@
 import { queryOptions, type QueryClient } from '@tanstack/react-query';
+import { dropFailure } from '@/lib/backend/failures';
 import { queryKeys } from '@/lib/query/keys';
 import { checkForUpdate, type Update } from '@/platform/updater';
 
@@ -14,7 +15,7 @@ export function latestUpdateQuery(queryClient: QueryClient) {
     queryFn: async (): Promise<Update | null> => {
       const previous = queryClient.getQueryData<Update | null>(queryKeys.latestUpdate);
       const update = await checkForUpdate();
-      if (previous) previous.close().catch(() => {});
+      if (previous) void dropFailure(previous.close(), 'an offer the shell fails to forget is replaced all the same');
       return update;
     },
     staleTime: updateFreshForMs,

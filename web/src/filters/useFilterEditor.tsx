@@ -1,6 +1,7 @@
 import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { useNavigate } from '@tanstack/react-router';
 import { useCallback, useMemo, useRef, useState, type ReactNode } from 'react';
+import { dropFailure } from '@/lib/backend/failures';
 import type { FilterConfig, TimeRange } from '@/lib/backend/records';
 import {
   withBucketIds,
@@ -80,29 +81,27 @@ export function useFilterEditor({ projectId, filterId, startEditing }: Options):
       if (creating.current) return;
       creating.current = true;
       typedWhileCreating.current = null;
-      runMutation(client, 'createFilter', {
-        projectId,
-        parentId: null,
-        filterType: 'filter',
-        name: 'New Filter',
-        filterConfig: next,
-      })
-        .then(
-          (created) => {
-            const typed = typedWhileCreating.current;
-            if (typed !== null) store.getState().setUnsavedFilterChanges(created.id, withMessageSearch(next, typed));
-            void navigate({
-              to: '/project/$projectId/$filterId',
-              params: { projectId, filterId: created.id },
-              search: {},
-            });
-          },
-          () => {},
-        )
-        .finally(() => {
-          creating.current = false;
-          typedWhileCreating.current = null;
-        });
+      void dropFailure(
+        runMutation(client, 'createFilter', {
+          projectId,
+          parentId: null,
+          filterType: 'filter',
+          name: 'New Filter',
+          filterConfig: next,
+        }).then((created) => {
+          const typed = typedWhileCreating.current;
+          if (typed !== null) store.getState().setUnsavedFilterChanges(created.id, withMessageSearch(next, typed));
+          void navigate({
+            to: '/project/$projectId/$filterId',
+            params: { projectId, filterId: created.id },
+            search: {},
+          });
+        }),
+        'without a new filter the edit is not applied, and nothing opens',
+      ).finally(() => {
+        creating.current = false;
+        typedWhileCreating.current = null;
+      });
     },
     [client, store, navigate, projectId, filterId, isAllLogs],
   );
@@ -125,7 +124,9 @@ export function useFilterEditor({ projectId, filterId, startEditing }: Options):
         projectId={projectId}
         isAllLogsFilter={isAllLogs}
         hasUnsavedChanges={hasUnsaved}
-        onSave={() => void saveFilterChanges(client, store, filterId).catch(() => {})}
+        onSave={() =>
+          void dropFailure(saveFilterChanges(client, store, filterId), 'a failed save leaves the edit unsaved')
+        }
         startEditing={startEditing}
       />
     ),

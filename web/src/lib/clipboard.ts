@@ -23,9 +23,8 @@ function copyThroughTextField(text: string): boolean {
 export async function writeClipboardText(text: string): Promise<void> {
   try {
     await navigator.clipboard.writeText(text);
-    return;
   } catch {
-    // Refused without a user gesture (or no clipboard API): the copy command below.
+    // Refused without a user gesture (or no clipboard API): the copy command.
+    if (!copyThroughTextField(text)) throw new Error('The clipboard refused the text');
   }
-  if (!copyThroughTextField(text)) throw new Error('The clipboard refused the text');
 }

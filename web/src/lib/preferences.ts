@@ -1,7 +1,9 @@
-import { invoke } from './backend/commands';
+import { invoke } from '@/lib/backend/commands';
+import { dropFailure } from '@/lib/backend/failures';
 
 export const lastRouteKey = 'last_route';
 export const lastWorkspaceKey = 'last_workspace_id';
+export const themePreferenceKey = 'theme';
 
 /**
  * Sends preference writes without waiting and ignores their failures. Writes can be held back until a read
@@ -17,7 +19,10 @@ export class PreferenceWriter {
   }
 
   write(key: string, value: string): void {
-    void this.gate.then(() => invoke('set_app_preference', { key, value })).catch(() => {});
+    void dropFailure(
+      this.gate.then(() => invoke('set_app_preference', { key, value })),
+      'an unstored preference only changes what the next start restores',
+    );
   }
 }
 

@@ -1,7 +1,9 @@
-import { emitEvent } from './backend/events';
+import { emitEvent } from '@/lib/backend/events';
+import { dropFailure } from '@/lib/backend/failures';
 import { createWindow, findWindow, focusWindow } from '@/platform/shell';
 
 // Every window beyond the first main window is created by the page. Failures have no further effect.
+const nothingMore = 'a refused or failed request does nothing more';
 
 export const settingsLabel = 'settings';
 
@@ -10,9 +12,9 @@ export function projectSettingsSection(projectId: string): string {
   return `projects/${encodeURIComponent(projectId)}`;
 }
 
-export async function openSettingsWindow(section?: string): Promise<void> {
+export function openSettingsWindow(section?: string): Promise<void> {
   const path = section ? `/settings/${section}` : '/settings';
-  try {
+  return dropFailure(async () => {
     if (await findWindow(settingsLabel)) {
       await emitEvent('settings-navigate', path);
       await focusWindow(settingsLabel);
@@ -27,14 +29,12 @@ export async function openSettingsWindow(section?: string): Promise<void> {
       minWidth: 550,
       minHeight: 400,
     });
-  } catch {
-    // A refused or failed request does nothing more.
-  }
+  }, nothingMore);
 }
 
-export async function openMainWindow(workspaceId?: string): Promise<void> {
+export function openMainWindow(workspaceId?: string): Promise<void> {
   const url = workspaceId ? `/?workspace=${encodeURIComponent(workspaceId)}` : '/';
-  try {
+  return dropFailure(async () => {
     await createWindow({
       label: `window-${Date.now()}`,
       path: url,
@@ -47,14 +47,12 @@ export async function openMainWindow(workspaceId?: string): Promise<void> {
       titleBarStyle: 'overlay',
       hiddenTitle: true,
     });
-  } catch {
-    // As above.
-  }
+  }, nothingMore);
 }
 
-export async function openInspectorWindow(logId: number, projectId: string): Promise<void> {
+export function openInspectorWindow(logId: number, projectId: string): Promise<void> {
   const label = `inspector-${logId}`;
-  try {
+  return dropFailure(async () => {
     if (await findWindow(label)) {
       await focusWindow(label);
       return;
@@ -68,7 +66,5 @@ export async function openInspectorWindow(logId: number, projectId: string): Pro
       minWidth: 500,
       minHeight: 400,
     });
-  } catch {
-    // As above.
-  }
+  }, nothingMore);
 }

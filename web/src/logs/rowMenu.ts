@@ -1,5 +1,5 @@
 import type { LogEntry } from '@/lib/backend/records';
-import type { ContextMenuEntry } from '@/lib/context-menu/buildMenu';
+import type { ContextMenuEntry } from '@/lib/contextMenu/buildMenu';
 import { hasContextKeys, jsonText, promptText, rowJson, rowsJson, rowsText } from './copyFormats';
 
 export interface RowMenuActions {

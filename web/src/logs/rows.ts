@@ -1,6 +1,7 @@
 import { hashKey, useQuery, useQueryClient, type QueryClient } from '@tanstack/react-query';
 import { useCallback, useMemo, useSyncExternalStore } from 'react';
 import { invoke } from '@/lib/backend/commands';
+import { dropFailure } from '@/lib/backend/failures';
 import type { FilterConfig, LogEntry } from '@/lib/backend/records';
 import { queryKeys } from '@/lib/query/keys';
 import {
@@ -97,19 +98,17 @@ export function loadOlderPage(client: QueryClient, projectId: string, filterConf
   if (running) return running;
   const cursor = olderCursor(client.getQueryData<LogPages>(queryKey));
   if (cursor === null) return Promise.resolve();
-  const load = invoke('get_logs', { params: { projectId, filterConfig, limit: pageSize, beforeId: cursor } })
-    .then(
-      (answer) => {
-        client.setQueryData<LogPages>(queryKey, (data) =>
-          data && olderCursor(data) === cursor ? withOlderPage(data, cursor, answer) : data,
-        );
-      },
-      () => {},
-    )
-    .finally(() => {
-      loads.olderLoads.delete(hash);
-      notify(loads);
-    });
+  const load = dropFailure(
+    invoke('get_logs', { params: { projectId, filterConfig, limit: pageSize, beforeId: cursor } }).then((answer) => {
+      client.setQueryData<LogPages>(queryKey, (data) =>
+        data && olderCursor(data) === cursor ? withOlderPage(data, cursor, answer) : data,
+      );
+    }),
+    'a failed load leaves the result unchanged',
+  ).finally(() => {
+    loads.olderLoads.delete(hash);
+    notify(loads);
+  });
   loads.olderLoads.set(hash, load);
   notify(loads);
   return load;

@@ -1,9 +1,10 @@
 import { useQueryClient } from '@tanstack/react-query';
 import { useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
 import type { TableVirtuosoHandle } from 'react-virtuoso';
+import { dropFailure } from '@/lib/backend/failures';
 import type { LogEntry } from '@/lib/backend/records';
 import { writeClipboardText } from '@/lib/clipboard';
-import { openContextMenu } from '@/lib/context-menu/openContextMenu';
+import { openContextMenu } from '@/lib/contextMenu/openContextMenu';
 import { queryKeys } from '@/lib/query/keys';
 import type { InterfaceStore } from '@/lib/store/store';
 import { toast } from '@/lib/toast/toastStore';
@@ -174,9 +175,9 @@ export function useTableState({ projectId, rowKey, visible, shown, isPaused, sel
   const onRowMenu = useCallback(
     (event: MouseEvent, log: LogEntry) => {
       const entries = rowMenuEntries(log, store.getState().selectedLogIds, visibleRef.current, {
-        copy: (text) => void writeClipboardText(text).catch(() => {}),
+        copy: (text) => void dropFailure(writeClipboardText(text), 'a refused copy leaves the clipboard as it was'),
         openInspector: (logId) => void openInspectorWindow(logId, projectRef.current),
-        exportRows: (rows) => void exportLogsToFile(rows, 'json').catch(() => {}),
+        exportRows: (rows) => void dropFailure(exportLogsToFile(rows, 'json'), 'a failed export writes no file'),
         deleteSelection: (ids) =>
           void deleteLogIds(ids).then(
             () => {

@@ -1,3 +1,5 @@
+import { dropFailure } from '@/lib/backend/failures';
+
 // The only module that touches the object the shell injects into our pages. Everything else goes through
 // the functions exported here (see README.md beside this file for the exact shape the shell provides).
 
@@ -85,14 +87,14 @@ export function emitRaw(name: string, payload?: unknown): Promise<void> {
 export function subscribe<T = unknown>(name: string, handler: (payload: T) => void): Unlisten {
   let ended = false;
   let unlisten: Unlisten | undefined;
-  listenRaw<T>(name, (message) => {
-    if (!ended) handler(message.payload);
-  }).then(
-    (fn) => {
+  void dropFailure(
+    listenRaw<T>(name, (message) => {
+      if (!ended) handler(message.payload);
+    }).then((fn) => {
       if (ended) safely(fn);
       else unlisten = fn;
-    },
-    () => {},
+    }),
+    'a subscription that fails to start is not reported',
   );
   return () => {
     if (ended) return;
@@ -102,9 +104,5 @@ export function subscribe<T = unknown>(name: string, handler: (payload: T) => vo
 }
 
 function safely(fn: Unlisten): void {
-  try {
-    fn();
-  } catch {
-    // A failed end of a subscription is not reported.
-  }
+  void dropFailure(fn, 'a failed end of a subscription is not reported');
 }

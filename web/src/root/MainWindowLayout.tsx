@@ -1,7 +1,7 @@
 import { useQuery } from '@tanstack/react-query';
 import type { ReactNode } from 'react';
 import { MainFrame } from '@/frame/components/MainFrame';
-import { useDialogFlags } from '@/frame/menu-actions/dialogFlags';
+import { useDialogFlags } from '@/frame/menuActions/dialogFlags';
 import { ExportDialog } from '@/filters/components/ExportDialog';
 import { totalCountQuery } from '@/lib/query/counts';
 import { useAppState } from '@/lib/store/context';

@@ -1,3 +1,4 @@
+import { dropFailure } from '@/lib/backend/failures';
 import { lastRouteKey, lastWorkspaceKey, PreferenceWriter, readPreference } from '@/lib/preferences';
 import type { StartupPreferences } from './restore';
 import { workspaceFromSearch } from './search';
@@ -24,7 +25,7 @@ export function startPageSession(label: string, location: Location): PageSession
     startup = Promise.all([readPreference(lastRouteKey), readPreference(lastWorkspaceKey)]).then(
       ([lastRoute, lastWorkspaceId]) => ({ lastRoute, lastWorkspaceId }),
     );
-    startup.catch(() => {});
+    void dropFailure(startup, 'the restore meets the failure itself and restores nothing');
     preferences.holdUntil(startup);
   }
   return {

@@ -4,8 +4,13 @@ import FormLabel from '@mui/material/FormLabel';
 import Radio from '@mui/material/Radio';
 import RadioGroup from '@mui/material/RadioGroup';
 import Typography from '@mui/material/Typography';
+import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { useEffect } from 'react';
 import { invoke } from '@/lib/backend/commands';
+import { logFailure } from '@/lib/backend/failures';
+import { themePreferenceKey } from '@/lib/preferences';
+import { queryKeys } from '@/lib/query/keys';
+import { themePreferenceQuery } from '@/lib/query/settings';
 import { setThemeMode, useThemeMode, type ThemeMode } from '@/lib/theme/themeMode';
 import { SettingsPage } from './SettingsPage';
 
@@ -26,21 +31,19 @@ export function AppearancePage() {
   const mode = useThemeMode();
   const chosen: ThemePreference = mode === 'system' ? 'auto' : mode;
 
+  const client = useQueryClient();
   // The stored preference is read only here: opening the page brings the mode in line with it.
+  const stored = useQuery(themePreferenceQuery());
+  const storedMode = stored.data == null ? null : modeOf(stored.data);
   useEffect(() => {
-    invoke('get_app_preference', { key: 'theme' }).then(
-      (stored) => {
-        const storedMode = stored === null ? null : modeOf(stored);
-        if (storedMode !== null) setThemeMode(storedMode);
-      },
-      (error) => console.error('Failed to load theme preference:', error),
-    );
-  }, []);
+    if (storedMode !== null) setThemeMode(storedMode);
+  }, [storedMode, stored.dataUpdatedAt]);
 
   const choose = (value: ThemePreference) => {
     setThemeMode(modeOf(value) ?? 'system');
-    invoke('set_app_preference', { key: 'theme', value }).catch((error) =>
-      console.error('Failed to save theme preference:', error),
+    client.setQueryData(queryKeys.preference(themePreferenceKey), value);
+    invoke('set_app_preference', { key: themePreferenceKey, value }).catch((error) =>
+      logFailure('Failed to save theme preference:', error),
     );
   };
 

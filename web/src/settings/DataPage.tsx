@@ -10,10 +10,10 @@ import Typography from '@mui/material/Typography';
 import DeleteOutline from '@mui/icons-material/DeleteOutlineOutlined';
 import { useQueryClient } from '@tanstack/react-query';
 import { useState } from 'react';
-import { errorText, invoke } from '@/lib/backend/commands';
+import { invoke } from '@/lib/backend/commands';
+import { showFailure } from '@/lib/backend/failures';
 import { announceCatalogChange } from '@/lib/query/catalogChanges';
 import { queryKeys } from '@/lib/query/keys';
-import { toast } from '@/lib/toast/toastStore';
 import { SettingsPage } from './SettingsPage';
 
 type DialogKind = 'clear-logs' | 'clear-all';
@@ -67,9 +67,7 @@ export function DataPage() {
         void client.invalidateQueries({ queryKey: queryKeys.projects, refetchType: 'all' });
       }
     } catch (error) {
-      const what = kind === 'clear-logs' ? 'Failed to clear logs:' : 'Failed to clear all data:';
-      console.error(what, error);
-      toast.error(`${what} ${errorText(error)}`);
+      showFailure(kind === 'clear-logs' ? 'Failed to clear logs:' : 'Failed to clear all data:', error);
     } finally {
       setBusy(false);
     }

@@ -2,8 +2,11 @@ import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
 import Chip from '@mui/material/Chip';
 import Typography from '@mui/material/Typography';
-import { useEffect, useState } from 'react';
+import { useQuery, useQueryClient } from '@tanstack/react-query';
+import { useState } from 'react';
 import { invoke } from '@/lib/backend/commands';
+import { queryKeys } from '@/lib/query/keys';
+import { assistantStatusQuery } from '@/lib/query/settings';
 import { SettingsPage } from './SettingsPage';
 
 type Status = 'loading' | string;
@@ -15,22 +18,20 @@ const chips: Record<string, { label: string; color: 'success' | 'default' | 'war
 };
 
 export function IntegrationsPage() {
-  const [status, setStatus] = useState<Status>('loading');
+  const client = useQueryClient();
+  // A failed first check leaves the status loading: no chip, no button.
+  const status: Status = useQuery(assistantStatusQuery()).data ?? 'loading';
   const [connecting, setConnecting] = useState(false);
-
-  useEffect(() => {
-    // A failed first check leaves the status loading: no chip, no button.
-    invoke('check_claude_mcp').then(setStatus, () => {});
-  }, []);
 
   const connect = async () => {
     setConnecting(true);
     try {
       await invoke('register_claude_mcp');
-      setStatus('registered');
+      client.setQueryData(queryKeys.assistantStatus, 'registered');
     } catch {
-      // The registration's error is not shown; the status says where things stand now.
-      await invoke('check_claude_mcp').then(setStatus, () => {});
+      // The registration's error is not shown; the status says where things stand now (a failed check
+      // keeps the status shown).
+      await client.refetchQueries({ queryKey: queryKeys.assistantStatus, exact: true });
     } finally {
       setConnecting(false);
     }

@@ -1,6 +1,7 @@
 import MenuItem from '@mui/material/MenuItem';
 import TextField from '@mui/material/TextField';
 import { useQuery } from '@tanstack/react-query';
+import { dropFailure } from '@/lib/backend/failures';
 import type { Project } from '@/lib/backend/records';
 import { useCatalogMutation, workspaceListQuery } from '@/lib/query/catalog';
 
@@ -27,7 +28,10 @@ export function WorkspaceSelect({
       fullWidth={fullWidth}
       value={known ? project.workspaceId : ''}
       onChange={(event) =>
-        move.mutate({ projectId: project.id, workspaceId: event.target.value }, { onError: () => {} })
+        void dropFailure(
+          move.mutateAsync({ projectId: project.id, workspaceId: event.target.value }),
+          'a failed move leaves the project where the list shows it',
+        )
       }
       slotProps={{ select: { SelectDisplayProps: { 'aria-label': ariaLabel ?? `Workspace of ${project.name}` } } }}
       sx={fullWidth ? undefined : { minWidth: 140, '& .MuiInputBase-root': { bgcolor: 'background.default' } }}

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { clearedAllNotice, clearedBucketNotice, clearFailedNotice } from './clearNotices';
+import { clearedAllNotice, clearedBucketNotice } from './clearNotices';
 
 describe('clear notices', () => {
   it.each([
@@ -10,9 +10,5 @@ describe('clear notices', () => {
   ])('%i', (n, all, bucket) => {
     expect(clearedAllNotice(n)).toBe(all);
     expect(clearedBucketNotice(n, 'api')).toBe(bucket);
-  });
-
-  it('names the error', () => {
-    expect(clearFailedNotice('database is locked')).toBe('Failed to clear logs: database is locked');
   });
 });

@@ -9,7 +9,3 @@ export function clearedAllNotice(count: number): string {
 export function clearedBucketNotice(count: number, bucketName: string): string {
   return `Cleared ${logs(count)} from "${bucketName}".`;
 }
-
-export function clearFailedNotice(error: string): string {
-  return `Failed to clear logs: ${error}`;
-}

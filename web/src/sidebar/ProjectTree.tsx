@@ -5,7 +5,7 @@ import { useQuery, useQueryClient } from '@tanstack/react-query';
 import { useNavigate, useParams } from '@tanstack/react-router';
 import { Fragment, useEffect, useMemo, type MouseEvent } from 'react';
 import type { Filter, Project } from '@/lib/backend/records';
-import { openContextMenu } from '@/lib/context-menu/openContextMenu';
+import { openContextMenu } from '@/lib/contextMenu/openContextMenu';
 import { projectListQuery } from '@/lib/query/catalog';
 import { useAppState, useInterfaceStoreApi } from '@/lib/store/context';
 import { openSettingsWindow, projectSettingsSection } from '@/lib/windows';

@@ -6,7 +6,7 @@ import Tooltip from '@mui/material/Tooltip';
 import { useQuery } from '@tanstack/react-query';
 import { useEffect, useState } from 'react';
 import type { Workspace } from '@/lib/backend/records';
-import { openContextMenu } from '@/lib/context-menu/openContextMenu';
+import { openContextMenu } from '@/lib/contextMenu/openContextMenu';
 import { useCatalogMutation, workspaceListQuery } from '@/lib/query/catalog';
 import { useAppState } from '@/lib/store/context';
 import { openMainWindow } from '@/lib/windows';

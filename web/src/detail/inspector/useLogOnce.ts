@@ -1,5 +1,6 @@
 import { useEffect, useRef, useState } from 'react';
-import { errorText, invoke } from '@/lib/backend/commands';
+import { invoke } from '@/lib/backend/commands';
+import { errorText } from '@/lib/backend/failures';
 import type { LogEntry } from '@/lib/backend/records';
 
 export interface LogRequestState {

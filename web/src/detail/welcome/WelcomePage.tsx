@@ -1,6 +1,7 @@
 import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
 import Typography from '@mui/material/Typography';
+import { dropFailure } from '@/lib/backend/failures';
 import { docsUrl } from '@/lib/docs';
 import { monospaceFont } from '@/lib/theme/fonts';
 import { openUrl } from '@/platform/shell';
@@ -10,8 +11,7 @@ export const quickStartPath = '/docs/quick-start/';
 // What a main window shows before a project is open. The address is fixed text, whatever the service's state.
 export function WelcomePage() {
   const getStarted = () => {
-    // Not waited for; a failure to open the browser changes nothing here.
-    openUrl(docsUrl(quickStartPath)).catch(() => {});
+    void dropFailure(openUrl(docsUrl(quickStartPath)), 'a browser that does not open changes nothing here');
   };
   return (
     <Box

@@ -5,7 +5,7 @@ import Drawer from '@mui/material/Drawer';
 import IconButton from '@mui/material/IconButton';
 import Typography from '@mui/material/Typography';
 import { MultiSelect } from '@/lib/MultiSelect';
-import type { TagGroup } from '../criteria';
+import type { TagGroup } from '@/filters/criteria';
 
 interface Props {
   open: boolean;

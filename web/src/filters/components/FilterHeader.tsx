@@ -20,8 +20,9 @@ import Typography from '@mui/material/Typography';
 import { useQueryClient } from '@tanstack/react-query';
 import { useNavigate } from '@tanstack/react-router';
 import { useEffect, useRef, useState, type MouseEvent } from 'react';
+import { dropFailure } from '@/lib/backend/failures';
 import type { Filter } from '@/lib/backend/records';
-import { deleteFilterAndPickNext, duplicateFilter } from '../filterActions';
+import { deleteFilterAndPickNext, duplicateFilter } from '@/filters/filterActions';
 import { useRename } from './useRename';
 
 export interface FilterHeaderProps {
@@ -79,7 +80,7 @@ export function FilterHeader({
 
   const runFromMenu = (action: () => Promise<unknown>) => {
     setMenuAnchor(null);
-    action().catch(() => {});
+    void dropFailure(action(), 'each action shows its own failure');
   };
 
   return (

@@ -1,7 +1,8 @@
 import type { QueryClient } from '@tanstack/react-query';
 import { useEffect, useRef, useState } from 'react';
+import { renameFilter } from '@/filters/filterActions';
+import { dropFailure } from '@/lib/backend/failures';
 import type { Filter } from '@/lib/backend/records';
-import { renameFilter } from '../filterActions';
 
 /** A rename under way: the filter it belongs to, that filter's name and the text typed so far. */
 export interface Rename {
@@ -34,25 +35,26 @@ export function useRename(client: QueryClient, filter: Filter) {
     });
   };
 
-  // A failed rename keeps the field open with the typed text.
   const commit = () => {
     const r = current.current;
     if (r === null || committing.current) return;
     const sent = send(r);
     if (sent === null) update(null);
     else
-      sent.then(
-        () => {
+      void dropFailure(
+        sent.then(() => {
           if (current.current?.filterId === r.filterId) update(null);
-        },
-        () => {},
+        }),
+        'a failed rename keeps the field open with the typed text',
       );
   };
 
   useEffect(() => {
     const r = current.current;
     if (r === null || r.filterId === filter.id) return;
-    if (!committing.current) send(r)?.catch(() => {});
+    const sent = committing.current ? null : send(r);
+    if (sent !== null)
+      void dropFailure(sent, 'the filter switched to shows no field, so a failed rename has nowhere to show');
     update(null);
     // Only a switch to another filter ends the rename here.
     // eslint-disable-next-line react-hooks/exhaustive-deps

@@ -5,6 +5,7 @@ import Typography from '@mui/material/Typography';
 import CloseIcon from '@mui/icons-material/Close';
 import CropSquareIcon from '@mui/icons-material/CropSquare';
 import MinimizeIcon from '@mui/icons-material/Minimize';
+import { dropFailure } from '@/lib/backend/failures';
 import { platformName } from '@/platform/bridge';
 import {
   closeCurrentWindow,
@@ -15,8 +16,8 @@ import {
 
 const dragRegion = { 'data-drag-region': '' };
 
-function ignoreFailure(operation: () => Promise<void>): () => void {
-  return () => void operation().catch(() => {});
+function windowOperation(operation: () => Promise<void>): () => void {
+  return () => void dropFailure(operation(), 'a refused window operation leaves the window as it is');
 }
 
 // Only an element marked as a drag region itself moves the window; a double click maximises or restores it.
@@ -25,8 +26,8 @@ function onDragRegionMouseDown(event: MouseEvent<HTMLElement>): void {
   const target = event.target as HTMLElement;
   if (!target.hasAttribute('data-drag-region')) return;
   event.preventDefault();
-  if (event.detail === 2) ignoreFailure(toggleMaximizeCurrentWindow)();
-  else ignoreFailure(startDraggingCurrentWindow)();
+  if (event.detail === 2) windowOperation(toggleMaximizeCurrentWindow)();
+  else windowOperation(startDraggingCurrentWindow)();
 }
 
 function WindowButton({
@@ -97,13 +98,13 @@ export function TitleBar() {
       </Box>
       {!isMac && (
         <Box sx={{ display: 'flex', gap: 0.5 }}>
-          <WindowButton label="Minimise" onClick={ignoreFailure(minimizeCurrentWindow)}>
+          <WindowButton label="Minimise" onClick={windowOperation(minimizeCurrentWindow)}>
             <MinimizeIcon />
           </WindowButton>
-          <WindowButton label="Maximise" onClick={ignoreFailure(toggleMaximizeCurrentWindow)}>
+          <WindowButton label="Maximise" onClick={windowOperation(toggleMaximizeCurrentWindow)}>
             <CropSquareIcon />
           </WindowButton>
-          <WindowButton label="Close" danger onClick={ignoreFailure(closeCurrentWindow)}>
+          <WindowButton label="Close" danger onClick={windowOperation(closeCurrentWindow)}>
             <CloseIcon />
           </WindowButton>
         </Box>

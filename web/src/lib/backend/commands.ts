@@ -116,13 +116,6 @@ const answerSchemas: { [K in CommandName]?: z.ZodType } = {
   check_claude_mcp: z.enum(['registered', 'not_registered', 'cli_not_found']),
 };
 
-/** The text a failed call carries: the backend's error text, or the reason the answer was refused. */
-export function errorText(error: unknown): string {
-  if (typeof error === 'string') return error;
-  if (error instanceof Error) return error.message;
-  return String(error);
-}
-
 /**
  * Calls a backend command. Resolves to its checked answer; rejects with the command's error text (a string),
  * unchanged, or with a text naming the command when its answer does not have the expected form.

@@ -6,6 +6,7 @@ import Box from '@mui/material/Box';
 import ButtonBase from '@mui/material/ButtonBase';
 import type { Theme } from '@mui/material/styles';
 import { useEffect, useState, type ReactNode } from 'react';
+import { dropFailure } from '@/lib/backend/failures';
 import { monospaceFont } from '@/lib/theme/fonts';
 import {
   copyText,
@@ -232,9 +233,9 @@ function CopyButton({ label, value }: { label: string; value: unknown }) {
     return () => clearTimeout(timer);
   }, [copied]);
   const copy = () => {
-    navigator.clipboard.writeText(copyText(value)).then(
-      () => setCopied(true),
-      () => {},
+    void dropFailure(
+      navigator.clipboard.writeText(copyText(value)).then(() => setCopied(true)),
+      'a refused copy shows no check mark',
     );
   };
   return (

@@ -1,6 +1,7 @@
 import type { QueryClient, QueryKey } from '@tanstack/react-query';
 import type { CatalogChange } from '@/lib/backend/catalogChange';
 import { emitEvent, onEvent } from '@/lib/backend/events';
+import { dropFailure } from '@/lib/backend/failures';
 import type { Unlisten } from '@/platform/bridge';
 import { queryKeys } from './keys';
 
@@ -42,7 +43,7 @@ export function invalidationsFor(change: CatalogChange): QueryKey[] {
 
 /** Tells every window of a change made here; a failed emission is not reported. */
 export function announceCatalogChange(change: CatalogChange): void {
-  emitEvent('catalog-changed', change).catch(() => {});
+  void dropFailure(emitEvent('catalog-changed', change), 'the other windows refresh on their next load');
 }
 
 /** Refreshes this window's cached results after each change another window announces. */

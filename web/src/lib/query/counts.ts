@@ -1,5 +1,6 @@
 import { queryOptions, type QueryClient, type QueryKey } from '@tanstack/react-query';
 import { invoke } from '@/lib/backend/commands';
+import { dropFailure } from '@/lib/backend/failures';
 import type { FilterConfig } from '@/lib/backend/records';
 import { queryKeys } from './keys';
 
@@ -60,11 +61,14 @@ export function refreshCoalesced(client: QueryClient, prefix: QueryKey): void {
 
 function startRefresh(client: QueryClient, state: RefreshState, key: QueryKey, hash: string): void {
   state.running.add(hash);
-  client
-    .refetchQueries({ queryKey: key, exact: true, type: 'active' }, { cancelRefetch: false, throwOnError: false })
-    .catch(() => {})
-    .finally(() => {
-      state.running.delete(hash);
-      if (state.trailing.delete(hash)) startRefresh(client, state, key, hash);
-    });
+  void dropFailure(
+    client.refetchQueries(
+      { queryKey: key, exact: true, type: 'active' },
+      { cancelRefetch: false, throwOnError: false },
+    ),
+    'a failed load stays in its query',
+  ).finally(() => {
+    state.running.delete(hash);
+    if (state.trailing.delete(hash)) startRefresh(client, state, key, hash);
+  });
 }

@@ -24,6 +24,11 @@ export const queryKeys = {
   rows: (projectId: string, filterConfig: FilterConfig) =>
     ['app', 'logs', 'infinite', { projectId, filterConfig }] as const,
   latestUpdate: ['app', 'updates', 'latest'] as const,
+  appInfo: ['app', 'appInfo'] as const,
+  assistantStatus: ['app', 'assistantStatus'] as const,
+  projectSettings: (projectId: string) => ['app', 'projectSettings', { projectId }] as const,
+  bucketSettings: (projectId: string) => ['app', 'bucketSettings', { projectId }] as const,
+  preference: (key: string) => ['app', 'preferences', { key }] as const,
 };
 
 /** Two keys are equal when their JSON texts agree with every object's properties sorted by name. */

@@ -1,4 +1,5 @@
 import { useSyncExternalStore } from 'react';
+import { dropFailure } from '@/lib/backend/failures';
 import type { ColorScheme } from './palette';
 
 export type ThemeMode = 'light' | 'dark' | 'system';
@@ -56,11 +57,10 @@ export function getThemeMode(): ThemeMode {
 // Takes effect at once here; other windows follow through the storage event.
 export function setThemeMode(mode: ThemeMode): void {
   currentMode = mode;
-  try {
-    window.localStorage.setItem(themeModeStorageKey, mode);
-  } catch {
-    // Without storage the choice still holds for this page.
-  }
+  void dropFailure(
+    () => window.localStorage.setItem(themeModeStorageKey, mode),
+    'without storage the choice still holds for this page',
+  );
   notifyMode();
 }
 

@@ -5,12 +5,13 @@ import Button from '@mui/material/Button';
 import Typography from '@mui/material/Typography';
 import { useQuery } from '@tanstack/react-query';
 import { useState } from 'react';
-import { errorText, invoke } from '@/lib/backend/commands';
+import { invoke } from '@/lib/backend/commands';
+import { showFailure } from '@/lib/backend/failures';
 import { bucketListQuery } from '@/lib/query/catalog';
 import { announceCatalogChange } from '@/lib/query/catalogChanges';
 import { toast } from '@/lib/toast/toastStore';
-import { clearedAllNotice, clearedBucketNotice, clearFailedNotice } from '../clearNotices';
-import { SettingsCard } from '../SettingsPage';
+import { clearedAllNotice, clearedBucketNotice } from '@/settings/clearNotices';
+import { SettingsCard } from '@/settings/SettingsPage';
 import { ClearDialog, type ClearTarget } from './ClearDialog';
 
 export function BulkActionsCard({ projectId }: { projectId: string }) {
@@ -31,8 +32,7 @@ export function BulkActionsCard({ projectId }: { projectId: string }) {
       }
       announceCatalogChange({ change: 'logs-cleared', projectId });
     } catch (error) {
-      console.error('Failed to clear logs:', error);
-      toast.error(clearFailedNotice(errorText(error)));
+      showFailure('Failed to clear logs:', error);
     } finally {
       setClearing(false);
       setTarget(null);

@@ -3,12 +3,11 @@ import DeleteOutline from '@mui/icons-material/DeleteOutlineOutlined';
 import Button from '@mui/material/Button';
 import Typography from '@mui/material/Typography';
 import { useNavigate } from '@tanstack/react-router';
-import { errorText } from '@/lib/backend/commands';
+import { showFailure } from '@/lib/backend/failures';
 import type { Project } from '@/lib/backend/records';
 import { useCatalogMutation } from '@/lib/query/catalog';
-import { toast } from '@/lib/toast/toastStore';
 import { confirmDialog } from '@/platform/shell';
-import { SettingsCard } from '../SettingsPage';
+import { SettingsCard } from '@/settings/SettingsPage';
 
 export function DangerZoneCard({ project }: { project: Project }) {
   const remove = useCatalogMutation('deleteProject', { change: 'projects' });
@@ -23,8 +22,7 @@ export function DangerZoneCard({ project }: { project: Project }) {
     try {
       await remove.mutateAsync({ projectId: project.id });
     } catch (error) {
-      console.error('Failed to delete project:', error);
-      toast.error(`Failed to delete project: ${errorText(error)}`);
+      showFailure('Failed to delete project:', error);
       return;
     }
     await navigate({ to: '/settings/projects' });

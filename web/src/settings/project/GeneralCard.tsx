@@ -3,10 +3,11 @@ import Button from '@mui/material/Button';
 import TextField from '@mui/material/TextField';
 import Typography from '@mui/material/Typography';
 import { useState } from 'react';
+import { logFailure } from '@/lib/backend/failures';
 import type { Project } from '@/lib/backend/records';
 import { useCatalogMutation } from '@/lib/query/catalog';
-import { SettingsCard } from '../SettingsPage';
-import { WorkspaceSelect } from '../WorkspaceSelect';
+import { SettingsCard } from '@/settings/SettingsPage';
+import { WorkspaceSelect } from '@/settings/WorkspaceSelect';
 
 export function GeneralCard({ project }: { project: Project }) {
   const [draft, setDraft] = useState(project.name);
@@ -24,7 +25,7 @@ export function GeneralCard({ project }: { project: Project }) {
     if (trimmed === '' || draft === project.name) return;
     rename.mutate(
       { projectId: project.id, name: trimmed },
-      { onError: (error) => console.error('Failed to rename project:', error) },
+      { onError: (error) => logFailure('Failed to rename project:', error) },
     );
   };
 

@@ -5,7 +5,7 @@ import Typography from '@mui/material/Typography';
 import { useQuery } from '@tanstack/react-query';
 import { useNavigate } from '@tanstack/react-router';
 import { projectListQuery } from '@/lib/query/catalog';
-import { SettingsPage } from '../SettingsPage';
+import { SettingsPage } from '@/settings/SettingsPage';
 import { BulkActionsCard } from './BulkActionsCard';
 import { DangerZoneCard } from './DangerZoneCard';
 import { GeneralCard } from './GeneralCard';

@@ -3,8 +3,8 @@ import Button from '@mui/material/Button';
 import FormControlLabel from '@mui/material/FormControlLabel';
 import Switch from '@mui/material/Switch';
 import Typography from '@mui/material/Typography';
-import { RetentionField } from '../RetentionField';
-import { SettingsCard } from '../SettingsPage';
+import { RetentionField } from '@/settings/RetentionField';
+import { SettingsCard } from '@/settings/SettingsPage';
 import type { RetentionSettings } from './useRetentionSettings';
 
 export function RetentionCard({ settings }: { settings: RetentionSettings }) {

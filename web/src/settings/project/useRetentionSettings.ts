@@ -1,44 +1,52 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useQuery, useQueryClient, type UseQueryResult } from '@tanstack/react-query';
+import { useState } from 'react';
 import { invoke } from '@/lib/backend/commands';
+import { logFailure } from '@/lib/backend/failures';
 import type { BucketSettings, ProjectSettings } from '@/lib/backend/records';
-import { readRetention, retentionText } from '../retention';
+import { queryKeys } from '@/lib/query/keys';
+import { bucketSettingsQuery, projectSettingsQuery } from '@/lib/query/settings';
+import { readRetention, retentionText } from '@/settings/retention';
+
+const noBuckets: BucketSettings[] = [];
+
+/** When the query last answered or failed, 0 before that: each load starts the fields afresh. */
+function loadedAt(query: UseQueryResult<unknown>): number {
+  return query.isPending ? 0 : Math.max(query.dataUpdatedAt, query.errorUpdatedAt);
+}
 
 /** The retention of one project and of its buckets: loaded when the page opens, edited, saved one by one. */
 export function useRetentionSettings(projectId: string) {
+  const client = useQueryClient();
+  const projectQuery = useQuery(projectSettingsQuery(projectId));
+  const bucketQuery = useQuery(bucketSettingsQuery(projectId));
   const [loaded, setLoaded] = useState<ProjectSettings | null>(null);
+  const [projectLoadedAt, setProjectLoadedAt] = useState(0);
   const [text, setText] = useState('');
   const [autoDelete, setAutoDelete] = useState(false);
   const [saving, setSaving] = useState(false);
-  const [bucketSettings, setBucketSettings] = useState<BucketSettings[]>([]);
+  const [bucketsLoadedAt, setBucketsLoadedAt] = useState(0);
   const [bucketTexts, setBucketTexts] = useState<Record<string, string>>({});
   const [savedBucketTexts, setSavedBucketTexts] = useState<Record<string, string>>({});
   const [savingBucket, setSavingBucket] = useState<string | null>(null);
 
-  const loadProject = useCallback(async () => {
-    let settings: ProjectSettings;
-    try {
-      settings = await invoke('get_project_settings', { projectId });
-    } catch (error) {
-      console.error('Failed to load project settings:', error);
-      settings = { projectId, logRetentionDays: null, autoDeleteOldLogs: false };
-    }
+  // A failed load (logged by the query) reads as no retention.
+  if (loadedAt(projectQuery) !== projectLoadedAt) {
+    const settings: ProjectSettings = projectQuery.isSuccess
+      ? projectQuery.data
+      : { projectId, logRetentionDays: null, autoDeleteOldLogs: false };
+    setProjectLoadedAt(loadedAt(projectQuery));
     setLoaded(settings);
     setText(retentionText(settings.logRetentionDays));
     setAutoDelete(settings.autoDeleteOldLogs);
-  }, [projectId]);
-
-  useEffect(() => {
-    void loadProject();
-    invoke('get_bucket_settings', { projectId }).then(
-      (list) => {
-        const texts = Object.fromEntries(list.map((b) => [b.bucketId, retentionText(b.logRetentionDays)]));
-        setBucketSettings(list);
-        setBucketTexts(texts);
-        setSavedBucketTexts(texts);
-      },
-      (error) => console.error('Failed to load bucket settings:', error),
-    );
-  }, [projectId, loadProject]);
+  }
+  // A failed load (logged by the query) leaves the list empty.
+  const bucketSettings = bucketQuery.data ?? noBuckets;
+  if (bucketQuery.isSuccess && bucketQuery.dataUpdatedAt !== bucketsLoadedAt) {
+    const texts = Object.fromEntries(bucketSettings.map((b) => [b.bucketId, retentionText(b.logRetentionDays)]));
+    setBucketsLoadedAt(bucketQuery.dataUpdatedAt);
+    setBucketTexts(texts);
+    setSavedBucketTexts(texts);
+  }
 
   const reading = readRetention(text);
   const changed =
@@ -54,9 +62,10 @@ export function useRetentionSettings(projectId: string) {
         logRetentionDays: reading.days,
         autoDeleteOldLogs: autoDelete,
       });
-      await loadProject();
+      // Not thrown: a failed reload is the query's, and reads as no retention.
+      await client.refetchQueries({ queryKey: queryKeys.projectSettings(projectId), exact: true });
     } catch (error) {
-      console.error('Failed to save project settings:', error);
+      logFailure('Failed to save project settings:', error);
     } finally {
       setSaving(false);
     }
@@ -78,7 +87,7 @@ export function useRetentionSettings(projectId: string) {
       await invoke('update_bucket_settings', { bucketId, logRetentionDays: bucketReading.days });
       setSavedBucketTexts((saved) => ({ ...saved, [bucketId]: sent }));
     } catch (error) {
-      console.error('Failed to save bucket retention:', error);
+      logFailure('Failed to save bucket retention:', error);
     } finally {
       setSavingBucket(null);
     }

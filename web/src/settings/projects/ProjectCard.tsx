@@ -5,7 +5,7 @@ import { useQuery } from '@tanstack/react-query';
 import { useNavigate } from '@tanstack/react-router';
 import type { Project } from '@/lib/backend/records';
 import { bucketListQuery } from '@/lib/query/catalog';
-import { WorkspaceSelect } from '../WorkspaceSelect';
+import { WorkspaceSelect } from '@/settings/WorkspaceSelect';
 
 export function bucketCountText(n: number): string {
   return n === 1 ? `${n} bucket` : `${n} buckets`;

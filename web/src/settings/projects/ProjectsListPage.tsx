@@ -2,7 +2,7 @@ import Box from '@mui/material/Box';
 import Typography from '@mui/material/Typography';
 import { useQuery } from '@tanstack/react-query';
 import { projectListQuery } from '@/lib/query/catalog';
-import { SettingsPage } from '../SettingsPage';
+import { SettingsPage } from '@/settings/SettingsPage';
 import { ProjectCard } from './ProjectCard';
 
 export function ProjectsListPage() {

@@ -3,17 +3,17 @@ import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
 import { useQuery } from '@tanstack/react-query';
 import { useState } from 'react';
-import { errorText } from '@/lib/backend/commands';
+import { dropFailure, errorText } from '@/lib/backend/failures';
 import type { Workspace } from '@/lib/backend/records';
 import { useCatalogMutation, workspaceListQuery } from '@/lib/query/catalog';
 import { toast } from '@/lib/toast/toastStore';
 import { NewWorkspaceForm } from '@/lib/workspace/NewWorkspaceForm';
 import { confirmDialog } from '@/platform/shell';
-import { SettingsPage } from '../SettingsPage';
+import { SettingsPage } from '@/settings/SettingsPage';
 import { moveWorkspace } from './reorder';
 import { WorkspaceRow } from './WorkspaceRow';
 
-const ignore = { onError: () => {} };
+const unchanged = 'a failed rename, icon or move leaves the list showing what is stored';
 
 export function WorkspacesPage() {
   const workspaces = useQuery(workspaceListQuery()).data ?? [];
@@ -30,7 +30,7 @@ export function WorkspacesPage() {
       id,
       direction,
     );
-    if (updates !== null) reorder.mutate({ updates }, ignore);
+    if (updates !== null) void dropFailure(reorder.mutateAsync({ updates }), unchanged);
   };
 
   const confirmDelete = async (workspace: Workspace) => {
@@ -57,8 +57,8 @@ export function WorkspacesPage() {
             workspace={workspace}
             first={index === 0}
             last={index === workspaces.length - 1}
-            onRename={(name) => update.mutate({ id: workspace.id, name }, ignore)}
-            onIcon={(icon) => update.mutate({ id: workspace.id, icon }, ignore)}
+            onRename={(name) => void dropFailure(update.mutateAsync({ id: workspace.id, name }), unchanged)}
+            onIcon={(icon) => void dropFailure(update.mutateAsync({ id: workspace.id, icon }), unchanged)}
             onMove={(direction) => move(workspace.id, direction)}
             onDelete={() => void confirmDelete(workspace)}
           />

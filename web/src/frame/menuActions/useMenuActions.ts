@@ -1,6 +1,7 @@
 import { useRouteContext, useRouter } from '@tanstack/react-router';
 import { useEffect } from 'react';
 import { onEvent } from '@/lib/backend/events';
+import { dropFailure } from '@/lib/backend/failures';
 import { writeClipboardText } from '@/lib/clipboard';
 import { docsUrl } from '@/lib/docs';
 import { readPreference } from '@/lib/preferences';
@@ -13,7 +14,10 @@ export function useMenuActions(): void {
   const router = useRouter();
 
   useEffect(() => {
-    readPreference(zoomPreferenceKey).then(applyStoredZoom, () => {});
+    void dropFailure(
+      readPreference(zoomPreferenceKey).then(applyStoredZoom),
+      'without a stored zoom the page keeps its own',
+    );
     const ctx: MenuActionContext = {
       store,
       queryClient,

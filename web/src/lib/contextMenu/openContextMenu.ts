@@ -1,5 +1,6 @@
 import { invoke } from '@/lib/backend/commands';
 import { onEvent } from '@/lib/backend/events';
+import { dropFailure } from '@/lib/backend/failures';
 import { buildContextMenu, type ContextMenuEntry } from './buildMenu';
 
 // The actions of the last menu this window showed. The shell reports a pick only to the window that
@@ -11,11 +12,7 @@ function onPick(id: string): void {
   const action = handlers.get(id);
   handlers = new Map();
   if (!action) return;
-  try {
-    void Promise.resolve(action()).catch(() => {});
-  } catch {
-    // An action's own view decides what a failure shows.
-  }
+  void dropFailure(action, "an action's own view decides what a failure shows");
 }
 
 interface PointerPosition {
@@ -32,5 +29,8 @@ export function openContextMenu(event: PointerPosition, entries: readonly Contex
   }
   const menu = buildContextMenu(entries);
   handlers = menu.handlers;
-  invoke('show_context_menu', { items: menu.items, x: event.clientX, y: event.clientY }).catch(() => {});
+  void dropFailure(
+    invoke('show_context_menu', { items: menu.items, x: event.clientX, y: event.clientY }),
+    'a menu the shell cannot show leaves nothing to pick',
+  );
 }

@@ -1,5 +1,6 @@
 import type { QueryClient } from '@tanstack/react-query';
 import { invoke } from '@/lib/backend/commands';
+import { dropFailure } from '@/lib/backend/failures';
 import type { Filter, FilterConfig, LogEntry } from '@/lib/backend/records';
 import { runMutation } from '@/lib/query/catalog';
 import { saveFilterChanges } from '@/lib/query/filterSave';
@@ -33,10 +34,6 @@ const levelActions: Readonly<Record<string, string>> = {
   'level-fatal': 'fatal',
 };
 
-function ignore(promise: Promise<unknown>): void {
-  promise.catch(() => {});
-}
-
 /** The selected filter's unsaved configuration, else its saved one from the loaded list, else none. */
 function effectiveConfig(ctx: MenuActionContext, projectId: string | null, filterId: string): FilterConfig | null {
   const filters = projectId ? (ctx.queryClient.getQueryData<Filter[]>(queryKeys.filterList(projectId)) ?? []) : [];
@@ -51,7 +48,10 @@ function zoom(action: ZoomAction): void {
   const factor = nextZoom(appliedZoom(), action);
   const text = zoomText(factor);
   applyZoom(text);
-  ignore(invoke('set_app_preference', { key: zoomPreferenceKey, value: text }));
+  void dropFailure(
+    invoke('set_app_preference', { key: zoomPreferenceKey, value: text }),
+    'the zoom holds in this window even when it is not stored',
+  );
 }
 
 async function newFilter(ctx: MenuActionContext, projectId: string): Promise<void> {
@@ -118,13 +118,18 @@ export function dispatchMenuAction(ctx: MenuActionContext, id: string): void {
       ctx.forward();
       return;
     case 'new-filter':
-      if (projectId !== null) ignore(newFilter(ctx, projectId));
+      if (projectId !== null) void dropFailure(newFilter(ctx, projectId), 'without a new filter nothing opens');
       return;
     case 'save-filter':
-      if (filterId !== null) ignore(saveFilterChanges(ctx.queryClient, ctx.store, filterId));
+      if (filterId !== null)
+        void dropFailure(
+          saveFilterChanges(ctx.queryClient, ctx.store, filterId),
+          'a failed save leaves the edit unsaved',
+        );
       return;
     case 'duplicate-filter':
-      if (projectId !== null && filterId !== null) ignore(duplicateFilter(ctx, projectId, filterId));
+      if (projectId !== null && filterId !== null)
+        void dropFailure(duplicateFilter(ctx, projectId, filterId), 'without a copy nothing opens');
       return;
     case 'clear-filters':
       if (filterId !== null) state.setUnsavedFilterChanges(filterId, {});
@@ -134,7 +139,7 @@ export function dispatchMenuAction(ctx: MenuActionContext, id: string): void {
       return;
     case 'copy-selected':
       if (state.selectedLogIds.size > 0 && projectId !== null && filterId !== null) {
-        ignore(copySelected(ctx, projectId, filterId));
+        void dropFailure(copySelected(ctx, projectId, filterId), 'a refused copy leaves the clipboard as it was');
       }
       return;
     case 'pause-resume':
