@@ -4,7 +4,7 @@ import type { Bucket, Filter, FilterConfig, LogEntry } from '@/lib/backend/recor
 import { loadedLogsOfSelectedFilter } from '@/lib/export/loadedLogs';
 import { queryKeys } from '@/lib/query/keys';
 import { createInterfaceStore } from '@/lib/store/store';
-import { log } from '@/testing/fakeBridge';
+import { log } from '@/testing/records';
 import { visibleRowsNow } from './visibleRows';
 
 // The export dialog's "All loaded logs" holds what the table shows: the loaded rows that pass the table's own

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Bucket, FilterConfig, LogEntry } from '@/lib/backend/records';
-import { log } from '@/testing/fakeBridge';
+import { log } from '@/testing/records';
 import { rowCriteria, VisibleRowsCache, visibleRows } from './visibleRows';
 
 const bucket = (id: string, name: string): Bucket => ({ id, projectId: 'p', name, createdAt: 't' });

@@ -1,7 +1,8 @@
 import { QueryClient, QueryObserver, type QueryKey } from '@tanstack/react-query';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { FilterConfig, LogEntry } from '@/lib/backend/records';
-import { deferred, FakeBridge, installFakeBridge, log, newestFirst, settle } from '@/testing/fakeBridge';
+import { deferred, FakeBridge, installFakeBridge, settle } from '@/testing/fakeBridge';
+import { log, newestFirst } from '@/testing/records';
 import { queryKeys } from '@/lib/query/keys';
 import { subscribeBackendEvents } from './subscriptions';
 import { createInterfaceStore, type InterfaceStore } from '@/lib/store/store';

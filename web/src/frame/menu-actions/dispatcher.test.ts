@@ -3,7 +3,8 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import type { Filter } from '@/lib/backend/records';
 import { queryKeys } from '@/lib/query/keys';
 import { createInterfaceStore, type InterfaceStore } from '@/lib/store/store';
-import { FakeBridge, installFakeBridge, log, settle } from '@/testing/fakeBridge';
+import { FakeBridge, installFakeBridge, settle } from '@/testing/fakeBridge';
+import { log } from '@/testing/records';
 import { useDialogFlags } from './dialogFlags';
 import { dispatchMenuAction, type MenuActionContext } from './dispatcher';
 
