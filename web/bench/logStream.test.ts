@@ -1,4 +1,5 @@
 import { it } from 'vitest';
+import { defaultWorkspace, filter, log, project } from '@/testing/records';
 import { pageHarness } from '../tests/browser/support/harness';
 
 // The built page in Chromium with a fake bridge that streams live batches into the open filter: 20 batches
@@ -8,11 +9,9 @@ const seconds = Number(process.env.BENCH_SECONDS ?? 60);
 const pages = pageHarness();
 
 const catalog = {
-  get_workspaces: [{ id: 'default', name: 'Unsorted', icon: null, position: 0, isDefault: true, createdAt: 't' }],
-  get_projects: [{ id: 'p', workspaceId: 'default', name: 'Shop', createdAt: 't' }],
-  get_filters: [
-    { id: 'all', projectId: 'p', parentId: null, type: 'filter', name: 'All Logs', filterConfig: null, position: 0 },
-  ],
+  get_workspaces: [defaultWorkspace({ icon: null })],
+  get_projects: [project()],
+  get_filters: [filter('all', 'All Logs')],
 };
 
 const pct = (sorted: number[], p: number) =>
@@ -27,23 +26,16 @@ it('streams 1,000 records a second into the open table', async () => {
     return (await cdp.send('Runtime.getHeapUsage')).usedSize / 1e6;
   };
 
-  // Fill the loaded rows: 19,500 live rows, which the row query bounds.
-  const loaded = await page.evaluate(async () => {
+  // Fill the loaded rows: 19,500 live rows, which the row query bounds, made in the page from a record built here.
+  const loaded = await page.evaluate(async (stored) => {
     const entry = (id: number) => ({
+      ...stored,
       id,
-      projectId: 'p',
-      bucket: 'api',
       level: id % 5 === 0 ? 'error' : 'info',
       message: `streamed message ${id} with some words in it`,
       context: id % 7 === 0 ? { id, user: { name: 'x' } } : null,
       tags: id % 3 === 0 ? { env: 'prod', region: 'eu' } : null,
-      timestamp: 1_700_000_000_000 + id,
-      traceId: null,
-      userId: null,
-      sessionId: null,
-      env: null,
-      appName: null,
-      appVersion: null,
+      timestamp: stored.timestamp + id,
     });
     (window as unknown as { __entry: typeof entry }).__entry = entry;
     let next = 501;
@@ -56,7 +48,7 @@ it('streams 1,000 records a second into the open table', async () => {
     await new Promise((r) => setTimeout(r, 500));
     (window as unknown as { __next: number }).__next = next;
     return next - 1;
-  });
+  }, log(0));
   const heapStart = await heap();
 
   const result = await page.evaluate(async (seconds) => {

@@ -1,6 +1,6 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { defaultWorkspace, filter, log, project, workspace } from '@/testing/records';
+import { bucket, defaultWorkspace, filter, log, project, workspace } from '@/testing/records';
 import { callsOf, calls, fire, type Scenario } from './support/fakeBridge';
 import { collectErrors, pageHarness } from './support/harness';
 
@@ -250,24 +250,20 @@ describe('subscriptions', () => {
   it('catalog events reload the right results without any user action', async () => {
     const page = await open('/project/p', { logs: { p: 0 } });
     await page.getByRole('heading', { name: 'Shop' }).waitFor();
-    await page.evaluate(() => {
-      window.__fake.answers.get_projects = [
-        { id: 'p', workspaceId: 'default', name: 'Shop', createdAt: 't' },
-        { id: 'new-app', workspaceId: 'default', name: 'new-app', createdAt: 't' },
-      ];
-      window.__fake.answers.get_buckets = [{ id: 'p:api', projectId: 'p', name: 'api', createdAt: 't' }];
-      window.__fake.calls.length = 0;
-    });
-    await fire(page, 'brevane-new-project', {
-      id: 'new-app',
-      workspaceId: 'default',
-      name: 'new-app',
-      createdAt: '2025-01-31T14:05:09.123456+00:00',
-    });
+    const newApp = project({ id: 'new-app', name: 'new-app' });
+    await page.evaluate(
+      ([projects, buckets]) => {
+        window.__fake.answers.get_projects = projects;
+        window.__fake.answers.get_buckets = buckets;
+        window.__fake.calls.length = 0;
+      },
+      [[project(), newApp], [bucket('api')]],
+    );
+    await fire(page, 'brevane-new-project', { ...newApp, createdAt: '2025-01-31T14:05:09.123456+00:00' });
     await page.getByRole('navigation', { name: 'Projects and workspaces' }).getByText('new-app').waitFor();
-    await fire(page, 'brevane-new-bucket', { id: 'p:api', projectId: 'p', name: 'api', createdAt: 't' });
+    await fire(page, 'brevane-new-bucket', bucket('api'));
     await page.locator('[data-bucket="p:api"]').waitFor();
-    await fire(page, 'brevane-new-bucket', { id: 'q:api', projectId: 'q', name: 'api', createdAt: 't' });
+    await fire(page, 'brevane-new-bucket', bucket('api', { id: 'q:api', projectId: 'q' }));
     await fire(page, 'brevane-tags-updated', 'p');
     // The overview shows the project's tag values and bucket counts: both reload for its own project only.
     await expect
