@@ -1,6 +1,6 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { bucket, defaultWorkspace, log, project } from '@/testing/records';
+import { bucket, defaultWorkspace, filter, log, project } from '@/testing/records';
 import { callsOf, fire, type Scenario } from './support/fakeBridge';
 import { collectErrors, pageHarness, screenshots, type ColorScheme } from './support/harness';
 
@@ -310,28 +310,12 @@ describe('inspector record', () => {
 });
 
 const filters = [
-  { id: 'all', projectId: 'p', parentId: null, type: 'filter', name: 'All Logs', filterConfig: null, position: 0 },
-  {
-    id: 'in-ops',
-    projectId: 'p',
-    parentId: 'ops',
-    type: 'filter',
-    name: 'Slow pages',
-    filterConfig: null,
-    position: 1,
-  },
-  { id: 'ops', projectId: 'p', parentId: null, type: 'folder', name: 'Ops', filterConfig: null, position: 2 },
-  { id: 'deep', projectId: 'p', parentId: 'ops', type: 'folder', name: 'Deep', filterConfig: null, position: 3 },
-  {
-    id: 'in-deep',
-    projectId: 'p',
-    parentId: 'deep',
-    type: 'filter',
-    name: 'Timeouts',
-    filterConfig: null,
-    position: 4,
-  },
-  { id: 'lost', projectId: 'p', parentId: 'gone', type: 'filter', name: 'Orphan', filterConfig: null, position: 5 },
+  filter('all', 'All Logs'),
+  filter('in-ops', 'Slow pages', 1, { parentId: 'ops' }),
+  filter('ops', 'Ops', 2, { type: 'folder' }),
+  filter('deep', 'Deep', 3, { type: 'folder', parentId: 'ops' }),
+  filter('in-deep', 'Timeouts', 4, { parentId: 'deep' }),
+  filter('lost', 'Orphan', 5, { parentId: 'gone' }),
 ];
 const buckets = [bucket('api'), bucket('web', { createdAt: '2025-02-01 09:00:00' })];
 const manyValues = Array.from({ length: 11 }, (_, i) => ({ value: `v${String(i).padStart(2, '0')}`, count: 1 }));
