@@ -18,15 +18,38 @@
 namespace brevane::shell {
 namespace {
 
+// The web and network processes drop their caches and collect garbage once they hold more than part of
+// this much, checked every few seconds, so that a window left open all day on a live stream stays at a
+// steady size. Never killed: the limit only makes them give memory back sooner.
+constexpr guint kProcessMemoryLimitMib = 320;
+constexpr double kConservativeShare = 0.5;
+constexpr double kStrictShare = 0.7;
+constexpr double kPollSeconds = 5;
+
+WebKitMemoryPressureSettings* memory_pressure_settings() {
+  WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
+  webkit_memory_pressure_settings_set_memory_limit(settings, kProcessMemoryLimitMib);
+  webkit_memory_pressure_settings_set_conservative_threshold(settings, kConservativeShare);
+  webkit_memory_pressure_settings_set_strict_threshold(settings, kStrictShare);
+  webkit_memory_pressure_settings_set_kill_threshold(settings, 0);
+  webkit_memory_pressure_settings_set_poll_interval(settings, kPollSeconds);
+  return settings;
+}
+
 // One persistent web context for every window, so that local storage is shared between them.
 GOwned<WebKitWebContext> persistent_context() {
   const std::string data = std::string(g_get_user_data_dir()) + "/brevane/webview";
   const std::string cache = std::string(g_get_user_cache_dir()) + "/brevane/webview";
   g_mkdir_with_parents(data.c_str(), 0700);
   g_mkdir_with_parents(cache.c_str(), 0700);
+  g_autoptr(WebKitMemoryPressureSettings) pressure = memory_pressure_settings();
+  // Applies to the network processes started from now on.
+  webkit_website_data_manager_set_memory_pressure_settings(pressure);
   g_autoptr(WebKitWebsiteDataManager) manager = webkit_website_data_manager_new(
       "base-data-directory", data.c_str(), "base-cache-directory", cache.c_str(), nullptr);
-  return GOwned<WebKitWebContext>(webkit_web_context_new_with_website_data_manager(manager));
+  return GOwned<WebKitWebContext>(
+      WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager,
+                                      "memory-pressure-settings", pressure, nullptr)));
 }
 
 // The menu's own window items run the window actions the page's operations run.

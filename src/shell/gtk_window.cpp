@@ -7,6 +7,7 @@
 #include "config/window_icon.hpp"
 #include "shell/bridge_script.hpp"
 #include "shell/gtk_shell.hpp"
+#include "shell/key_order.hpp"
 #include "shell/opener.hpp"
 #include "shell/os_info.hpp"
 
@@ -43,6 +44,9 @@ GOwned<WebKitSettings> view_settings() {
   // Copies picked in a native menu reach the page without a user gesture; the page's copy command may
   // then still write the clipboard. Only our own pages load in these views.
   webkit_settings_set_javascript_can_access_clipboard(settings, TRUE);
+  // Composited through GL, a streaming table costs a GL context per web process (about 75 MiB) and,
+  // where GL is drawn in software, a full composite per scroll frame; painted directly it costs neither.
+  webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   return owned;
 }
 
@@ -98,6 +102,7 @@ ShellWindow::ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptio
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
+  give_page_keys_first(window_);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(on_button_press), this);
   // WebKit's own context menu never shows; the page asks for native menus itself.
   g_signal_connect(view_, "context-menu",

@@ -2,7 +2,8 @@
 # End-to-end test of filter editing and log export in the program itself (a test build): a filter is
 # edited on its page and saved, and after a restart it still shows and applies the saved criteria; the
 # export dialog writes the loaded logs through the real GTK save dialog (driven with xdotool) to the path
-# chosen there, byte for byte, and write_file refuses any other path. Screenshots in light and dark.
+# chosen there, byte for byte, and write_file refuses any other path; a word typed into the search field
+# and saved at once with Ctrl+S is stored whole. Screenshots in light and dark.
 # Usage: filters_e2e.sh <brevane_desktop> <output folder>
 set -euo pipefail
 program=$1
@@ -110,6 +111,23 @@ js main "document.querySelector('button[aria-label^=\"Tag filters\"]').click(); 
 wait_for main "document.querySelector('[role=dialog][aria-label=Filters]') !== null" true
 e2e_screenshot main "$out/filters-drawer-dark.png"
 pass "screenshots saved to $out"
+
+# A word typed and saved at once with Ctrl+S (the menu bar's accelerator): every key is stored.
+search_field='document.querySelector("input[aria-label=\"Search logs\"]")'
+js main "document.querySelector('button[aria-label=\"Close filters\"]').click(); 1" >/dev/null ||
+  fail "closing the drawer: $REPLY_TEXT"
+wait_for main "document.querySelector('[role=dialog][aria-label=Filters]') === null" true
+e2e_focus main
+wait_for main "$search_field.focus(), document.activeElement === $search_field" true
+xdotool type --delay 1 quartz
+xdotool key --clearmodifiers ctrl+s
+wait_for main "$search_field.value" '"quartz"'
+wait_for main "$save_button.disabled" true
+call main typed get_filters "{projectId: 'shop'}"
+outcome main typed "o[1].find(f => f.id === '$filter_id').filterConfig?.messageSearch ?? null" '"quartz"'
+sleep 1
+check "Save stays off once every key is saved" main "$save_button.disabled" true
+pass "a word typed and saved at once is stored whole"
 
 e2e_stop 0
 [ "$E2E_EXIT_CODE" = 0 ] || fail "exit code $E2E_EXIT_CODE"

@@ -22,6 +22,7 @@ import { FacetDrawer } from './components/FacetDrawer';
 import { FilterBar } from './components/FilterBar';
 import { FilterHeader, type FilterHeaderProps } from './components/FilterHeader';
 import { useFilterPage } from '@/lib/filterPage/context';
+import { useQueryConfig } from '@/lib/filterPage/searchPause';
 import { levelCountsOf, selectedBucketIdsOf, selectedTagsOf, tagGroupsOf } from './criteria';
 
 export interface FilterEditorSlots {
@@ -59,13 +60,17 @@ export function useFilterEditor({ projectId, filterId, startEditing }: Options):
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [client, store, projectId, filterId, filters, unsaved, hasUnsaved],
   );
-  const totalLogs = useQuery(filteredCountQuery(projectId, config)).data ?? 0;
+  const queryConfig = useQueryConfig(`${projectId}\n${filterId}`, config);
+  const totalLogs = useQuery(filteredCountQuery(projectId, queryConfig)).data ?? 0;
   const [drawerOpen, setDrawerOpen] = useState(false);
   const creating = useRef(false);
+  // The search text typed on "All Logs" after the key that started the new filter.
+  const typedWhileCreating = useRef<string | null>(null);
   const isAllLogs = filter !== undefined && isSystemFilter(filter);
 
   // Every edit ends here. "All Logs" is never edited in place: its first edit becomes a new filter, and
-  // edits made while that filter is being created are dropped.
+  // other edits made while that filter is being created are dropped. Keys are not: what was typed meanwhile
+  // becomes the new filter's unsaved search before it opens.
   const apply = useCallback(
     (next: FilterConfig) => {
       if (!isAllLogs) {
@@ -74,6 +79,7 @@ export function useFilterEditor({ projectId, filterId, startEditing }: Options):
       }
       if (creating.current) return;
       creating.current = true;
+      typedWhileCreating.current = null;
       runMutation(client, 'createFilter', {
         projectId,
         parentId: null,
@@ -82,16 +88,20 @@ export function useFilterEditor({ projectId, filterId, startEditing }: Options):
         filterConfig: next,
       })
         .then(
-          (created) =>
+          (created) => {
+            const typed = typedWhileCreating.current;
+            if (typed !== null) store.getState().setUnsavedFilterChanges(created.id, withMessageSearch(next, typed));
             void navigate({
               to: '/project/$projectId/$filterId',
               params: { projectId, filterId: created.id },
               search: {},
-            }),
+            });
+          },
           () => {},
         )
         .finally(() => {
           creating.current = false;
+          typedWhileCreating.current = null;
         });
     },
     [client, store, navigate, projectId, filterId, isAllLogs],
@@ -101,8 +111,7 @@ export function useFilterEditor({ projectId, filterId, startEditing }: Options):
   const selectedTags = useMemo(() => selectedTagsOf(config), [config]);
   const levelCounts = useMemo(() => levelCountsOf(tagValues), [tagValues]);
   const bucketList = useMemo(() => buckets ?? [], [buckets]);
-  // Edits start from the configuration as it is when they land: a search sent after its pause keeps a
-  // level toggled meanwhile.
+  // Edits start from the configuration as it is in the store, not as this render saw it.
   const edit = (change: (current: FilterConfig) => FilterConfig | null) => {
     const next = change(effectiveFilterConfig(client, store.getState(), projectId, filterId));
     if (next !== null) apply(next);
@@ -122,10 +131,14 @@ export function useFilterEditor({ projectId, filterId, startEditing }: Options):
     ),
     bar: (
       <FilterBar
+        filterId={filterId}
         selectedLevels={selectedLevels(config)}
         messageSearch={config.messageSearch ?? ''}
         onToggleLevel={(level) => edit((c) => toggleLevel(c, level))}
-        onMessageSearchChange={(text) => edit((c) => withMessageSearch(c, text))}
+        onMessageSearchChange={(text) => {
+          if (isAllLogs && creating.current) typedWhileCreating.current = text;
+          else edit((c) => withMessageSearch(c, text));
+        }}
         totalLogs={totalLogs}
         levelCounts={levelCounts}
         buckets={bucketList}

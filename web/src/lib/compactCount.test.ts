@@ -7,6 +7,11 @@ describe('compactCount', () => {
     [999, '999'],
     [1000, '1k'],
     [1050, '1.1k'],
+    // The nearest tenth of the double itself: 1.15 lies just below its decimal, 2.35 just above.
+    [1150, '1.1k'],
+    [1190, '1.2k'],
+    [2350, '2.4k'],
+    [1150000, '1.1M'],
     [1250, '1.3k'],
     [1500, '1.5k'],
     [12000, '12k'],

@@ -7,7 +7,8 @@ export function compactCount(n: number): string {
 
 function scaled(q: number, unit: string): string {
   if (Number.isInteger(q)) return `${q}${unit}`;
-  // The nearest tenth, ties upward: 1250 reads 1.3k (toFixed would round the double 1.25 as it lies).
-  const tenths = Math.floor(q * 10 + 0.5);
-  return `${Math.floor(tenths / 10)}.${tenths % 10}${unit}`;
+  // The tenth nearest to the double as it lies, ties upward, is exactly what toFixed gives: 1150 / 1000 lies
+  // just below 1.15 and reads 1.1k, while 1250 / 1000 is 1.25 exactly and reads 1.3k. Scaling by ten first
+  // would round 11.4999… up to 11.5 and read 1.2k.
+  return `${q.toFixed(1)}${unit}`;
 }

@@ -3,9 +3,11 @@ import { hashKey, useQuery, useQueryClient } from '@tanstack/react-query';
 import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
 import type { Bucket, Filter } from '@/lib/backend/records';
 import { FilterPageContext, type FilterPageContextValue } from '@/lib/filterPage/context';
+import { useQueryConfig } from '@/lib/filterPage/searchPause';
 import { bucketListQuery, filterListQuery } from '@/lib/query/catalog';
 import { effectiveFilterConfig } from '@/lib/query/filterConfig';
 import { useAppState, useInterfaceStoreApi } from '@/lib/store/context';
+import { isTextField } from '@/lib/textField';
 import { CenteredText } from './CenteredText';
 import { ColumnMenu } from './ColumnMenu';
 import { startColumns, type LogColumn } from './columns';
@@ -57,9 +59,12 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
   const configHash = hashKey([config]);
   const buckets = useQuery(bucketListQuery(projectId)).data ?? noBuckets;
 
+  // Set again whenever something else cleared it (the restore selects the stored workspace after the page
+  // was first shown): the menu actions act on the filter this page shows.
+  const selectedHere = useAppState((s) => s.selectedProjectId === projectId && s.selectedFilterId === filterId);
   useEffect(() => {
-    store.setState({ selectedProjectId: projectId, selectedFilterId: filterId });
-  }, [store, projectId, filterId]);
+    if (!selectedHere) store.setState({ selectedProjectId: projectId, selectedFilterId: filterId });
+  }, [store, projectId, filterId, selectedHere]);
 
   // Every edit is a new object, even one equal to the last; a reload of an equal saved configuration is not.
   const configChange = unsaved ?? configHash;
@@ -71,7 +76,8 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
     // eslint-disable-next-line react-hooks/exhaustive-deps
     [configHash, buckets],
   );
-  const rows = useRowQuery(projectId, config);
+  // The rows of a search follow once typing pauses; the loaded rows are filtered by every key at once.
+  const rows = useRowQuery(projectId, useQueryConfig(`${projectId}\n${filterId}`, config));
   // Each pass reads the clock, so a time-range preset is a window that rolls with the live rows.
   const visible = useMemo(
     () => cache.rows(rows.pages, (i) => rows.pageParams[i] === 'live', Date.now()),
@@ -124,7 +130,8 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
         tabIndex={0}
         data-testid="filter-page"
         onKeyDown={(event) => {
-          if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'a') {
+          // In a text field the key selects the field's text, as everywhere else.
+          if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'a' && !isTextField(event.target)) {
             event.preventDefault();
             store.getState().selectAll(visible);
           }

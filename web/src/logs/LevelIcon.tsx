@@ -18,5 +18,7 @@ export function LevelIcon({ level }: { level: string }) {
   const theme = useTheme();
   const key = level.toLowerCase();
   const Icon = Object.hasOwn(icons, key) ? icons[key as keyof typeof icons] : InfoOutlined;
-  return <Icon titleAccess={level} sx={{ fontSize: 16, display: 'block', color: levelColor(theme, level) }} />;
+  // An inline style: icons mount with every row that scrolls into view, and a style object would be
+  // serialised for each.
+  return <Icon titleAccess={level} style={{ fontSize: 16, display: 'block', color: levelColor(theme, level) }} />;
 }

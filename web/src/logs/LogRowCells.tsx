@@ -1,15 +1,15 @@
 import KeyboardArrowDown from '@mui/icons-material/KeyboardArrowDown';
 import KeyboardArrowRight from '@mui/icons-material/KeyboardArrowRight';
-import Box from '@mui/material/Box';
 import Checkbox from '@mui/material/Checkbox';
 import Chip from '@mui/material/Chip';
 import { memo, type MouseEvent } from 'react';
 import type { LogEntry } from '@/lib/backend/records';
 import type { SelectMode } from '@/lib/store/selection';
-import { timeCellFont, type LogColumn } from './columns';
+import type { LogColumn } from './columns';
 import { LevelIcon } from './LevelIcon';
 import { isExpandable } from './listItems';
 import { timeOfDayText } from './logTime';
+import { cell } from './tableStyles';
 
 export interface RowHandlers {
   onSelect(id: number, mode: SelectMode): void;
@@ -23,9 +23,6 @@ interface LogRowCellsProps {
   expanded: boolean;
   handlers: RowHandlers;
 }
-
-const mono = { fontFamily: 'monospace', fontSize: 12, color: 'text.secondary' } as const;
-const oneLine = { overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' } as const;
 
 function selectMode(event: MouseEvent): SelectMode {
   if (event.shiftKey) return 'range';
@@ -59,7 +56,7 @@ export const LogRowCells = memo(function LogRowCells({ log, columns, selected, e
                     if (id !== null) handlers.onSelect(id, selectMode(event));
                   }}
                   onChange={() => {}}
-                  sx={{ p: 0.25 }}
+                  className={cell.check}
                   slotProps={{ input: { 'aria-label': 'Select log' } }}
                 />
               </td>
@@ -68,8 +65,8 @@ export const LogRowCells = memo(function LogRowCells({ log, columns, selected, e
             return (
               <td key="expand" data-col="expand">
                 {toggle && (
-                  <Box
-                    component="span"
+                  <span
+                    className={cell.expand}
                     role="button"
                     tabIndex={0}
                     aria-label={expanded ? 'Collapse details' : 'Expand details'}
@@ -81,22 +78,17 @@ export const LogRowCells = memo(function LogRowCells({ log, columns, selected, e
                         toggle();
                       }
                     }}
-                    sx={{ cursor: 'pointer', display: 'flex', alignItems: 'center' }}
                   >
                     {expanded ? <KeyboardArrowDown fontSize="small" /> : <KeyboardArrowRight fontSize="small" />}
-                  </Box>
+                  </span>
                 )}
               </td>
             );
           case 'time':
             return (
-              <Box
-                component="td"
-                key="time"
-                sx={{ ...mono, ...oneLine, fontFamily: timeCellFont.family, fontSize: timeCellFont.size }}
-              >
+              <td key="time" className={`${cell.mono} ${cell.time}`}>
                 {timeOfDayText(log.timestamp)}
-              </Box>
+              </td>
             );
           case 'level':
             return (
@@ -106,32 +98,27 @@ export const LogRowCells = memo(function LogRowCells({ log, columns, selected, e
             );
           case 'bucket':
             return (
-              <Box component="td" key="bucket" sx={{ ...mono, ...oneLine }}>
+              <td key="bucket" className={cell.mono}>
                 {log.bucket}
-              </Box>
+              </td>
             );
           case 'message':
             return (
-              <Box
-                component="td"
-                key="message"
-                onClick={toggle}
-                sx={{ ...oneLine, cursor: toggle ? 'pointer' : undefined }}
-              >
+              <td key="message" onClick={toggle} className={toggle ? `${cell.message} ${cell.toggles}` : cell.message}>
                 <span className="selectable">{log.message}</span>
-              </Box>
+              </td>
             );
           case 'tags':
             return (
-              <Box component="td" key="tags" sx={{ overflow: 'hidden' }}>
+              <td key="tags" className={cell.tags}>
                 <TagChips tags={log.tags} />
-              </Box>
+              </td>
             );
           case 'user':
             return (
-              <Box component="td" key="user" sx={{ ...mono, ...oneLine }}>
+              <td key="user" className={cell.mono}>
                 {log.userId ?? ''}
-              </Box>
+              </td>
             );
           default:
             return <td key={column.id} />;
@@ -146,19 +133,13 @@ function TagChips({ tags }: { tags: LogEntry['tags'] }) {
   const entries = Object.entries(tags ?? {});
   if (entries.length === 0) return null;
   return (
-    <Box sx={{ display: 'flex', gap: 0.5, minWidth: 0 }}>
+    <div className={cell.tagChips}>
       {entries.slice(0, 2).map(([key, value]) => (
-        <Chip
-          key={key}
-          size="small"
-          variant="outlined"
-          label={tagChipText(key, value)}
-          sx={{ height: 20, minWidth: 0, flexShrink: 1 }}
-        />
+        <Chip key={key} size="small" variant="outlined" label={tagChipText(key, value)} className={cell.chip} />
       ))}
       {entries.length > 2 && (
-        <Chip size="small" variant="outlined" label={`+${entries.length - 2}`} sx={{ height: 20, flexShrink: 0 }} />
+        <Chip size="small" variant="outlined" label={`+${entries.length - 2}`} className={cell.moreChip} />
       )}
-    </Box>
+    </div>
   );
 }

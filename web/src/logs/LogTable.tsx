@@ -1,6 +1,5 @@
 import Box from '@mui/material/Box';
 import Checkbox from '@mui/material/Checkbox';
-import GlobalStyles from '@mui/material/GlobalStyles';
 import { forwardRef, type ComponentPropsWithoutRef, type MouseEvent, type Ref } from 'react';
 import { TableVirtuoso, type ItemProps, type TableComponents, type TableVirtuosoHandle } from 'react-virtuoso';
 import type { LogEntry } from '@/lib/backend/records';
@@ -8,7 +7,7 @@ import { tableMinWidth, type LogColumn } from './columns';
 import type { ListItem } from './listItems';
 import { LogDetails } from './LogDetails';
 import { LogRowCells, type RowHandlers } from './LogRowCells';
-import { highlightMs } from './liveTail';
+import { cell, logTableClass, logTableStyles } from './tableStyles';
 
 export interface TableContext {
   columns: readonly LogColumn[];
@@ -33,52 +32,14 @@ export interface LogTableProps {
   listRef: Ref<TableVirtuosoHandle>;
 }
 
-const selectedTint = 'rgba(34, 197, 94, 0.06)';
-
-const highlightKeyframes = (
-  <GlobalStyles
-    styles={{
-      '@keyframes logHighlight': {
-        '0%': { backgroundColor: 'rgba(34, 197, 94, 0.12)' },
-        '100%': { backgroundColor: 'transparent' },
-      },
-    }}
-  />
-);
-
 const Scroller = forwardRef<HTMLDivElement, ComponentPropsWithoutRef<'div'>>(function Scroller(props, ref) {
   return <div {...props} ref={ref} data-testid="log-scroller" />;
 });
 
 function Table({ context, ...props }: ComponentPropsWithoutRef<'table'> & { context?: TableContext }) {
-  return (
-    <Box
-      component="table"
-      {...props}
-      aria-label="Logs"
-      sx={{
-        width: '100%',
-        // A narrow window scrolls the table sideways rather than squeezing the message out of it.
-        minWidth: context ? tableMinWidth(context.columns) : undefined,
-        tableLayout: 'fixed',
-        borderCollapse: 'collapse',
-        fontSize: 13,
-        '& td': { px: 0.5, py: 0.25, verticalAlign: 'middle', height: 26 },
-        '& th': {
-          px: 0.5,
-          py: 0.5,
-          textAlign: 'left',
-          fontWeight: 700,
-          bgcolor: 'background.default',
-          overflow: 'hidden',
-          textOverflow: 'ellipsis',
-          whiteSpace: 'nowrap',
-        },
-        '& tr[data-selected] > td': { backgroundColor: selectedTint },
-        '& tr[data-new] > td': { animation: `logHighlight ${highlightMs / 1000}s ease-out forwards` },
-      }}
-    />
-  );
+  // A narrow window scrolls the table sideways rather than squeezing the message out of it.
+  const minWidth = context ? tableMinWidth(context.columns) : undefined;
+  return <table {...props} className={logTableClass} aria-label="Logs" style={{ ...props.style, minWidth }} />;
 }
 
 function TableRow({ item, context, ...props }: ItemProps<ListItem> & { context: TableContext }) {
@@ -114,7 +75,7 @@ function HeaderRow({ context }: { context: TableContext }) {
               checked={context.header.checked}
               indeterminate={context.header.indeterminate}
               onChange={context.header.onChange}
-              sx={{ p: 0.25 }}
+              className={cell.check}
               slotProps={{ input: { 'aria-label': 'Select all logs' } }}
             />
           ) : column.id === 'expand' || column.id === 'level' ? null : (
@@ -158,7 +119,7 @@ function itemKey(index: number, item: ListItem) {
 export function LogTable({ items, firstItemIndex, following, context, onTopReached, listRef }: LogTableProps) {
   return (
     <>
-      {highlightKeyframes}
+      {logTableStyles}
       <TableVirtuoso<ListItem, TableContext>
         ref={listRef}
         style={{ flex: 1, minHeight: 0 }}

@@ -9,7 +9,7 @@ import { useNavigate } from '@tanstack/react-router';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { projectListQuery, workspaceListQuery } from '@/lib/query/catalog';
 import { useCachedFilterLists } from './cachedFilters';
-import { buildOptions, matchOptions, moveHighlight, type SwitcherOption } from './switcher';
+import { buildOptions, matchOptions, moveHighlight, optionsContent, type SwitcherOption } from './switcher';
 
 interface DialogProps {
   open: boolean;
@@ -33,7 +33,10 @@ function SwitcherBody({ onClose }: { onClose: () => void }) {
     [projects, workspaces, cachedFilters],
   );
   const matches = useMemo(() => matchOptions(options, text), [options, text]);
-  useEffect(() => setHighlight(0), [matches]);
+  // The highlight goes back to the first option only when the list itself changes: a cached filter list
+  // that reloads unchanged rebuilds the options, but it leaves them as they were.
+  const listContent = useMemo(() => optionsContent(matches), [matches]);
+  useEffect(() => setHighlight(0), [listContent]);
   useEffect(() => {
     listRef.current?.querySelector(`[data-index="${highlight}"]`)?.scrollIntoView({ block: 'nearest' });
   }, [highlight]);

@@ -43,6 +43,11 @@ export function matchOptions(options: readonly SwitcherOption[], typed: string):
   return options.filter((o) => o.label.toLowerCase().includes(needle) || o.secondary.toLowerCase().includes(needle));
 }
 
+/** What the list shows, as one text: equal for two lists exactly when they show the same options in order. */
+export function optionsContent(options: readonly SwitcherOption[]): string {
+  return JSON.stringify(options.map((o) => [o.kind, o.projectId, o.filterId ?? null, o.label, o.secondary]));
+}
+
 export const pageStep = 5;
 
 /**

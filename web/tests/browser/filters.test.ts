@@ -1,8 +1,9 @@
 import type { Page } from 'playwright-core';
-import { describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it } from 'vitest';
 import { bucket, defaultWorkspace, filter, log, project } from '@/testing/records';
 import { callsOf, calls, fire, type Scenario } from './support/fakeBridge';
 import { pageHarness } from './support/harness';
+import { searchPauseMs } from '@/lib/filterPage/searchPause';
 
 // Filter editing on the built page against the fake bridge: the bar, the facets and chips, the header's
 // commands and the export dialog.
@@ -128,27 +129,120 @@ describe('filter bar', () => {
     await bar(page).getByRole('button', { name: 'Last 1 hour' }).waitFor();
 
     await bar(page).getByRole('button', { name: 'Last 1 hour' }).click();
+    // The ticked preset's label starts where every other label does, "All time" included.
+    const labelStarts = await page.getByRole('menuitem').evaluateAll((items) =>
+      items.map((item) => {
+        const range = document.createRange();
+        range.selectNodeContents(item.querySelector('.MuiListItemText-root')!);
+        return Math.round(range.getBoundingClientRect().left);
+      }),
+    );
+    expect(labelStarts).toHaveLength(6);
+    expect(new Set(labelStarts).size).toBe(1);
     await page.getByRole('menuitem', { name: 'Last 1 hour' }).click();
     await poll(() => saveButton(page).isDisabled()).toBe(false);
     await page.close();
   });
+});
 
-  it('a burst of keys runs one search query after the pause, and the field keeps every key', async () => {
-    const page = await open('/project/p/filter-err');
+describe('keys in the search field', () => {
+  // The page's clock stands still while keys are typed: they arrive "at once", and only runFor moves time.
+  // The clock belongs to the browser context all pages share: it runs again after each test.
+  afterEach(() => pages.context.clock.resume());
+  const warnings = filter('filter-warn', 'Warnings', 3);
+  async function openPaused(path: string, scenario: Scenario = {}): Promise<Page> {
+    const page = await pages.open(
+      path,
+      { filters: [...allFilters, warnings], ...scenario },
+      {
+        prepare: async (p) => {
+          p.setDefaultTimeout(10000);
+          await p.clock.install();
+        },
+      },
+    );
+    await bar(page).waitFor();
     await poll(async () => (await countConfigs(page)).length).toBe(1);
-    const field = page.getByRole('textbox', { name: 'Search logs' });
-    await field.press('End');
-    await field.pressSequentially(' disk full', { delay: 10 });
-    expect(await field.inputValue()).toBe('boom disk full');
-    await poll(async () => (await countConfigs(page)).at(-1)).toEqual({
-      ...errorsConfig,
-      messageSearch: 'boom disk full',
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+    return page;
+  }
+  const field = (page: Page) => page.getByRole('textbox', { name: 'Search logs' });
+  const rowConfigs = async (page: Page) =>
+    (await callsOf(page, 'get_logs')).map((a) => (a.params as { filterConfig: unknown }).filterConfig);
+
+  it('each key is an edit at once; its row and count queries follow once typing pauses', async () => {
+    const page = await openPaused('/project/p/filter-err');
+    const typed = { ...errorsConfig, messageSearch: 'boom disk full' };
+    await field(page).press('End');
+    await page.keyboard.type(' disk full');
+    expect(await field(page).inputValue()).toBe('boom disk full');
+    expect(await saveButton(page).isDisabled()).toBe(false);
+
+    await page.clock.runFor(searchPauseMs - 1);
+    expect(await countConfigs(page)).toEqual([errorsConfig]);
+    expect(await rowConfigs(page)).toEqual([errorsConfig]);
+    await page.clock.runFor(1);
+    await poll(() => countConfigs(page)).toEqual([errorsConfig, typed]);
+    await poll(() => rowConfigs(page)).toEqual([errorsConfig, typed]);
+    await page.clock.runFor(1000);
+    expect(await countConfigs(page)).toEqual([errorsConfig, typed]);
+    await page.close();
+  });
+
+  it('Save right after the last key stores every key, and nothing lights Save again', async () => {
+    const page = await openPaused('/project/p/filter-err');
+    await field(page).press('End');
+    await page.keyboard.type(' quartz');
+    await fire(page, 'menu-action', 'save-filter');
+    expect(await callsOf(page, 'update_filter')).toEqual([
+      { id: 'filter-err', filterConfig: { ...errorsConfig, messageSearch: 'boom quartz' } },
+    ]);
+    await page.clock.runFor(50);
+    await poll(() => saveButton(page).isDisabled()).toBe(true);
+    await page.clock.runFor(1000);
+    expect(await saveButton(page).isDisabled()).toBe(true);
+    expect(await field(page).inputValue()).toBe('boom quartz');
+    expect(await callsOf(page, 'update_filter')).toHaveLength(1);
+    await page.close();
+  });
+
+  it('after the window restores the stored workspace, the menu bar still saves the filter shown', async () => {
+    const page = await openPaused('/project/p/filter-err', {
+      preferences: { last_workspace_id: 'default', last_route: '/project/p/filter-err' },
     });
-    await page.waitForTimeout(300);
-    const searches = (await countConfigs(page)).map((c) => (c as { messageSearch: string }).messageSearch);
-    // Ten keys: one query after the pause (a busy machine may see a pause or two inside the burst).
-    expect(searches[0]).toBe('boom');
-    expect(searches.length).toBeLessThanOrEqual(3);
+    // The restore selects the stored workspace once the preferences are read, after the page was shown.
+    await page.clock.runFor(100);
+    await poll(async () => (await callsOf(page, 'set_app_preference')).some((a) => a.key === 'last_workspace_id')).toBe(
+      true,
+    );
+    await page.clock.runFor(100);
+    await field(page).press('End');
+    await page.keyboard.type('!');
+    await fire(page, 'menu-action', 'save-filter');
+    expect(await callsOf(page, 'update_filter')).toEqual([
+      { id: 'filter-err', filterConfig: { ...errorsConfig, messageSearch: 'boom!' } },
+    ]);
+    await page.close();
+  });
+
+  it('keys typed just before another filter is clicked stay with their filter and stay out of the next', async () => {
+    const page = await openPaused('/project/p/filter-err');
+    await field(page).press('End');
+    await page.keyboard.type(' disk');
+    await page.getByRole('list', { name: 'Projects' }).getByText('Warnings').click();
+    await page.clock.runFor(20);
+    await poll(() => heading(page).textContent()).toBe('Warnings');
+    expect(await field(page).inputValue()).toBe('');
+    // The next filter's rows and count come at once, under its own criteria.
+    await poll(async () => (await countConfigs(page)).at(-1)).toEqual({});
+    await poll(async () => (await rowConfigs(page)).at(-1)).toEqual({});
+
+    await fire(page, 'menu-action', 'nav-back');
+    await page.clock.runFor(20);
+    await poll(() => heading(page).textContent()).toBe('Errors');
+    expect(await field(page).inputValue()).toBe('boom disk');
+    expect(await saveButton(page).isDisabled()).toBe(false);
+    await poll(async () => (await countConfigs(page)).at(-1)).toEqual({ ...errorsConfig, messageSearch: 'boom disk' });
     await page.close();
   });
 });
@@ -185,30 +279,48 @@ describe('facets and chips', () => {
 });
 
 describe('All Logs', () => {
-  it('a burst of edits under a slow answer creates exactly one filter with the first edit, then opens it', async () => {
-    const page = await open('/project/p/filter-all', { delays: { create_filter: 2500 } });
+  afterEach(() => pages.context.clock.resume());
+  it('a word typed at once creates one filter from its first letter, and the rest of the word edits it', async () => {
+    const page = await pages.open(
+      '/project/p/filter-all',
+      { delays: { create_filter: 2500 } },
+      {
+        prepare: async (p) => {
+          p.setDefaultTimeout(10000);
+          await p.clock.install();
+        },
+      },
+    );
+    await bar(page).waitFor();
     expect(await saveButton(page).count()).toBe(0);
     expect(await page.getByRole('button', { name: 'Rename filter' }).count()).toBe(0);
-    await page.getByRole('textbox', { name: 'Search logs' }).pressSequentially('oom', { delay: 10 });
-    await poll(async () => (await callsOf(page, 'create_filter')).length).toBe(1);
+    await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 1000);
+    const field = page.getByRole('textbox', { name: 'Search logs' });
+    await field.click();
+    await page.keyboard.type('quartz');
+    // Other edits made while the filter is being created are dropped.
     await page.getByRole('button', { name: 'Warn', exact: true }).click();
-    await bar(page).getByRole('button', { name: 'Time range' }).click();
-    await page.getByRole('menuitem', { name: 'Last 5 min' }).click();
+    expect(await callsOf(page, 'create_filter')).toEqual([
+      {
+        projectId: 'p',
+        parentId: null,
+        filterType: 'filter',
+        name: 'New Filter',
+        filterConfig: { messageSearch: 'q' },
+      },
+    ]);
+    expect(await field.inputValue()).toBe('quartz');
+
+    await page.clock.runFor(2500);
     await poll(() => pathOf(page)).toBe('/project/p/filter-new-1');
+    await page.clock.runFor(20);
     await poll(() => heading(page).textContent()).toBe('New Filter');
-    // Usually the whole burst lands in one edit; on a busy machine a pause inside it may send a prefix.
-    const created = await callsOf(page, 'create_filter');
-    expect(created).toHaveLength(1);
-    const search = (created[0]!.filterConfig as { messageSearch: string }).messageSearch;
-    expect('oom'.startsWith(search) && search.length > 0).toBe(true);
-    expect(created[0]).toEqual({
-      projectId: 'p',
-      parentId: null,
-      filterType: 'filter',
-      name: 'New Filter',
-      filterConfig: { messageSearch: search },
-    });
-    expect(await page.getByRole('textbox', { name: 'Search logs' }).inputValue()).toBe(search);
+    expect(await field.inputValue()).toBe('quartz');
+    expect(await saveButton(page).isDisabled()).toBe(false);
+    expect(await page.getByRole('button', { name: 'Warn', exact: true }).getAttribute('aria-pressed')).toBe('true');
+    await page.clock.runFor(searchPauseMs);
+    await poll(async () => (await countConfigs(page)).at(-1)).toEqual({ messageSearch: 'quartz' });
+    expect(await callsOf(page, 'create_filter')).toHaveLength(1);
     await page.close();
   });
 });
@@ -239,6 +351,35 @@ describe('filter header', () => {
     await page.getByRole('button', { name: 'Save name' }).click();
     await poll(() => heading(page).textContent()).toBe('Fatal ones');
     expect(await callsOf(page, 'update_filter')).toEqual([{ id: 'filter-err', name: 'Fatal ones' }]);
+    await page.close();
+  });
+
+  it('a switch of filter commits the open rename to the filter it was typed for, and opens no field on the next', async () => {
+    const warnings = filter('filter-warn', 'Warnings', 3);
+    const page = await open('/project/p/filter-err', { filters: [...allFilters, warnings] });
+    await page.getByRole('list', { name: 'Projects' }).getByText('Warnings').click();
+    await poll(() => heading(page).textContent()).toBe('Warnings');
+    const field = page.getByRole('textbox', { name: 'Filter name' });
+
+    // Back (Ctrl+[) and Forward (Ctrl+]) come from the menu bar: the field keeps the focus meanwhile.
+    await page.getByRole('button', { name: 'Rename filter' }).click();
+    await field.fill('Warn ones');
+    await fire(page, 'menu-action', 'nav-back');
+    await poll(() => pathOf(page)).toBe('/project/p/filter-err');
+    expect(await field.count()).toBe(0);
+    expect(await heading(page).textContent()).toBe('Errors');
+    await poll(() => callsOf(page, 'update_filter')).toEqual([{ id: 'filter-warn', name: 'Warn ones' }]);
+
+    await page.getByRole('button', { name: 'Rename filter' }).click();
+    expect(await field.inputValue()).toBe('Errors');
+    await field.fill('Error ones');
+    await fire(page, 'menu-action', 'nav-forward');
+    await poll(() => heading(page).textContent()).toBe('Warn ones');
+    expect(await field.count()).toBe(0);
+    await poll(() => callsOf(page, 'update_filter')).toEqual([
+      { id: 'filter-warn', name: 'Warn ones' },
+      { id: 'filter-err', name: 'Error ones' },
+    ]);
     await page.close();
   });
 
@@ -298,6 +439,44 @@ describe('filter header', () => {
     await refused.waitForTimeout(100);
     expect(pathOf(refused)).toBe('/project/p/filter-err');
     await refused.close();
+  });
+});
+
+describe('select all', () => {
+  it('Ctrl+A in a text field selects its text and the next key replaces it; elsewhere it selects the rows', async () => {
+    const messages = filter('filter-msg', 'Messages', 3, { filterConfig: { messageSearch: 'message' } });
+    const page = await open('/project/p/filter-msg', { filters: [...allFilters, messages] });
+    const rows = page.locator('tr[data-log-id]');
+    const selected = page.locator('tr[data-selected]');
+    await poll(() => rows.count()).toBe(3);
+
+    const search = page.getByRole('textbox', { name: 'Search logs' });
+    await search.click();
+    await page.keyboard.press('Control+a');
+    await page.keyboard.type('message 2');
+    expect(await search.inputValue()).toBe('message 2');
+    await poll(() => rows.count()).toBe(1);
+    expect(await selected.count()).toBe(0);
+
+    await page.getByRole('button', { name: 'Rename filter' }).click();
+    const name = page.getByRole('textbox', { name: 'Filter name' });
+    await name.press('End');
+    await page.keyboard.press('Control+a');
+    await page.keyboard.type('Second');
+    expect(await name.inputValue()).toBe('Second');
+    await name.press('Escape');
+    expect(await selected.count()).toBe(0);
+
+    // A checkbox is no text field: the page's select-all takes the key there, as on the page itself.
+    await rows.first().locator('input[type=checkbox]').focus();
+    await page.keyboard.press('Control+a');
+    await poll(() => selected.count()).toBe(1);
+    await page.getByRole('checkbox', { name: 'Select all logs' }).click();
+    expect(await selected.count()).toBe(0);
+    await page.getByTestId('filter-page').focus();
+    await page.keyboard.press('Control+a');
+    await poll(() => selected.count()).toBe(1);
+    await page.close();
   });
 });
 

@@ -419,6 +419,34 @@ describe('quick switcher', () => {
     await page.close();
   });
 
+  it('keeps the highlight when a cached filter list reloads unchanged, and resets it when the list changes', async () => {
+    const page = await pages.open('/project/p/filter-all', {}, { prepare: (p) => p.clock.install() });
+    await tree(page).getByText('All Logs').waitFor();
+    await fire(page, 'menu-action', 'quick-switch');
+    const field = page.getByRole('combobox', { name: 'Search projects and filters' });
+    await field.waitFor();
+    const highlighted = () => page.locator('[role="option"][aria-selected="true"]').textContent();
+    await field.press('ArrowDown');
+    await field.press('ArrowDown');
+    expect(await highlighted()).toContain('Errors');
+
+    // Stale lists reload when the window regains focus; the filter list comes back the same.
+    const loads = async () => (await callsOf(page, 'get_filters')).length;
+    const before = await loads();
+    await page.clock.fastForward('06:00');
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await expect.poll(loads).toBeGreaterThan(before);
+    await page.clock.runFor(100);
+    expect(await highlighted()).toContain('Errors');
+
+    await setAnswer(page, 'get_filters', [...filters, filter('filter-new', 'Newer', 9)]);
+    await page.clock.fastForward('06:00');
+    await page.evaluate(() => window.dispatchEvent(new Event('focus')));
+    await page.getByRole('option').filter({ hasText: 'Newer' }).waitFor();
+    await expect.poll(highlighted).toContain('Shop');
+    await page.close();
+  });
+
   it('starts empty at every opening, says "No options", and a project option opens the overview', async () => {
     const page = await open('/welcome');
     await fire(page, 'menu-action', 'quick-switch');

@@ -11,6 +11,8 @@ import { SearchField } from './SearchField';
 import { TimeRangeButton } from './TimeRangeButton';
 
 export interface FilterBarProps {
+  /** The open filter, whose criteria the bar shows. */
+  filterId: string;
   selectedLevels: readonly string[];
   messageSearch: string;
   onToggleLevel: (level: string) => void;
@@ -53,7 +55,11 @@ export function FilterBar(props: FilterBarProps) {
         borderColor: 'divider',
       }}
     >
-      <SearchField messageSearch={props.messageSearch} onMessageSearchChange={props.onMessageSearchChange} />
+      <SearchField
+        filterId={props.filterId}
+        messageSearch={props.messageSearch}
+        onMessageSearchChange={props.onMessageSearchChange}
+      />
       <MultiSelect
         label="buckets"
         emptyText="No buckets"

@@ -21,7 +21,8 @@ import { useQueryClient } from '@tanstack/react-query';
 import { useNavigate } from '@tanstack/react-router';
 import { useEffect, useRef, useState, type MouseEvent } from 'react';
 import type { Filter } from '@/lib/backend/records';
-import { deleteFilterAndPickNext, duplicateFilter, renameFilter } from '../filterActions';
+import { deleteFilterAndPickNext, duplicateFilter } from '../filterActions';
+import { useRename } from './useRename';
 
 export interface FilterHeaderProps {
   filter: Filter;
@@ -51,25 +52,17 @@ export function FilterHeader({
 }: FilterHeaderProps) {
   const client = useQueryClient();
   const navigate = useNavigate();
-  const [editing, setEditing] = useState(false);
-  const [editText, setEditText] = useState(filter.name);
   const [menuAnchor, setMenuAnchor] = useState<HTMLElement | null>(null);
+  const { rename, begin, edit, commit, cancel } = useRename(client, filter);
+  const editing = rename !== null;
   const field = useRef<HTMLInputElement | null>(null);
-  const committing = useRef(false);
-
-  useEffect(() => setEditText(filter.name), [filter.name]);
 
   const openFilter = (filterId: string) =>
     void navigate({ to: '/project/$projectId/$filterId', params: { projectId, filterId }, search: {} });
 
-  const beginEditing = () => {
-    setEditText(filter.name);
-    setEditing(true);
-  };
-
   useEffect(() => {
     if (!startEditing || isAllLogsFilter) return;
-    beginEditing();
+    begin();
     void navigate({
       to: '/project/$projectId/$filterId',
       params: { projectId, filterId: filter.id },
@@ -83,30 +76,6 @@ export function FilterHeader({
   useEffect(() => {
     if (editing) field.current?.select();
   }, [editing]);
-
-  const commit = () => {
-    if (committing.current) return;
-    const name = editText.trim();
-    if (name === '' || editText === filter.name) {
-      setEditText(filter.name);
-      setEditing(false);
-      return;
-    }
-    committing.current = true;
-    renameFilter(client, filter.id, name)
-      .then(
-        () => setEditing(false),
-        () => {},
-      )
-      .finally(() => {
-        committing.current = false;
-      });
-  };
-
-  const cancel = () => {
-    setEditText(filter.name);
-    setEditing(false);
-  };
 
   const runFromMenu = (action: () => Promise<unknown>) => {
     setMenuAnchor(null);
@@ -127,14 +96,14 @@ export function FilterHeader({
         borderColor: 'divider',
       }}
     >
-      {editing ? (
+      {rename !== null ? (
         <Box sx={{ display: 'flex', alignItems: 'center', gap: 0.5 }}>
           <TextField
             size="small"
-            value={editText}
+            value={rename.text}
             inputRef={field}
             autoFocus
-            onChange={(e) => setEditText(e.target.value)}
+            onChange={(e) => edit(e.target.value)}
             onBlur={commit}
             onKeyDown={(e) => {
               if (e.key === 'Enter') commit();
@@ -156,7 +125,7 @@ export function FilterHeader({
             {filter.name}
           </Typography>
           {!isAllLogsFilter && (
-            <IconButton size="small" aria-label="Rename filter" onClick={beginEditing} sx={{ color: 'text.secondary' }}>
+            <IconButton size="small" aria-label="Rename filter" onClick={begin} sx={{ color: 'text.secondary' }}>
               <Edit fontSize="small" />
             </IconButton>
           )}

@@ -1,57 +1,36 @@
 import Search from '@mui/icons-material/Search';
 import InputAdornment from '@mui/material/InputAdornment';
 import TextField from '@mui/material/TextField';
-import { startTransition, useEffect, useRef, useState } from 'react';
-
-/** How long typing may pause before the search runs: a burst of keys then costs one query, not one each. */
-export const searchPauseMs = 150;
+import { useEffect, useState } from 'react';
 
 interface Props {
+  /** The open filter: on a switch the field shows the new filter's search, whatever was typed before. */
+  filterId: string;
   messageSearch: string;
   onMessageSearchChange: (text: string) => void;
 }
 
-/** The message search: the field shows every key at once; the change follows after a short pause. */
-export function SearchField({ messageSearch, onMessageSearchChange }: Props) {
+/**
+ * The message search. Every key is an edit at once, so Save, a switch of filter or leaving the page never
+ * misses one; only the queries it causes wait for a pause in typing (the filter page's query configuration).
+ */
+export function SearchField({ filterId, messageSearch, onMessageSearchChange }: Props) {
+  // The field keeps its own text for the one case where an edit does not become the configuration at once:
+  // on "All Logs" the keys go to the filter being created from the first of them.
   const [text, setText] = useState(messageSearch);
-  const pending = useRef<{ timer: ReturnType<typeof setTimeout>; text: string } | null>(null);
-  const lastSent = useRef<string | null>(null);
 
-  // The field follows the configuration (another filter, a reset), but not the echo of its own change.
-  useEffect(() => {
-    if (messageSearch === lastSent.current) return;
-    if (pending.current) clearTimeout(pending.current.timer);
-    pending.current = null;
-    lastSent.current = null;
-    setText(messageSearch);
-  }, [messageSearch]);
-
-  useEffect(
-    () => () => {
-      if (pending.current) clearTimeout(pending.current.timer);
-    },
-    [],
-  );
-
-  const edit = (next: string) => {
-    setText(next);
-    if (pending.current) clearTimeout(pending.current.timer);
-    // The change goes to the filter it was typed on, even if the page moves on meanwhile.
-    const send = onMessageSearchChange;
-    const timer = setTimeout(() => {
-      pending.current = null;
-      lastSent.current = next;
-      startTransition(() => send(next));
-    }, searchPauseMs);
-    pending.current = { timer, text: next };
-  };
+  // The field follows the configuration: another filter, a reset, the filter created from "All Logs".
+  useEffect(() => setText(messageSearch), [filterId, messageSearch]);
 
   return (
     <TextField
       size="small"
       placeholder="Search logs..."
       value={text}
-      onChange={(e) => edit(e.target.value)}
+      onChange={(e) => {
+        setText(e.target.value);
+        onMessageSearchChange(e.target.value);
+      }}
       sx={{ flex: 1, minWidth: 200 }}
       slotProps={{
         htmlInput: { 'aria-label': 'Search logs' },

@@ -15,8 +15,6 @@ interface Props {
   onTimeRangeChange: (range: TimeRange | undefined) => void;
 }
 
-const indent = { pl: 4.5 };
-
 /** The time window: five presets and "All time"; choosing one always counts as a change. */
 export function TimeRangeButton({ timeRange, onTimeRangeChange }: Props) {
   const [anchor, setAnchor] = useState<HTMLElement | null>(null);
@@ -47,24 +45,20 @@ export function TimeRangeButton({ timeRange, onTimeRangeChange }: Props) {
         {timeRangePresets.map((preset) => {
           const selected = timeRange?.preset === preset;
           return (
-            <MenuItem
-              key={preset}
-              selected={selected}
-              onClick={() => choose({ preset })}
-              sx={selected ? undefined : indent}
-            >
+            <MenuItem key={preset} selected={selected} onClick={() => choose({ preset })}>
               {selected && (
                 <ListItemIcon>
                   <Check fontSize="small" />
                 </ListItemIcon>
               )}
-              <ListItemText>{presetLabels[preset]}</ListItemText>
+              {/* An inset label starts where the label behind the check mark does. */}
+              <ListItemText inset={!selected}>{presetLabels[preset]}</ListItemText>
             </MenuItem>
           );
         })}
         <Divider />
-        <MenuItem onClick={() => choose(undefined)} sx={{ ...indent, color: 'text.secondary' }}>
-          <ListItemText>All time</ListItemText>
+        <MenuItem onClick={() => choose(undefined)} sx={{ color: 'text.secondary' }}>
+          <ListItemText inset>All time</ListItemText>
         </MenuItem>
       </Menu>
     </>

@@ -1,0 +1,225 @@
+#!/usr/bin/env bash
+# The log view of the real program at speed: starts a test build under a window manager with a private
+# HOME, opens a project's "All Logs" (following), posts <rate> records/s as <posts> posts a second for
+# <seconds>, and prints name=value lines: resident memory and CPU of the program, its web process and its
+# network process, what the page itself saw (frames showing the header without rows, gaps between frames,
+# script time per batch, row elements in the DOM) and the time from a POST's answer to its row in the table.
+# Never run by ctest. BENCH_SAMPLES=<file> keeps the memory and CPU samples; BENCH_PERF=<file> records a
+# perf profile of the program; BENCH_STDERR=<file> keeps its standard error. Run it inside a private network namespace, under a display and a session bus:
+#   /work/wt/netns-run dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" \
+#     bench/real_view_bench.sh build/debug [seconds=120] [rate=1000] [posts=20]
+set -euo pipefail
+build=$(cd "${1:?build directory}" && pwd)
+seconds=${2:-120}
+rate=${3:-1000}
+posts=${4:-20}
+here=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=../tests/e2e/lib.sh
+source "$here/tests/e2e/lib.sh"
+
+e2e_workdir
+e2e_private_env
+e2e_port_taken && fail "port $E2E_PORT is taken: run this inside its own network namespace"
+openbox --config-file /dev/null >"$work/openbox.log" 2>&1 &
+e2e_track_pid $!
+e2e_start "$work/stderr" "$build/brevane_desktop"
+wait_for_line "Brevane HTTP server listening on http://127.0.0.1:$E2E_PORT"
+wait_for main 'document.readyState === "complete" && document.querySelector("footer") !== null' true
+
+# The project with some rows, then its "All Logs" opened.
+node -e '
+  const logs = Array.from({ length: 600 }, (_, i) => ({ bucket: "api", level: "info", message: `seed ${i}`, timestamp: Date.now() }));
+  fetch("http://127.0.0.1:17655/logs", { method: "POST", headers: { "content-type": "application/json" },
+    body: JSON.stringify({ projectId: "bench", logs }) }).then((r) => process.exit(r.ok ? 0 : 1));
+'
+for _ in $(seq 1 50); do
+  call main filters get_filters '{projectId: "bench"}'
+  sleep 0.2
+  js main "((window.__e2e.out.filters || [])[1] || []).some(f => f.name === 'All Logs')"
+  [ "$REPLY_TEXT" = true ] && break
+done
+js main "window.__e2e.out.filters[1].find(f => f.name === 'All Logs').id"
+filter=${REPLY_TEXT//\"/}
+js main "history.pushState({}, '', '/project/bench/$filter'); dispatchEvent(new PopStateEvent('popstate')); 1" >/dev/null
+wait_for main 'document.querySelectorAll("tr[data-log-id]").length > 0' true
+
+# What the page sees: each frame, whether the table shows its header without rows, and the gap since the
+# last frame; each row that enters the table with a "lat-<n>" message, when it did; per batch, the time from
+# its delivery to a message posted after the render it scheduled.
+probe="(() => {
+  const b = window.__bench = { frames: 0, headerOnly: 0, gaps: [], seen: {}, batch: [] };
+  let last = performance.now();
+  const frame = (t) => {
+    b.frames++;
+    if (t - last > 50) b.gaps.push(Math.round(t - last));
+    last = t;
+    if (document.querySelector('thead tr') && !document.querySelector('tr[data-log-id]')) b.headerOnly++;
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+  new MutationObserver((records) => {
+    const now = Date.now();
+    for (const r of records) for (const n of r.addedNodes) {
+      const m = /lat-(\\d+)/.exec(n.textContent || '');
+      if (m && !(m[1] in b.seen)) b.seen[m[1]] = now;
+    }
+  }).observe(document.querySelector('[data-testid=log-scroller]'), { subtree: true, childList: true });
+  const channel = new MessageChannel();
+  let t0 = 0;
+  channel.port1.onmessage = () => b.batch.push(performance.now() - t0);
+  window.__BREVANE__.listen('brevane-log-batch', () => { t0 = performance.now(); channel.port2.postMessage(null); });
+  return 1;
+})()"
+# The hook takes one command a line.
+js main "${probe//$'\n'/ }" >/dev/null || fail "the page's probe: $REPLY_TEXT"
+
+# A read that may go unanswered for a while under load: status 2 when no answer came within 20 s.
+try_js() {
+  seq=$((seq + 1))
+  echo "$seq eval main $1" >&"$app_in"
+  local line
+  while read -r -t 20 line <&"$app_out"; do
+    case "$line" in
+      "$seq ok "*) REPLY_TEXT=${line#"$seq ok "}; return 0 ;;
+      "$seq error "*) REPLY_TEXT=${line#"$seq error "}; return 1 ;;
+    esac
+  done
+  return 2
+}
+
+# The processes: the program and the web and network processes it started.
+pids() { ps -o pid=,comm= --ppid "$app_pid" | awk -v want="$1" '$2 ~ want { print $1; exit }'; }
+web_pid=$(pids WebKitWebProces)
+net_pid=$(pids WebKitNetworkPr)
+[ -n "$web_pid" ] && [ -n "$net_pid" ] || fail "no web or network process under $app_pid"
+rss() { awk '/^VmRSS/ { printf "%d", $2 / 1024 }' "/proc/$1/status"; }
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+
+# The poster: <posts> posts a second, each of rate/posts records; the first record of each post is
+# "lat-<n>"; every answer's time is written as "<n> <ms>".
+node -e '
+  const [rate, posts, seconds] = process.argv.slice(1).map(Number);
+  const per = Math.max(1, Math.round(rate / posts));
+  let n = 0, id = 0;
+  const start = Date.now();
+  const send = () => {
+    const k = ++n;
+    const logs = Array.from({ length: per }, (_, i) => ({
+      bucket: i % 2 ? "api" : "web", level: i % 5 ? "info" : "error",
+      message: i === 0 ? `lat-${k}` : `bench message ${++id} with some words in it`,
+      timestamp: Date.now(), tags: i % 3 ? null : { env: "prod", region: "eu" },
+      context: i % 7 ? null : { id, user: { name: "x" } },
+    }));
+    fetch("http://127.0.0.1:17655/logs", { method: "POST", headers: { "content-type": "application/json" },
+      body: JSON.stringify({ projectId: "bench", logs }) })
+      .then((r) => { if (r.ok) console.log(k, Date.now()); }, () => {});
+  };
+  // Posts still unanswered 5 s after the last one are left: the figures count the answered ones.
+  const timer = setInterval(() => {
+    if (Date.now() - start < seconds * 1000) return send();
+    clearInterval(timer);
+    setTimeout(() => process.exit(0), 5000);
+  }, 1000 / posts);
+' "$rate" "$posts" "$seconds" >"$work/answers" &
+poster=$!
+e2e_track_pid "$poster"
+# BENCH_PERF=<file>: a CPU profile of the program itself (perf, call graphs) over the second half.
+if [ -n "${BENCH_PERF:-}" ]; then
+  (sleep $((seconds / 2)) && exec perf record -q -g -p "$app_pid" -o "$BENCH_PERF" -- sleep $((seconds / 2 - 5))) \
+    >/dev/null 2>&1 &
+  e2e_track_pid $!
+fi
+
+# Samples every 10 s: "<t> <program rss> <web rss> <net rss> <program ticks> <web ticks> <net ticks>".
+load_start=$(cut -d' ' -f1 /proc/loadavg)
+hz=$(getconf CLK_TCK)
+started=$SECONDS
+reads=0
+header_reads=0
+unanswered=0
+: >"$work/samples"
+sample() {
+  echo "$((SECONDS - started)) $(rss "$app_pid") $(rss "$web_pid") $(rss "$net_pid") $(ticks "$app_pid") $(ticks "$web_pid") $(ticks "$net_pid")" >>"$work/samples"
+}
+# The samples keep their pace while a read waits for a page that has fallen behind.
+(while kill -0 "$poster" 2>/dev/null; do
+  sample
+  sleep 10
+done) &
+sampler=$!
+e2e_track_pid "$sampler"
+while kill -0 "$poster" 2>/dev/null; do
+  # A read through the hook: does the table show its header and no rows?
+  status=0
+  try_js "!!document.querySelector('thead tr') && !document.querySelector('tr[data-log-id]')" || status=$?
+  if [ "$status" = 0 ]; then
+    reads=$((reads + 1))
+    [ "$REPLY_TEXT" = true ] && header_reads=$((header_reads + 1))
+  else
+    unanswered=$((unanswered + 1))
+  fi
+  sleep 10
+done
+wait "$sampler" 2>/dev/null || true
+sample
+sleep 2
+echo "page_reads_unanswered_in_20s=$unanswered"
+js main "JSON.stringify({ frames: __bench.frames, headerOnly: __bench.headerOnly, gaps: __bench.gaps, seen: __bench.seen, batch: __bench.batch, rows: document.querySelectorAll('tr[data-log-id]').length })"
+echo "$REPLY_TEXT" >"$work/page.json"
+
+echo "rate_records_per_s=$rate"
+echo "cores=$(nproc)"
+echo "posts_per_s=$posts"
+echo "seconds=$seconds"
+echo "load_average_start=$load_start"
+echo "load_average_end=$(cut -d' ' -f1 /proc/loadavg)"
+node -e '
+  const fs = require("fs");
+  const [samplesFile, answersFile, pageFile, hz, reads, headerReads] = process.argv.slice(1);
+  const s = fs.readFileSync(samplesFile, "utf8").trim().split("\n").map((l) => l.split(" ").map(Number));
+  const page = JSON.parse(JSON.parse(fs.readFileSync(pageFile, "utf8")));
+  const out = (k, v) => console.log(`${k}=${v}`);
+  const names = ["program", "web", "network"];
+  const end = s.at(-1), t = (r) => r[0];
+  const at30 = s.find((r) => t(r) >= 30) ?? s[0];
+  const lastMin = s.findLast((r) => t(r) <= t(end) - 60) ?? s[0];
+  const last5 = s.findLast((r) => t(r) <= t(end) - 300) ?? s[0];
+  const total = (r) => r[1] + r[2] + r[3];
+  names.forEach((name, i) => {
+    const col = s.map((r) => r[1 + i]);
+    out(`${name}_rss_mib_30s`, at30[1 + i]);
+    out(`${name}_rss_mib_end`, end[1 + i]);
+    out(`${name}_rss_mib_max`, Math.max(...col));
+    const cores = (a, b) => ((b[4 + i] - a[4 + i]) / hz / Math.max(1, t(b) - t(a))).toFixed(2);
+    out(`${name}_cpu_cores`, cores(s[0], end));
+    out(`${name}_cpu_cores_first_min`, cores(s[0], s.find((r) => t(r) >= 60) ?? end));
+    out(`${name}_cpu_cores_last_min`, cores(lastMin, end));
+  });
+  out("total_rss_mib_30s", total(at30));
+  out("total_rss_mib_end", total(end));
+  out("total_rss_mib_max", Math.max(...s.map(total)));
+  out("total_rss_growth_mib_last_5min", total(end) - total(last5));
+  out("page_reads", reads);
+  out("page_reads_header_without_rows", headerReads);
+  out("frames", page.frames);
+  out("frames_header_without_rows", page.headerOnly);
+  out("frame_gaps_over_50ms", page.gaps.length);
+  out("frame_gap_max_ms", Math.max(0, ...page.gaps));
+  const pct = (a, p) => (a.length ? a[Math.min(a.length - 1, Math.floor((a.length * p) / 100))] : NaN);
+  const batch = page.batch.slice().sort((a, b) => a - b);
+  out("batches", batch.length);
+  out("batch_script_ms_p50", pct(batch, 50)?.toFixed(1));
+  out("batch_script_ms_p95", pct(batch, 95)?.toFixed(1));
+  out("batch_script_ms_max", batch.at(-1)?.toFixed(1));
+  out("row_elements_in_dom", page.rows);
+  const answers = fs.readFileSync(answersFile, "utf8").trim().split("\n").filter(Boolean).map((l) => l.split(" ").map(Number));
+  const lat = answers.filter(([k]) => k in page.seen).map(([k, at]) => page.seen[k] - at).sort((a, b) => a - b);
+  out("posts_answered", answers.length);
+  out("posts_seen_in_table", lat.length);
+  out("post_to_row_ms_p50", pct(lat, 50));
+  out("post_to_row_ms_p95", pct(lat, 95));
+  out("post_to_row_ms_max", lat.at(-1));
+' "$work/samples" "$work/answers" "$work/page.json" "$hz" "$reads" "$header_reads"
+[ -n "${BENCH_SAMPLES:-}" ] && cp "$work/samples" "$BENCH_SAMPLES"
+[ -n "${BENCH_STDERR:-}" ] && cp "$work/stderr" "$BENCH_STDERR"
+e2e_stop
