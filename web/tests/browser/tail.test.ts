@@ -41,24 +41,27 @@ const atEnd = async (page: Page) => (await scrollState(page)).fromEnd < 4;
 /** Posts a live batch of `size` rows every `every` ms from inside the page, storing them in the fake too. */
 const startStream = (page: Page, size = 2, every = 100) =>
   page.evaluate(
-    ([size, every]) => {
+    ({ size, every, stored }) => {
       const w = window as unknown as { __sent: number; __stream: ReturnType<typeof setInterval> };
       let next = (window.__fake.logs.p ?? 0) + 1;
       w.__sent = 0;
       w.__stream = setInterval(() => {
         const logs = [];
-        for (let i = 0; i < (size ?? 1); i++, next++)
+        for (let i = 0; i < size; i++, next++)
           logs.push({
-            ...{ id: next, projectId: 'p', bucket: 'api', level: next % 2 ? 'info' : 'error' },
-            ...{ message: `message ${next}`, context: null, tags: null, timestamp: 1700000000000 + next },
-            ...{ traceId: null, userId: null, sessionId: null, env: null, appName: null, appVersion: null },
+            ...stored,
+            id: next,
+            level: next % 2 ? 'info' : 'error',
+            message: `message ${next}`,
+            timestamp: stored.timestamp + next,
           });
         window.__fake.logs.p = next - 1;
         window.__fake.fire('brevane-log-batch', { projectId: 'p', logs });
         w.__sent++;
       }, every);
     },
-    [size, every],
+    // The rows are made in the page, from a stored one built here.
+    { size, every, stored: log(0) },
   );
 const stopStream = (page: Page) =>
   page.evaluate(() => clearInterval((window as unknown as { __stream: ReturnType<typeof setInterval> }).__stream));
