@@ -195,13 +195,14 @@ describe('older rows at the top', () => {
     await fire(page, 'menu-action', 'scroll-top');
     const older = () =>
       callsOf(page, 'get_logs').then((c) => c.filter((a) => JSON.stringify(a).includes('"beforeId":701')).length);
-    await expect.poll(older, { timeout: 10000 }).toBe(1);
+    // The query layer tries a failed load once more by itself; the load has failed for good after both.
+    await expect.poll(older, { timeout: 10000 }).toBe(2);
     await expect.poll(() => scrollState(page).then((s) => s.top)).toBe(0);
     await page.evaluate(() => delete window.__fake.answers.get_logs);
     await overScroller(page);
     await page.mouse.wheel(0, -100);
     await page.locator('tr[data-log-id="700"]').waitFor({ state: 'attached' });
-    expect(await older()).toBe(2);
+    expect(await older()).toBe(3);
     await page.close();
   });
 
