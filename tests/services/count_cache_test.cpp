@@ -219,7 +219,9 @@ TEST_F(Counts, ARangeEndingNowIsCountedAnew) {
     return {};
   });
   const auto params = params_of(R"({"projectId":"p","filterConfig":{"timeRange":{"from":0}}})");
-  if (queries::logs::now_millis().value < ahead) EXPECT_EQ(cached(params), 0);
+  if (queries::logs::now_millis().value < ahead) {
+    EXPECT_EQ(cached(params), 0);
+  }
   while (queries::logs::now_millis().value <= ahead)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(cached(params), 1);
@@ -357,7 +359,9 @@ TEST_F(Counts, RaceStoresAndDeletions) {
     deleter.join();
     for (auto& t : counters)
       t.join();
-    if (!with_deletions) EXPECT_EQ(shrank, 0);
+    if (!with_deletions) {
+      EXPECT_EQ(shrank, 0);
+    }
     expect_plain_counts(with_deletions ? "stores and deletions" : "stores");
   }
 }
