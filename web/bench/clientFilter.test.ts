@@ -1,6 +1,6 @@
 import { it } from 'vitest';
 import type { LogEntry } from '@/lib/backend/records';
-import { log } from '@/testing/fakeBridge';
+import { log } from '@/testing/records';
 import { rowCriteria, VisibleRowsCache } from '@/logs/visibleRows';
 
 // One keystroke in the search field with 20,000 rows loaded: new criteria, so every loaded row is filtered

@@ -1,5 +1,6 @@
 import { writeFileSync } from 'node:fs';
 import { it } from 'vitest';
+import { defaultWorkspace, filter, log, project } from '@/testing/records';
 import { pageHarness } from '../tests/browser/support/harness';
 import { summarise, type CpuProfile } from './cpuProfile';
 
@@ -16,11 +17,9 @@ const traceFile = process.env.BENCH_TRACE;
 const pages = pageHarness(dist ? { dist: () => dist } : {});
 
 const catalog = {
-  get_workspaces: [{ id: 'default', name: 'Unsorted', icon: null, position: 0, isDefault: true, createdAt: 't' }],
-  get_projects: [{ id: 'p', workspaceId: 'default', name: 'Shop', createdAt: 't' }],
-  get_filters: [
-    { id: 'all', projectId: 'p', parentId: null, type: 'filter', name: 'All Logs', filterConfig: null, position: 0 },
-  ],
+  get_workspaces: [defaultWorkspace({ icon: null })],
+  get_projects: [project()],
+  get_filters: [filter('all', 'All Logs')],
 };
 
 interface TraceEvent {
@@ -86,23 +85,16 @@ it('streams 1,000 records a second into the open table', async () => {
     return (await cdp.send('Runtime.getHeapUsage')).usedSize / 1e6;
   };
 
-  // Fill the loaded rows: 19,500 live rows, which the row query bounds.
-  const loaded = await page.evaluate(async () => {
+  // Fill the loaded rows: 19,500 live rows, which the row query bounds, made in the page from a record built here.
+  const loaded = await page.evaluate(async (stored) => {
     const entry = (id: number) => ({
+      ...stored,
       id,
-      projectId: 'p',
-      bucket: 'api',
       level: id % 5 === 0 ? 'error' : 'info',
       message: `streamed message ${id} with some words in it`,
       context: id % 7 === 0 ? { id, user: { name: 'x' } } : null,
       tags: id % 3 === 0 ? { env: 'prod', region: 'eu' } : null,
-      timestamp: 1_700_000_000_000 + id,
-      traceId: null,
-      userId: null,
-      sessionId: null,
-      env: null,
-      appName: null,
-      appVersion: null,
+      timestamp: stored.timestamp + id,
     });
     (window as unknown as { __entry: typeof entry }).__entry = entry;
     let next = 501;
@@ -115,7 +107,7 @@ it('streams 1,000 records a second into the open table', async () => {
     await new Promise((r) => setTimeout(r, 500));
     (window as unknown as { __next: number }).__next = next;
     return next - 1;
-  });
+  }, log(0));
   const heapStart = await heap();
   const traceEvents: TraceEvent[] = [];
   if (traceFile) {

@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
+import { bucket } from '@/testing/records';
 import { chipsOf, levelCountsOf, selectedBucketIdsOf, selectedTagsOf, tagGroupsOf, timeCaption } from './criteria';
 
-const buckets = ['a', 'b'].map((name) => ({ id: `p:${name}`, projectId: 'p', name, createdAt: '' }));
+const buckets = ['a', 'b'].map((name) => bucket(name, { createdAt: '' }));
 
 describe('what the controls show', () => {
   it('tag groups leave out the level key and sort keys in locale order', () => {

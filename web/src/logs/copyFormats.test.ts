@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { LogEntry } from '@/lib/backend/records';
-import { log } from '@/testing/fakeBridge';
+import { log } from '@/testing/records';
 import { hasContextKeys, promptText, rowJson, rowsJson, rowsText } from './copyFormats';
 
 const row = (o: Partial<LogEntry>) => log(1, o) as LogEntry;

@@ -4,14 +4,14 @@ import type { Bucket, Filter, FilterConfig, LogEntry } from '@/lib/backend/recor
 import { loadedLogsOfSelectedFilter } from '@/lib/export/loadedLogs';
 import { queryKeys } from '@/lib/query/keys';
 import { createInterfaceStore } from '@/lib/store/store';
-import { log } from '@/testing/fakeBridge';
+import { bucket, filter as filterRecord, log } from '@/testing/records';
 import { visibleRowsNow } from './visibleRows';
 
 // The export dialog's "All loaded logs" holds what the table shows: the loaded rows that pass the table's own
 // filter, live rows included, in the table's order.
 
 const row = (id: number, o: Partial<LogEntry> = {}) => log(id, o) as LogEntry;
-const buckets: Bucket[] = ['api', 'web'].map((name) => ({ id: `p:${name}`, projectId: 'p', name, createdAt: 't' }));
+const buckets: Bucket[] = ['api', 'web'].map((name) => bucket(name));
 // Two pages from the backend (older first) and the live page the batches grew, unfiltered.
 const pages: LogEntry[][] = [
   [row(1, { level: 'error', message: 'boom' }), row(2, { level: 'info', message: 'fine' })],
@@ -21,16 +21,7 @@ const pages: LogEntry[][] = [
 
 function exported(saved: FilterConfig | null, unsaved?: FilterConfig, cachedPages = true) {
   const client = new QueryClient();
-  const filter: Filter = {
-    id: 'f',
-    projectId: 'p',
-    parentId: null,
-    type: 'filter',
-    name: 'Errors',
-    filterConfig: saved,
-    position: 1,
-    createdAt: 't',
-  } as Filter;
+  const filter: Filter = filterRecord('f', 'Errors', 1, { filterConfig: saved });
   client.setQueryData(queryKeys.filterList('p'), [filter]);
   client.setQueryData(queryKeys.bucketList('p'), buckets);
   const store = createInterfaceStore({ writePreference: () => {} });

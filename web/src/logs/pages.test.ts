@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { LogEntry } from '@/lib/backend/records';
-import { log, newestFirst } from '@/testing/fakeBridge';
+import { log, newestFirst } from '@/testing/records';
 import {
   firstPage,
   loadedRowBound,

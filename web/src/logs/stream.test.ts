@@ -1,6 +1,7 @@
 import { QueryClient, QueryObserver } from '@tanstack/react-query';
 import { describe, expect, it } from 'vitest';
-import { FakeBridge, installFakeBridge, log, newestFirst, settle } from '@/testing/fakeBridge';
+import { FakeBridge, installFakeBridge, settle } from '@/testing/fakeBridge';
+import { log, newestFirst } from '@/testing/records';
 import { queryKeys } from '@/lib/query/keys';
 import { createInterfaceStore } from '@/lib/store/store';
 import { totalCountQuery } from '@/lib/query/counts';

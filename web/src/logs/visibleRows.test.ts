@@ -1,9 +1,9 @@
 import { describe, expect, it } from 'vitest';
 import type { Bucket, FilterConfig, LogEntry } from '@/lib/backend/records';
-import { log } from '@/testing/fakeBridge';
+import { bucket as bucketRecord, log } from '@/testing/records';
 import { rowCriteria, VisibleRowsCache, visibleRows } from './visibleRows';
 
-const bucket = (id: string, name: string): Bucket => ({ id, projectId: 'p', name, createdAt: 't' });
+const bucket = (id: string, name: string): Bucket => bucketRecord(name, { id });
 const twoBuckets = [bucket('b1', 'api'), bucket('b2', 'web')];
 const row = (id: number, o: Partial<LogEntry> = {}) => log(id, o) as LogEntry;
 const T = 1_700_000_000_000;

@@ -1,7 +1,8 @@
 import { QueryClient, QueryObserver, type QueryKey } from '@tanstack/react-query';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import type { FilterConfig, LogEntry } from '@/lib/backend/records';
-import { deferred, FakeBridge, installFakeBridge, log, newestFirst, settle } from '@/testing/fakeBridge';
+import { deferred, FakeBridge, installFakeBridge, settle } from '@/testing/fakeBridge';
+import { bucket, filter, log, newestFirst, project } from '@/testing/records';
 import { queryKeys } from '@/lib/query/keys';
 import { subscribeBackendEvents } from './subscriptions';
 import { createInterfaceStore, type InterfaceStore } from '@/lib/store/store';
@@ -44,9 +45,7 @@ const countCalls = () => bridge.callsOf('get_log_count').map((c) => c.args.param
 describe('live merge', () => {
   it("appends a batch to the selected filter's rows under its effective configuration", async () => {
     const saved = { tags: { log_level: ['error'] } };
-    client.setQueryData(queryKeys.filterList('p'), [
-      { id: 'f', projectId: 'p', parentId: null, type: 'filter', name: 'F', filterConfig: saved, position: 0 },
-    ]);
+    client.setQueryData(queryKeys.filterList('p'), [filter('f', 'F', 0, { filterConfig: saved })]);
     client.setQueryData(queryKeys.rows('p', saved), { pages: [[log(1)]], pageParams: [null] });
     client.setQueryData(queryKeys.rows('p', {}), { pages: [[log(1)]], pageParams: [null] });
     store.setState({ selectedProjectId: 'p', selectedFilterId: 'f' });
@@ -164,8 +163,8 @@ describe('catalog events', () => {
     use(bucketListQuery('q'));
     await settle();
     bridge.calls.length = 0;
-    bridge.fire('brevane-new-project', { id: 'n', workspaceId: 'default', name: 'n', createdAt: 't' });
-    bridge.fire('brevane-new-bucket', { id: 'q:api', projectId: 'q', name: 'api', createdAt: 't' });
+    bridge.fire('brevane-new-project', project({ id: 'n', name: 'n' }));
+    bridge.fire('brevane-new-bucket', bucket('api', { id: 'q:api', projectId: 'q' }));
     await settle();
     expect(bridge.calls).toEqual([{ name: 'get_buckets', args: { projectId: 'q' } }]);
     expect(client.getQueryState(queryKeys.projectList)?.dataUpdateCount).toBe(2);
@@ -174,10 +173,10 @@ describe('catalog events', () => {
   it('ends every subscription when asked', () => {
     stops.shift()!();
     client.setQueryData(queryKeys.filterList('p'), []);
-    bridge.fire('brevane-new-project', { id: 'n', workspaceId: 'default', name: 'n', createdAt: 't' });
+    bridge.fire('brevane-new-project', project({ id: 'n', name: 'n' }));
     expect(client.getQueryState(queryKeys.filterList('p'))?.isInvalidated).toBe(false);
     client.setQueryData(queryKeys.projectList, []);
-    bridge.fire('brevane-new-project', { id: 'n', workspaceId: 'default', name: 'n', createdAt: 't' });
+    bridge.fire('brevane-new-project', project({ id: 'n', name: 'n' }));
     expect(client.getQueryState(queryKeys.projectList)?.isInvalidated).toBe(false);
   });
 

@@ -1,21 +1,19 @@
 import { describe, expect, it } from 'vitest';
 import type { Filter, Project, Workspace } from '@/lib/backend/records';
+import { defaultWorkspace, filter, project, workspace } from '@/testing/records';
 import { modifierText, shortcutGroups } from './shortcuts';
 import { buildOptions, matchOptions, moveHighlight } from './switcher';
 
-const workspaces: Workspace[] = [
-  { id: 'default', name: 'Unsorted', icon: null, position: 0, isDefault: true, createdAt: 't' },
-  { id: 'w2', name: 'Clients', icon: null, position: 1, isDefault: false, createdAt: 't' },
-];
+const workspaces: Workspace[] = [defaultWorkspace({ icon: null }), workspace('w2', { name: 'Clients', position: 1 })];
 const projects: Project[] = [
-  { id: 'shop', workspaceId: 'w2', name: 'Shop', createdAt: 't' },
-  { id: 'api', workspaceId: 'default', name: 'Api', createdAt: 't' },
-  { id: 'lost', workspaceId: 'w-gone', name: 'Lost', createdAt: 't' },
+  project({ id: 'shop', workspaceId: 'w2' }),
+  project({ id: 'api', name: 'Api' }),
+  project({ id: 'lost', workspaceId: 'w-gone', name: 'Lost' }),
 ];
-const filter = (id: string, name: string, type: 'filter' | 'folder' = 'filter', parentId: string | null = null) =>
-  ({ id, projectId: 'shop', parentId, type, name, filterConfig: null, position: 0 }) as Filter;
+const entry = (id: string, name: string, type: 'filter' | 'folder' = 'filter', parentId: string | null = null) =>
+  filter(id, name, 0, { projectId: 'shop', parentId, type });
 const cached: Record<string, Filter[]> = {
-  shop: [filter('all', 'All Logs'), filter('dir', 'Folder', 'folder'), filter('in', 'Errors', 'filter', 'dir')],
+  shop: [entry('all', 'All Logs'), entry('dir', 'Folder', 'folder'), entry('in', 'Errors', 'filter', 'dir')],
 };
 const options = buildOptions(projects, workspaces, (id) => cached[id]);
 const text = (o: { label: string; secondary: string }) => `${o.label} | ${o.secondary}`;

@@ -1,17 +1,11 @@
 import { describe, expect, it } from 'vitest';
 import type { Filter, Project, Workspace } from '@/lib/backend/records';
+import { filter, project as projectRecord, workspace } from '@/testing/records';
 import { workspaceToSelect } from './autoSelect';
 import { AutoExpander, buildTree, followUpFilter, visibleProjects, type TreeEntry } from './tree';
 
-const entry = (id: string, parentId: string | null = null, type: 'filter' | 'folder' = 'filter'): Filter => ({
-  id,
-  projectId: 'p',
-  parentId,
-  type,
-  name: id,
-  filterConfig: null,
-  position: 0,
-});
+const entry = (id: string, parentId: string | null = null, type: 'filter' | 'folder' = 'filter'): Filter =>
+  filter(id, id, 0, { parentId, type });
 
 /** The tree as indented ids, one per line. */
 const outline = (nodes: TreeEntry[], depth = 0): string[] =>
@@ -72,7 +66,7 @@ describe('followUpFilter', () => {
   });
 });
 
-const project = (id: string, workspaceId = 'default'): Project => ({ id, workspaceId, name: id, createdAt: 't' });
+const project = (id: string, workspaceId = 'default'): Project => projectRecord({ id, workspaceId, name: id });
 
 describe('visibleProjects', () => {
   const all = [project('a'), project('b', 'w2'), project('c')];
@@ -96,14 +90,7 @@ describe('AutoExpander', () => {
 });
 
 describe('workspaceToSelect', () => {
-  const ws = (id: string, isDefault = false): Workspace => ({
-    id,
-    name: id,
-    icon: null,
-    position: 0,
-    isDefault,
-    createdAt: 't',
-  });
+  const ws = (id: string, isDefault = false): Workspace => workspace(id, { isDefault });
   const list = [ws('w1'), ws('default', true), ws('w2')];
   it.each([
     { name: 'nothing selected', workspaces: list, selected: null, picks: 'default' },

@@ -77,32 +77,3 @@ export function deferred<T>() {
   });
   return { promise, resolve, reject };
 }
-
-let logId = 0;
-export function log(id: number, overrides: Partial<Record<string, unknown>> = {}) {
-  logId = Math.max(logId, id);
-  return {
-    id,
-    projectId: 'p',
-    bucket: 'api',
-    level: 'info',
-    message: `m${id}`,
-    context: null,
-    tags: null,
-    timestamp: 1_700_000_000_000 + id,
-    traceId: null,
-    userId: null,
-    sessionId: null,
-    env: null,
-    appName: null,
-    appVersion: null,
-    ...overrides,
-  };
-}
-
-/** Logs with ids from..to inclusive, newest first, as the backend answers. */
-export function newestFirst(from: number, to: number) {
-  const out = [];
-  for (let id = to; id >= from; id--) out.push(log(id));
-  return out;
-}

@@ -1,5 +1,6 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
+import { bucket, defaultWorkspace, filter, log, project } from '@/testing/records';
 import { callsOf, fire, type Scenario } from './support/fakeBridge';
 import { collectErrors, pageHarness, screenshots, type ColorScheme } from './support/harness';
 
@@ -7,15 +8,11 @@ import { collectErrors, pageHarness, screenshots, type ColorScheme } from './sup
 
 const shot = screenshots(process.env.DETAIL_SCREENSHOTS, { fullPage: true });
 
-const workspaces = [
-  { id: 'default', name: 'Unsorted', icon: 'inbox', position: 0, isDefault: true, createdAt: '2025-01-31 14:05:09' },
-];
-const projects = [{ id: 'p', workspaceId: 'default', name: 'Shop', createdAt: '2025-01-31 14:05:09' }];
+const workspaces = [defaultWorkspace()];
+const projects = [project()];
 const catalog = { get_workspaces: workspaces, get_projects: projects };
 
-const record = {
-  id: 42,
-  projectId: 'p',
+const record = log(42, {
   bucket: 'checkout',
   level: 'WARN',
   message: 'first line\n  second line, indented',
@@ -24,11 +21,10 @@ const record = {
   timestamp: Date.UTC(2025, 11, 14, 14, 17, 5, 5),
   traceId: 'trace-9',
   userId: 'user-1',
-  sessionId: null,
   env: '',
   appName: 'shop',
   appVersion: '1.4.0',
-};
+});
 
 const pages = pageHarness({ base: { answers: catalog } });
 
@@ -314,33 +310,14 @@ describe('inspector record', () => {
 });
 
 const filters = [
-  { id: 'all', projectId: 'p', parentId: null, type: 'filter', name: 'All Logs', filterConfig: null, position: 0 },
-  {
-    id: 'in-ops',
-    projectId: 'p',
-    parentId: 'ops',
-    type: 'filter',
-    name: 'Slow pages',
-    filterConfig: null,
-    position: 1,
-  },
-  { id: 'ops', projectId: 'p', parentId: null, type: 'folder', name: 'Ops', filterConfig: null, position: 2 },
-  { id: 'deep', projectId: 'p', parentId: 'ops', type: 'folder', name: 'Deep', filterConfig: null, position: 3 },
-  {
-    id: 'in-deep',
-    projectId: 'p',
-    parentId: 'deep',
-    type: 'filter',
-    name: 'Timeouts',
-    filterConfig: null,
-    position: 4,
-  },
-  { id: 'lost', projectId: 'p', parentId: 'gone', type: 'filter', name: 'Orphan', filterConfig: null, position: 5 },
+  filter('all', 'All Logs'),
+  filter('in-ops', 'Slow pages', 1, { parentId: 'ops' }),
+  filter('ops', 'Ops', 2, { type: 'folder' }),
+  filter('deep', 'Deep', 3, { type: 'folder', parentId: 'ops' }),
+  filter('in-deep', 'Timeouts', 4, { parentId: 'deep' }),
+  filter('lost', 'Orphan', 5, { parentId: 'gone' }),
 ];
-const buckets = [
-  { id: 'p:api', projectId: 'p', name: 'api', createdAt: '2025-01-31 14:05:09' },
-  { id: 'p:web', projectId: 'p', name: 'web', createdAt: '2025-02-01 09:00:00' },
-];
+const buckets = [bucket('api'), bucket('web', { createdAt: '2025-02-01 09:00:00' })];
 const manyValues = Array.from({ length: 11 }, (_, i) => ({ value: `v${String(i).padStart(2, '0')}`, count: 1 }));
 const tagValues = {
   log_level: [{ value: 'info', count: 12345 }],

@@ -1,5 +1,6 @@
 import type { Page } from 'playwright-core';
 import { afterEach, describe, expect, it } from 'vitest';
+import { bucket, defaultWorkspace, filter, log, project } from '@/testing/records';
 import { callsOf, calls, fire, type Scenario } from './support/fakeBridge';
 import { pageHarness } from './support/harness';
 import { searchPauseMs } from '@/lib/filterPage/searchPause';
@@ -7,27 +8,15 @@ import { searchPauseMs } from '@/lib/filterPage/searchPause';
 // Filter editing on the built page against the fake bridge: the bar, the facets and chips, the header's
 // commands and the export dialog.
 
-const workspaces = [
-  { id: 'default', name: 'Unsorted', icon: 'inbox', position: 0, isDefault: true, createdAt: '2025-01-31 14:05:09' },
-];
-const projects = [{ id: 'p', workspaceId: 'default', name: 'Shop', createdAt: '2025-01-31 14:05:09' }];
+const workspaces = [defaultWorkspace()];
+const projects = [project()];
 const errorsConfig = { messageSearch: 'boom', tags: { env: ['prod'] } };
-const filter = (id: string, name: string, position: number, extra: Record<string, unknown> = {}) => ({
-  id,
-  projectId: 'p',
-  parentId: null,
-  type: 'filter',
-  name,
-  filterConfig: null,
-  position,
-  ...extra,
-});
 const allFilters = [
   filter('filter-all', 'All Logs', 0),
   { ...filter('folder-1', 'Team', 1), type: 'folder' },
   filter('filter-err', 'Errors', 2, { parentId: 'folder-1', filterConfig: errorsConfig }),
 ];
-const buckets = ['api', 'worker'].map((name) => ({ id: `p:${name}`, projectId: 'p', name, createdAt: '' }));
+const buckets = ['api', 'worker'].map((name) => bucket(name, { createdAt: '' }));
 const tagValues = {
   log_level: [
     { value: 'debug', count: 1000 },
@@ -555,14 +544,7 @@ describe('export dialog', () => {
     });
     // The backend answers every stored row here; the table shows the one error among them.
     await page.getByText('message 2').waitFor();
-    const live = (id: number, level: string) => ({
-      ...{ projectId: 'p', bucket: 'api', context: null, tags: null, traceId: null, userId: null },
-      ...{ sessionId: null, env: null, appName: null, appVersion: null },
-      id,
-      level,
-      message: `live ${id}`,
-      timestamp: 1700000000000 + id,
-    });
+    const live = (id: number, level: string) => log(id, { level, message: `live ${id}` });
     await fire(page, 'brevane-log-batch', {
       projectId: 'p',
       logs: [live(4, 'info'), live(5, 'error'), live(6, 'debug')],

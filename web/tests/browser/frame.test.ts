@@ -1,24 +1,13 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
+import { defaultWorkspace, filter, project } from '@/testing/records';
 import { callsOf, calls, fire, type Scenario } from './support/fakeBridge';
 import { pageHarness, type ColorScheme } from './support/harness';
 
-const workspaces = [
-  { id: 'default', name: 'Unsorted', icon: 'inbox', position: 0, isDefault: true, createdAt: '2025-01-31 14:05:09' },
-];
-const projects = [{ id: 'p', workspaceId: 'default', name: 'Shop', createdAt: '2025-01-31 14:05:09' }];
-const filters = [
-  { id: 'filter-1', projectId: 'p', parentId: null, type: 'filter', name: 'All Logs', filterConfig: null, position: 0 },
-];
-const newFilter = {
-  id: 'filter-new',
-  projectId: 'p',
-  parentId: null,
-  type: 'filter',
-  name: 'New Filter',
-  filterConfig: null,
-  position: 1,
-};
+const workspaces = [defaultWorkspace()];
+const projects = [project()];
+const filters = [filter('filter-1', 'All Logs')];
+const newFilter = filter('filter-new', 'New Filter', 1);
 const catalog = { get_workspaces: workspaces, get_projects: projects, get_filters: filters };
 
 const pages = pageHarness({ base: { answers: catalog } });

@@ -1,5 +1,7 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
+import type { LogEntry } from '@/lib/backend/records';
+import { defaultWorkspace, filter, log, project } from '@/testing/records';
 import { fire, type Scenario } from './support/fakeBridge';
 import { pageHarness, screenshots, type ColorScheme } from './support/harness';
 
@@ -8,20 +10,12 @@ import { pageHarness, screenshots, type ColorScheme } from './support/harness';
 
 const shot = screenshots(process.env.SHOTS);
 
-const workspaces = [
-  { id: 'default', name: 'Unsorted', icon: 'inbox', position: 0, isDefault: true, createdAt: '2025-01-31 14:05:09' },
+const workspaces = [defaultWorkspace()];
+const projects = [project()];
+const filters = [
+  filter('all', 'All Logs'),
+  filter('recent', 'Recent', 1, { filterConfig: { timeRange: { preset: '5m' } } }),
 ];
-const projects = [{ id: 'p', workspaceId: 'default', name: 'Shop', createdAt: '2025-01-31 14:05:09' }];
-const filter = (id: string, name: string, filterConfig: unknown, position: number) => ({
-  id,
-  projectId: 'p',
-  parentId: null,
-  type: 'filter',
-  name,
-  filterConfig,
-  position,
-});
-const filters = [filter('all', 'All Logs', null, 0), filter('recent', 'Recent', { timeRange: { preset: '5m' } }, 1)];
 const pages = pageHarness({
   base: { answers: { get_workspaces: workspaces, get_projects: projects, get_filters: filters } },
 });
@@ -29,23 +23,8 @@ const pages = pageHarness({
 /** 14:05:00 UTC on a fixed day: the page's clock starts here. */
 const T0 = Date.UTC(2025, 0, 31, 14, 5, 0);
 
-const entry = (id: number, o: Record<string, unknown> = {}) => ({
-  id,
-  projectId: 'p',
-  bucket: 'api',
-  level: 'info',
-  message: `row ${id}`,
-  context: null,
-  tags: null,
-  timestamp: T0 - 1000 + id,
-  traceId: null,
-  userId: null,
-  sessionId: null,
-  env: null,
-  appName: null,
-  appVersion: null,
-  ...o,
-});
+const entry = (id: number, o: Partial<LogEntry> = {}) =>
+  log(id, { message: `row ${id}`, timestamp: T0 - 1000 + id, ...o });
 
 interface OpenWith {
   scenario?: Scenario;

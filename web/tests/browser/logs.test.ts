@@ -1,47 +1,25 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
+import type { LogEntry } from '@/lib/backend/records';
+import { defaultWorkspace, filter, log, project } from '@/testing/records';
 import { callsOf, fire, type Scenario } from './support/fakeBridge';
 import { pageHarness, screenshots, type ColorScheme } from './support/harness';
 
 const shot = screenshots(process.env.SHOTS);
 
-const workspaces = [
-  { id: 'default', name: 'Unsorted', icon: 'inbox', position: 0, isDefault: true, createdAt: '2025-01-31 14:05:09' },
+const workspaces = [defaultWorkspace()];
+const projects = [project()];
+const filters = [
+  filter('all', 'All Logs'),
+  filter('errors', 'Errors', 1, { filterConfig: { tags: { log_level: ['error'] } } }),
 ];
-const projects = [{ id: 'p', workspaceId: 'default', name: 'Shop', createdAt: '2025-01-31 14:05:09' }];
-const filter = (id: string, name: string, filterConfig: unknown = null, position = 1) => ({
-  id,
-  projectId: 'p',
-  parentId: null,
-  type: 'filter',
-  name,
-  filterConfig,
-  position,
-});
-const filters = [filter('all', 'All Logs', null, 0), filter('errors', 'Errors', { tags: { log_level: ['error'] } })];
 const catalog = { get_workspaces: workspaces, get_projects: projects, get_filters: filters };
 
 const pages = pageHarness({ base: { answers: catalog } });
 const open = (path: string, scenario: Scenario = {}, colorScheme: ColorScheme = 'light') =>
   pages.open(path, scenario, { colorScheme });
 
-const entry = (id: number, o: Record<string, unknown> = {}) => ({
-  id,
-  projectId: 'p',
-  bucket: 'api',
-  level: 'info',
-  message: `live ${id}`,
-  context: null,
-  tags: null,
-  timestamp: 1700000000000 + id,
-  traceId: null,
-  userId: null,
-  sessionId: null,
-  env: null,
-  appName: null,
-  appVersion: null,
-  ...o,
-});
+const entry = (id: number, o: Partial<LogEntry> = {}) => log(id, { message: `live ${id}`, ...o });
 
 const rowIds = (page: Page) =>
   page.locator('tr[data-log-id]').evaluateAll((els) => els.map((e) => Number(e.getAttribute('data-log-id'))));

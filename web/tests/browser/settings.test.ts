@@ -1,25 +1,15 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
+import { bucket, defaultWorkspace, project, workspace } from '@/testing/records';
 import { callsOf, fire, type Scenario } from './support/fakeBridge';
 import { pageHarness } from './support/harness';
 
 // The settings window on the fake bridge: its navigation and each page's texts and calls.
 
-const at = '2025-01-31 14:05:09';
-
-const workspaces = [
-  { id: 'default', name: 'Unsorted', icon: 'inbox', position: 0, isDefault: true, createdAt: at },
-  { id: 'w2', name: 'Clients', icon: 'Work', position: 1, isDefault: false, createdAt: at },
-];
-const projects = [
-  { id: 'shop', workspaceId: 'default', name: 'Shop', createdAt: at },
-  { id: 'blog', workspaceId: 'w2', name: 'Blog', createdAt: at },
-];
+const workspaces = [defaultWorkspace(), workspace('w2', { name: 'Clients', icon: 'Work', position: 1 })];
+const projects = [project({ id: 'shop' }), project({ id: 'blog', workspaceId: 'w2', name: 'Blog' })];
 const buckets = {
-  shop: [
-    { id: 'b-api', projectId: 'shop', name: 'api', createdAt: at },
-    { id: 'b-web', projectId: 'shop', name: 'web', createdAt: at },
-  ],
+  shop: [bucket('api', { id: 'b-api', projectId: 'shop' }), bucket('web', { id: 'b-web', projectId: 'shop' })],
 };
 const bucketSettings = [
   { bucketId: 'b-api', name: 'api', logRetentionDays: 7 },
@@ -323,7 +313,7 @@ describe('project settings', () => {
   });
 
   it('a project id with reserved characters is encoded in the path and decoded for the calls', async () => {
-    const odd = { id: 'a/b c?#%', workspaceId: 'default', name: 'Odd', createdAt: at };
+    const odd = project({ id: 'a/b c?#%', name: 'Odd' });
     const page = await open('/settings/projects', { answers: { get_projects: [odd] } });
     await page.getByRole('link', { name: 'Odd' }).click();
     await heading(page).filter({ hasText: 'Odd' }).waitFor();
@@ -381,11 +371,9 @@ describe('projects list', () => {
   it('follows brevane-new-project and brevane-new-bucket', async () => {
     const page = await open('/settings/projects');
     await page.getByRole('link', { name: 'Blog' }).getByText('0 buckets').waitFor();
-    await setAnswer(page, 'get_projects', [
-      ...projects,
-      { id: 'new', workspaceId: 'default', name: 'New', createdAt: at },
-    ]);
-    await fire(page, 'brevane-new-project', { id: 'new', workspaceId: 'default', name: 'New', createdAt: at });
+    const added = project({ id: 'new', name: 'New' });
+    await setAnswer(page, 'get_projects', [...projects, added]);
+    await fire(page, 'brevane-new-project', added);
     await page.getByRole('link', { name: 'New' }).waitFor();
     expect(await page.getByRole('link').evaluateAll((cards) => cards.map((c) => c.getAttribute('aria-label')))).toEqual(
       ['Shop', 'Blog', 'New'],
@@ -514,11 +502,7 @@ describe('data management', () => {
 });
 
 describe('workspaces', () => {
-  const three = [
-    workspaces[0],
-    workspaces[1],
-    { id: 'w3', name: 'Side', icon: 'HomeOutlined', position: 2, isDefault: false, createdAt: at },
-  ];
+  const three = [workspaces[0], workspaces[1], workspace('w3', { name: 'Side', icon: 'HomeOutlined', position: 2 })];
   const row = (page: Page, name: string) => page.getByRole('listitem', { name });
 
   it('lists the rows with the default workspace rules', async () => {
@@ -623,7 +607,7 @@ describe('workspaces', () => {
   });
 
   it('adds a workspace through the shared form, which stays open after a failure', async () => {
-    const created = { id: 'w9', name: 'New', icon: 'GridView', position: 2, isDefault: false, createdAt: at };
+    const created = workspace('w9', { name: 'New', icon: 'GridView', position: 2 });
     const page = await open('/settings/workspaces', { answers: { create_workspace: { error: 'no room' } } });
     await page.getByRole('button', { name: 'Add Workspace' }).click();
     const name = page.getByRole('textbox', { name: 'Workspace name' });

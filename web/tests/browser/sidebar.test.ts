@@ -1,42 +1,31 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
+import { defaultWorkspace, filter, project, workspace } from '@/testing/records';
 import { calls, callsOf, fire, type Scenario } from './support/fakeBridge';
 import { pageHarness } from './support/harness';
 
-const t = '2025-01-31 14:05:09';
-
 const workspaces = [
-  { id: 'default', name: 'Unsorted', icon: 'inbox', position: 0, isDefault: true, createdAt: t },
-  { id: 'w-home', name: 'Home', icon: 'HomeOutlined', position: 1, isDefault: false, createdAt: t },
-  { id: 'w-odd', name: 'Odd', icon: 'constructor', position: 2, isDefault: false, createdAt: t },
+  defaultWorkspace(),
+  workspace('w-home', { name: 'Home', icon: 'HomeOutlined', position: 1 }),
+  workspace('w-odd', { name: 'Odd', icon: 'constructor', position: 2 }),
 ];
 const weird = 'a/b?c#d%e';
 const projects = [
-  { id: 'p', workspaceId: 'default', name: 'Shop', createdAt: t },
-  { id: weird, workspaceId: 'default', name: 'Weird', createdAt: t },
-  { id: 'lost', workspaceId: 'w-gone', name: 'Lost', createdAt: t },
+  project(),
+  project({ id: weird, name: 'Weird' }),
+  project({ id: 'lost', workspaceId: 'w-gone', name: 'Lost' }),
 ];
-const f = (id: string, name: string, position: number, extra: Record<string, unknown> = {}) => ({
-  id,
-  projectId: 'p',
-  parentId: null,
-  type: 'filter',
-  name,
-  filterConfig: null,
-  position,
-  ...extra,
-});
 // A folder with a filter and a nested folder, an empty folder, and two entries shown nowhere.
 const filters = [
-  f('filter-all', 'All Logs', 0),
-  f('folder-a', 'Team', 1, { type: 'folder' }),
-  f('filter-x', 'Errors', 2, { parentId: 'folder-a', filterConfig: { messageSearch: 'boom' } }),
-  f('folder-b', 'Deep', 3, { type: 'folder', parentId: 'folder-a' }),
-  f('filter-y', 'Deepest', 4, { parentId: 'folder-b' }),
-  f('folder-empty', 'Empty', 5, { type: 'folder' }),
-  f('filter-orphan', 'Orphan', 6, { parentId: 'nowhere' }),
-  f('filter-under-filter', 'Under filter', 7, { parentId: 'filter-all' }),
-  f('filter-slow', 'Slow', 8),
+  filter('filter-all', 'All Logs', 0),
+  filter('folder-a', 'Team', 1, { type: 'folder' }),
+  filter('filter-x', 'Errors', 2, { parentId: 'folder-a', filterConfig: { messageSearch: 'boom' } }),
+  filter('folder-b', 'Deep', 3, { type: 'folder', parentId: 'folder-a' }),
+  filter('filter-y', 'Deepest', 4, { parentId: 'folder-b' }),
+  filter('folder-empty', 'Empty', 5, { type: 'folder' }),
+  filter('filter-orphan', 'Orphan', 6, { parentId: 'nowhere' }),
+  filter('filter-under-filter', 'Under filter', 7, { parentId: 'filter-all' }),
+  filter('filter-slow', 'Slow', 8),
 ];
 const catalog = { get_workspaces: workspaces, get_projects: projects, get_filters: filters };
 
@@ -179,7 +168,7 @@ describe('changes made in the settings window', () => {
 
 describe('new-workspace form', () => {
   it('sends the trimmed name and chosen icon, sends nothing for blanks, and closes on success', async () => {
-    const created = { id: 'workspace-1', name: 'Team', icon: 'Code', position: 3, isDefault: false, createdAt: t };
+    const created = workspace('workspace-1', { name: 'Team', icon: 'Code', position: 3 });
     const page = await open('/welcome', { answers: { create_workspace: created } });
     await strip(page).getByRole('button', { name: 'Add Workspace' }).click();
     const field = page.getByRole('textbox', { name: 'Workspace name' });
@@ -260,11 +249,9 @@ describe('project tree', () => {
     // A collapsed project stays collapsed while the list reloads; a project arriving later shows expanded.
     await tree(page).getByRole('button', { name: 'Collapse Shop', exact: true }).click();
     await expect.poll(() => rows(page)).toEqual(['Shop', 'Weird']);
-    await setAnswer(page, 'get_projects', [
-      ...projects,
-      { id: 'new-app', workspaceId: 'default', name: 'new-app', createdAt: t },
-    ]);
-    await fire(page, 'brevane-new-project', { id: 'new-app', workspaceId: 'default', name: 'new-app', createdAt: t });
+    const newApp = project({ id: 'new-app', name: 'new-app' });
+    await setAnswer(page, 'get_projects', [...projects, newApp]);
+    await fire(page, 'brevane-new-project', newApp);
     await tree(page).getByText('new-app').waitFor();
     expect(await rows(page)).toEqual(['Shop', 'Weird', 'new-app']);
     expect(await tree(page).locator('[data-project="new-app"]').getAttribute('aria-expanded')).toBe('true');
@@ -289,7 +276,7 @@ describe('project tree', () => {
   });
 
   it('project menu and add button: new filters, with and without editing, and the project settings', async () => {
-    const created = f('filter-new', 'New Filter', 9);
+    const created = filter('filter-new', 'New Filter', 9);
     const page = await open('/project/p', { answers: { create_filter: created } });
     const project = tree(page).locator('[data-project="p"]');
     await pick(page, project, 'New Filter');
@@ -311,7 +298,7 @@ describe('project tree', () => {
   });
 
   it('filter menu: duplicate copies the saved configuration beside it, rename edits, delete moves on', async () => {
-    const copy = f('filter-copy', 'Errors (Copy)', 9, { parentId: 'folder-a' });
+    const copy = filter('filter-copy', 'Errors (Copy)', 9, { parentId: 'folder-a' });
     const page = await open('/project/p/filter-all', { answers: { create_filter: copy } });
     await tree(page).getByRole('button', { name: 'Team' }).click();
     const row = (id: string) => tree(page).locator(`[data-entry="${id}"]`);
@@ -364,7 +351,7 @@ describe('project tree', () => {
   });
 
   it('deleting the last filter opens the project overview', async () => {
-    const page = await open('/project/p/filter-only', { answers: { get_filters: [f('filter-only', 'Only', 0)] } });
+    const page = await open('/project/p/filter-only', { answers: { get_filters: [filter('filter-only', 'Only', 0)] } });
     await pick(page, tree(page).locator('[data-entry="filter-only"]'), 'Delete');
     await expect.poll(() => pathOf(page)).toBe('/project/p');
     await page.close();
@@ -452,7 +439,7 @@ describe('quick switcher', () => {
     await page.clock.runFor(100);
     expect(await highlighted()).toContain('Errors');
 
-    await setAnswer(page, 'get_filters', [...filters, f('filter-new', 'Newer', 9)]);
+    await setAnswer(page, 'get_filters', [...filters, filter('filter-new', 'Newer', 9)]);
     await page.clock.fastForward('06:00');
     await page.evaluate(() => window.dispatchEvent(new Event('focus')));
     await page.getByRole('option').filter({ hasText: 'Newer' }).waitFor();

@@ -1,16 +1,12 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
+import { bucket, defaultWorkspace, filter, log, project, workspace } from '@/testing/records';
 import { callsOf, calls, fire, type Scenario } from './support/fakeBridge';
 import { collectErrors, pageHarness } from './support/harness';
 
-const workspaces = [
-  { id: 'default', name: 'Unsorted', icon: 'inbox', position: 0, isDefault: true, createdAt: '2025-01-31 14:05:09' },
-  { id: 'w2', name: 'Second', icon: null, position: 1, isDefault: false, createdAt: '2025-01-31 14:05:09' },
-];
-const projects = [{ id: 'p', workspaceId: 'default', name: 'Shop', createdAt: '2025-01-31 14:05:09' }];
-const filters = [
-  { id: 'filter-1', projectId: 'p', parentId: null, type: 'filter', name: 'All Logs', filterConfig: null, position: 0 },
-];
+const workspaces = [defaultWorkspace(), workspace('w2', { name: 'Second', position: 1 })];
+const projects = [project()];
+const filters = [filter('filter-1', 'All Logs')];
 const catalog: Scenario['answers'] = { get_workspaces: workspaces, get_projects: projects, get_filters: filters };
 // A window keeps a selected workspace only while the list holds it.
 const withWorkspace = (id: string): Scenario['answers'] => ({
@@ -233,22 +229,7 @@ describe('subscriptions', () => {
     const page = await open('/project/p/filter-1', { logs: { p: 2 } });
     await page.getByText('message 2').waitFor();
     const before = (await callsOf(page, 'get_log_count')).length;
-    const entry = (id: number) => ({
-      id,
-      projectId: 'p',
-      bucket: 'api',
-      level: 'warn',
-      message: `live ${id}`,
-      context: null,
-      tags: null,
-      timestamp: 1,
-      traceId: null,
-      userId: null,
-      sessionId: null,
-      env: null,
-      appName: null,
-      appVersion: null,
-    });
+    const entry = (id: number) => log(id, { level: 'warn', message: `live ${id}`, timestamp: 1 });
     await page.evaluate(() => (window.__fake.logs.p = 4));
     await fire(page, 'brevane-log-batch', { projectId: 'p', logs: [entry(3), entry(4)] });
     await fire(page, 'brevane-log-batch', { projectId: 'p', logs: [entry(4)] });
@@ -269,24 +250,20 @@ describe('subscriptions', () => {
   it('catalog events reload the right results without any user action', async () => {
     const page = await open('/project/p', { logs: { p: 0 } });
     await page.getByRole('heading', { name: 'Shop' }).waitFor();
-    await page.evaluate(() => {
-      window.__fake.answers.get_projects = [
-        { id: 'p', workspaceId: 'default', name: 'Shop', createdAt: 't' },
-        { id: 'new-app', workspaceId: 'default', name: 'new-app', createdAt: 't' },
-      ];
-      window.__fake.answers.get_buckets = [{ id: 'p:api', projectId: 'p', name: 'api', createdAt: 't' }];
-      window.__fake.calls.length = 0;
-    });
-    await fire(page, 'brevane-new-project', {
-      id: 'new-app',
-      workspaceId: 'default',
-      name: 'new-app',
-      createdAt: '2025-01-31T14:05:09.123456+00:00',
-    });
+    const newApp = project({ id: 'new-app', name: 'new-app' });
+    await page.evaluate(
+      ([projects, buckets]) => {
+        window.__fake.answers.get_projects = projects;
+        window.__fake.answers.get_buckets = buckets;
+        window.__fake.calls.length = 0;
+      },
+      [[project(), newApp], [bucket('api')]],
+    );
+    await fire(page, 'brevane-new-project', { ...newApp, createdAt: '2025-01-31T14:05:09.123456+00:00' });
     await page.getByRole('navigation', { name: 'Projects and workspaces' }).getByText('new-app').waitFor();
-    await fire(page, 'brevane-new-bucket', { id: 'p:api', projectId: 'p', name: 'api', createdAt: 't' });
+    await fire(page, 'brevane-new-bucket', bucket('api'));
     await page.locator('[data-bucket="p:api"]').waitFor();
-    await fire(page, 'brevane-new-bucket', { id: 'q:api', projectId: 'q', name: 'api', createdAt: 't' });
+    await fire(page, 'brevane-new-bucket', bucket('api', { id: 'q:api', projectId: 'q' }));
     await fire(page, 'brevane-tags-updated', 'p');
     // The overview shows the project's tag values and bucket counts: both reload for its own project only.
     await expect

@@ -1,53 +1,24 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
+import { defaultWorkspace, filter, log, project } from '@/testing/records';
 import { callsOf, fire, type Scenario } from './support/fakeBridge';
 import { pageHarness } from './support/harness';
 
 // The live table in real use: leaving and finding the end while rows stream in, loading older rows at the
 // top, the selection across filters and projects, the loaded-row bound and the fixed header.
 
-const workspaces = [
-  { id: 'default', name: 'Unsorted', icon: 'inbox', position: 0, isDefault: true, createdAt: '2025-01-31 14:05:09' },
-];
-const projects = [
-  { id: 'p', workspaceId: 'default', name: 'Shop', createdAt: '2025-01-31 14:05:09' },
-  { id: 'q', workspaceId: 'default', name: 'Blog', createdAt: '2025-01-31 14:05:09' },
-];
-const filter = (projectId: string, id: string, name: string, filterConfig: unknown = null, position = 0) => ({
-  id,
-  projectId,
-  parentId: null,
-  type: 'filter',
-  name,
-  filterConfig,
-  position,
-});
+const workspaces = [defaultWorkspace()];
+const projects = [project(), project({ id: 'q', name: 'Blog' })];
 const filters = [
-  filter('p', 'all', 'All Logs'),
-  filter('p', 'errors', 'Errors', { tags: { log_level: ['error'] } }, 1),
-  filter('q', 'qall', 'All Logs'),
+  filter('all', 'All Logs'),
+  filter('errors', 'Errors', 1, { filterConfig: { tags: { log_level: ['error'] } } }),
+  filter('qall', 'All Logs', 0, { projectId: 'q' }),
 ];
 
 const pages = pageHarness({ base: { answers: { get_workspaces: workspaces, get_projects: projects }, filters } });
 const open = (path: string, scenario: Scenario = {}) => pages.open(path, scenario);
 
-const entry = (id: number, o: Record<string, unknown> = {}) => ({
-  id,
-  projectId: 'p',
-  bucket: 'api',
-  level: 'info',
-  message: `live ${id}`,
-  context: null,
-  tags: null,
-  timestamp: 1700000000000 + id,
-  traceId: null,
-  userId: null,
-  sessionId: null,
-  env: null,
-  appName: null,
-  appVersion: null,
-  ...o,
-});
+const entry = (id: number) => log(id, { message: `live ${id}` });
 const entries = (from: number, to: number) => {
   const out = [];
   for (let id = from; id <= to; id++) out.push(entry(id));
@@ -70,24 +41,27 @@ const atEnd = async (page: Page) => (await scrollState(page)).fromEnd < 4;
 /** Posts a live batch of `size` rows every `every` ms from inside the page, storing them in the fake too. */
 const startStream = (page: Page, size = 2, every = 100) =>
   page.evaluate(
-    ([size, every]) => {
+    ({ size, every, stored }) => {
       const w = window as unknown as { __sent: number; __stream: ReturnType<typeof setInterval> };
       let next = (window.__fake.logs.p ?? 0) + 1;
       w.__sent = 0;
       w.__stream = setInterval(() => {
         const logs = [];
-        for (let i = 0; i < (size ?? 1); i++, next++)
+        for (let i = 0; i < size; i++, next++)
           logs.push({
-            ...{ id: next, projectId: 'p', bucket: 'api', level: next % 2 ? 'info' : 'error' },
-            ...{ message: `message ${next}`, context: null, tags: null, timestamp: 1700000000000 + next },
-            ...{ traceId: null, userId: null, sessionId: null, env: null, appName: null, appVersion: null },
+            ...stored,
+            id: next,
+            level: next % 2 ? 'info' : 'error',
+            message: `message ${next}`,
+            timestamp: stored.timestamp + next,
           });
         window.__fake.logs.p = next - 1;
         window.__fake.fire('brevane-log-batch', { projectId: 'p', logs });
         w.__sent++;
       }, every);
     },
-    [size, every],
+    // The rows are made in the page, from a stored one built here.
+    { size, every, stored: log(0) },
   );
 const stopStream = (page: Page) =>
   page.evaluate(() => clearInterval((window as unknown as { __stream: ReturnType<typeof setInterval> }).__stream));

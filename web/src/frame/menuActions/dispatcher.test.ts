@@ -3,7 +3,8 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import type { Filter } from '@/lib/backend/records';
 import { queryKeys } from '@/lib/query/keys';
 import { createInterfaceStore, type InterfaceStore } from '@/lib/store/store';
-import { FakeBridge, installFakeBridge, log, settle } from '@/testing/fakeBridge';
+import { FakeBridge, installFakeBridge, settle } from '@/testing/fakeBridge';
+import { filter, log } from '@/testing/records';
 import { useDialogFlags } from './dialogFlags';
 import { dispatchMenuAction, type MenuActionContext } from './dispatcher';
 
@@ -14,18 +15,13 @@ let effects: string[];
 let clipboard: string[];
 let ctx: MenuActionContext;
 
-const saved: Filter = {
-  id: 'filter-a',
-  projectId: 'p',
+const saved: Filter = filter('filter-a', 'Errors', 2, {
   parentId: 'folder-1',
-  type: 'filter',
-  name: 'Errors',
   filterConfig: { messageSearch: 'boom', bucketIds: ['p:api'] },
-  position: 2,
-};
+});
 
 function created(name: string) {
-  return { id: 'filter-new', projectId: 'p', parentId: null, type: 'filter', name, filterConfig: null, position: 3 };
+  return filter('filter-new', name, 3);
 }
 
 function select(projectId: string | null, filterId: string | null): void {

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { log } from '@/testing/fakeBridge';
+import { log } from '@/testing/records';
 import { logBatchPayloadSchema, logEntrySchema } from './records';
 
 describe('stored records past the exact integers', () => {

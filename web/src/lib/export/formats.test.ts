@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { LogEntry } from '@/lib/backend/records';
-import { log } from '@/testing/fakeBridge';
+import { log } from '@/testing/records';
 import { logsCsv, logsJson } from './formats';
 
 const entry = (fields: Partial<LogEntry>): LogEntry =>

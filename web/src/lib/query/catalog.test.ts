@@ -1,6 +1,7 @@
 import { QueryClient, QueryObserver, type QueryKey } from '@tanstack/react-query';
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { FakeBridge, installFakeBridge, settle } from '@/testing/fakeBridge';
+import { defaultWorkspace, filter, workspace } from '@/testing/records';
 import { catalogMutations, runMutation, workspaceListQuery, type CatalogMutation } from './catalog';
 import { queryKeys } from './keys';
 
@@ -43,40 +44,16 @@ describe('catalog mutations', () => {
     const answer = { answered: mutation };
     bridge.answer(catalogMutations[mutation].command, () => answer);
     // The checked answers need their real form; the others pass through.
-    if (mutation === 'createFilter')
-      bridge.answer('create_filter', () => ({
-        id: 'filter-1',
-        projectId: 'p',
-        parentId: null,
-        type: 'filter',
-        name: 'n',
-        filterConfig: null,
-        position: 1,
-      }));
+    if (mutation === 'createFilter') bridge.answer('create_filter', () => filter('filter-1', 'n', 1));
     if (mutation === 'createWorkspace')
-      bridge.answer('create_workspace', () => ({
-        id: 'workspace-1',
-        name: 'n',
-        icon: null,
-        position: 1,
-        isDefault: false,
-        createdAt: 't',
-      }));
+      bridge.answer('create_workspace', () => workspace('workspace-1', { name: 'n', position: 1 }));
     await runMutation(client, mutation, args as never);
     expect(bridge.calls).toEqual([{ name: catalogMutations[mutation].command, args }]);
     expect(invalidated).toEqual(expected);
   });
 
   it('leaves absent arguments out of what it sends', async () => {
-    bridge.answer('create_filter', () => ({
-      id: 'filter-1',
-      projectId: 'p',
-      parentId: null,
-      type: 'filter',
-      name: 'n',
-      filterConfig: null,
-      position: 1,
-    }));
+    bridge.answer('create_filter', () => filter('filter-1', 'n', 1));
     await runMutation(client, 'createFilter', { projectId: 'p', parentId: undefined, filterType: 'filter', name: 'n' });
     expect(Object.keys(bridge.calls[0]!.args)).toEqual(['projectId', 'filterType', 'name']);
   });
@@ -95,9 +72,7 @@ describe('catalog mutations', () => {
 
   it('reloads a result in use at once and leaves unused ones stale for later', async () => {
     let answers = 0;
-    bridge.answer('get_workspaces', () => [
-      { id: 'default', name: `v${++answers}`, icon: 'inbox', position: 0, isDefault: true, createdAt: 't' },
-    ]);
+    bridge.answer('get_workspaces', () => [defaultWorkspace({ name: `v${++answers}` })]);
     bridge.answer('get_projects', () => []);
     bridge.answer('delete_workspace', () => null);
     const observer = new QueryObserver(client, workspaceListQuery());

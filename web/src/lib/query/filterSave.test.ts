@@ -3,18 +3,11 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import type { Filter, FilterConfig } from '@/lib/backend/records';
 import { createInterfaceStore, type InterfaceStore } from '@/lib/store/store';
 import { FakeBridge, installFakeBridge, settle } from '@/testing/fakeBridge';
+import { filter as filterRecord } from '@/testing/records';
 import { saveFilterChanges } from './filterSave';
 import { queryKeys } from './keys';
 
-const filter: Filter = {
-  id: 'filter-a',
-  projectId: 'p',
-  parentId: null,
-  type: 'filter',
-  name: 'Errors',
-  filterConfig: { messageSearch: 'old' },
-  position: 1,
-};
+const filter: Filter = filterRecord('filter-a', 'Errors', 1, { filterConfig: { messageSearch: 'old' } });
 
 let bridge: FakeBridge;
 let client: QueryClient;

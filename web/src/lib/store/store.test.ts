@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { Filter } from '@/lib/backend/records';
+import { filter as filterRecord } from '@/testing/records';
 import { createInterfaceStore } from './store';
 
 function setup() {
@@ -8,15 +9,7 @@ function setup() {
   return { store, writes, s: () => store.getState() };
 }
 
-const filter = (id: string, filterConfig: Filter['filterConfig']): Filter => ({
-  id,
-  projectId: 'p',
-  parentId: null,
-  type: 'filter',
-  name: id,
-  filterConfig,
-  position: 0,
-});
+const filter = (id: string, filterConfig: Filter['filterConfig']): Filter => filterRecord(id, id, 0, { filterConfig });
 
 describe('interface store', () => {
   it('selecting a workspace clears the project and filter and stores it, also when already selected', () => {

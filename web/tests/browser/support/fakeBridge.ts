@@ -1,4 +1,6 @@
 import type { Page } from 'playwright-core';
+import type { LogEntry } from '@/lib/backend/records';
+import { log } from '@/testing/records';
 
 // A fake of the script the shell injects, of the same shape: it answers commands from a scenario, records
 // every call and lets the test deliver events.
@@ -46,7 +48,7 @@ declare global {
   }
 }
 
-function install(scenario: Scenario): void {
+function install({ scenario, storedLog }: { scenario: Scenario; storedLog: LogEntry }): void {
   const calls: RecordedCall[] = [];
   const violations: string[] = [];
   const listeners = new Map<string, Set<(m: unknown) => void>>();
@@ -63,20 +65,12 @@ function install(scenario: Scenario): void {
   );
 
   const entry = (projectId: string, id: number) => ({
+    ...storedLog,
     id,
     projectId,
-    bucket: 'api',
     level: id % 2 ? 'info' : 'error',
     message: `message ${id}`,
-    context: null,
-    tags: null,
-    timestamp: 1700000000000 + id,
-    traceId: null,
-    userId: null,
-    sessionId: null,
-    env: null,
-    appName: null,
-    appVersion: null,
+    timestamp: storedLog.timestamp + id,
   });
 
   const stored = scenario.filters?.map((f) => ({ ...f }));
@@ -207,7 +201,8 @@ function install(scenario: Scenario): void {
 }
 
 export async function withFakeBridge(page: Page, scenario: Scenario): Promise<void> {
-  await page.addInitScript(install, scenario);
+  // The stored logs' other fields, built here: the script runs in the page, where no module is at hand.
+  await page.addInitScript(install, { scenario, storedLog: log(0) });
 }
 
 export function calls(page: Page): Promise<RecordedCall[]> {
