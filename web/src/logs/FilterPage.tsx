@@ -67,8 +67,9 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
   }, [store, projectId, filterId, selectedHere]);
 
   // Every edit is a new object, even one equal to the last; a reload of an equal saved configuration is not.
+  // A switch of filter or project always counts, even between two equal configurations.
   const configChange = unsaved ?? configHash;
-  useEffect(() => store.getState().clearSelection(), [store, configChange]);
+  useEffect(() => store.getState().clearSelection(), [store, configChange, projectId, filterId]);
 
   const cache = useMemo(
     () => new VisibleRowsCache(rowCriteria(config, buckets)),
@@ -90,6 +91,7 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
 
   const olderRef = useRef(rows);
   olderRef.current = rows;
+  const atTop = useRef(false);
   const onTopReached = useMemo(
     () => () => {
       const r = olderRef.current;
@@ -97,6 +99,16 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
     },
     [],
   );
+  const onAtTopChange = useMemo(() => (top: boolean) => (atTop.current = top), []);
+  // The list tells of arriving at the top only when that changes, so a change of the rows while it stays
+  // there (a reload, an older page without a visible row) is checked here. Rows put in front move the view
+  // down from the top, so those are left to the list.
+  const frontIndex = useRef(table.firstItemIndex);
+  useEffect(() => {
+    const put = table.firstItemIndex !== frontIndex.current;
+    frontIndex.current = table.firstItemIndex;
+    if (atTop.current && !put) onTopReached();
+  }, [rows.pages, table.firstItemIndex, onTopReached]);
 
   const context = useMemo<FilterPageContextValue>(
     () => ({ isFollowing: !isPaused, onToggleFollowing: table.onToggleFollowing, column }),
@@ -118,8 +130,10 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
         items={items}
         firstItemIndex={table.firstItemIndex}
         following={!isPaused}
+        follow={table.follow}
         context={tableContext}
         onTopReached={onTopReached}
+        onAtTopChange={onAtTopChange}
       />
     );
 
@@ -129,6 +143,7 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
         ref={setColumn}
         tabIndex={0}
         data-testid="filter-page"
+        data-following={table.following}
         onKeyDown={(event) => {
           // In a text field the key selects the field's text, as everywhere else.
           if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'a' && !isTextField(event.target)) {

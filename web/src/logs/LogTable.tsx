@@ -1,10 +1,22 @@
 import Box from '@mui/material/Box';
 import Checkbox from '@mui/material/Checkbox';
-import { forwardRef, type ComponentPropsWithoutRef, type MouseEvent, type Ref } from 'react';
+import {
+  forwardRef,
+  useCallback,
+  useEffect,
+  useRef,
+  useState,
+  type ComponentPropsWithoutRef,
+  type MouseEvent,
+  type Ref,
+  type RefObject,
+} from 'react';
 import { TableVirtuoso, type ItemProps, type TableComponents, type TableVirtuosoHandle } from 'react-virtuoso';
 import type { LogEntry } from '@/lib/backend/records';
+import { isTextField } from '@/lib/textField';
 import { tableMinWidth, type LogColumn } from './columns';
 import type { ListItem } from './listItems';
+import type { FollowEnd } from './followEnd';
 import { LogDetails } from './LogDetails';
 import { LogRowCells, type RowHandlers } from './LogRowCells';
 import { cell, logTableClass, logTableStyles } from './tableStyles';
@@ -27,19 +39,126 @@ export interface LogTableProps {
   items: readonly ListItem[];
   firstItemIndex: number;
   following: boolean;
+  /** The user's gestures away from the end and back. */
+  follow: FollowEnd;
   context: TableContext;
+  /** The first row is in view at the top: older rows may be fetched. Called again on each arrival. */
   onTopReached(): void;
+  /** Whether the list is scrolled to its top, each time that changes. */
+  onAtTopChange(atTop: boolean): void;
   listRef: Ref<TableVirtuosoHandle>;
+}
+
+/**
+ * Feeds the scroller's wheel, key, drag and scroll events to the follow state, and finds arrivals at the
+ * top: the list's report, and any further wheel or key upwards while there (where no scroll can happen).
+ */
+function useScrollerGestures(
+  follow: FollowEnd,
+  onTopReached: () => void,
+  onAtTopChange: (atTop: boolean) => void,
+  header: RefObject<HTMLElement | null>,
+) {
+  const top = useRef({ onTopReached, onAtTopChange });
+  top.current = { onTopReached, onAtTopChange };
+  const scroller = useRef<HTMLElement | null>(null);
+  // The width of the scroller's scrollbar, which the header leaves free so that its columns line up.
+  const [gutter, setGutter] = useState(0);
+  // The list reports being at the top before it first scrolls to its end; that is no arrival.
+  const scrolled = useRef(false);
+  const detach = useRef<(() => void) | null>(null);
+  useEffect(() => () => detach.current?.(), []);
+  const scrollerRef = useCallback(
+    (el: HTMLElement | Window | null) => {
+      detach.current?.();
+      detach.current = null;
+      scroller.current = el instanceof HTMLElement ? el : null;
+      if (!(el instanceof HTMLElement)) return;
+      // A smooth scroll of the list towards its end that is still running would carry on past the user's
+      // gesture upwards; stopping it where it is leaves the gesture alone to move the list.
+      const stopFollowing = () => el.scrollTo({ top: el.scrollTop, behavior: 'instant' });
+      const onWheel = (e: WheelEvent) => {
+        const wasAway = follow.away;
+        follow.wheel(e.deltaMode === WheelEvent.DOM_DELTA_LINE ? e.deltaY * 40 : e.deltaY, el);
+        if (follow.away && !wasAway) stopFollowing();
+        if (e.deltaY < 0 && el.scrollTop <= 0) top.current.onTopReached();
+      };
+      const onKey = (e: KeyboardEvent) => {
+        if (isTextField(e.target)) return;
+        follow.key(e.key, e.shiftKey, el);
+        if (e.key !== 'PageUp' && e.key !== 'ArrowUp' && e.key !== 'Home') return;
+        if (el.scrollTop <= 0) top.current.onTopReached();
+        else if (!follow.away) stopFollowing();
+      };
+      const onScroll = () => {
+        scrolled.current = true;
+        // A narrow window scrolls the rows sideways; the header follows them.
+        if (header.current && header.current.scrollLeft !== el.scrollLeft) header.current.scrollLeft = el.scrollLeft;
+        follow.scroll(el);
+      };
+      const onDown = (e: PointerEvent) => {
+        if (e.target === el) follow.dragStart();
+      };
+      const onUp = () => follow.dragEnd(el);
+      const sizes = new ResizeObserver(() => setGutter(el.offsetWidth - el.clientWidth));
+      sizes.observe(el);
+      el.addEventListener('wheel', onWheel, { passive: true });
+      el.addEventListener('scroll', onScroll, { passive: true });
+      el.addEventListener('pointerdown', onDown);
+      document.addEventListener('keydown', onKey, true);
+      window.addEventListener('pointerup', onUp);
+      detach.current = () => {
+        sizes.disconnect();
+        el.removeEventListener('wheel', onWheel);
+        el.removeEventListener('scroll', onScroll);
+        el.removeEventListener('pointerdown', onDown);
+        document.removeEventListener('keydown', onKey, true);
+        window.removeEventListener('pointerup', onUp);
+      };
+    },
+    [follow, header],
+  );
+  const atTopStateChange = useCallback((atTop: boolean) => {
+    if (!atTop) {
+      top.current.onAtTopChange(false);
+      return;
+    }
+    // Checked a frame later, once the list has placed its rows: rows that fit on screen are at the top
+    // without any scroll.
+    requestAnimationFrame(() => {
+      const el = scroller.current;
+      if (!el || el.scrollTop > 0 || (!scrolled.current && el.scrollHeight > el.clientHeight)) return;
+      top.current.onAtTopChange(true);
+      top.current.onTopReached();
+    });
+  }, []);
+  return { scrollerRef, atTopStateChange, gutter };
 }
 
 const Scroller = forwardRef<HTMLDivElement, ComponentPropsWithoutRef<'div'>>(function Scroller(props, ref) {
   return <div {...props} ref={ref} data-testid="log-scroller" />;
 });
 
-function Table({ context, ...props }: ComponentPropsWithoutRef<'table'> & { context?: TableContext }) {
+/** The column widths, the same for the header table and the rows' table. */
+function Columns({ columns }: { columns: readonly LogColumn[] }) {
+  return (
+    <colgroup>
+      {columns.map((column) => (
+        <col key={column.id} style={{ width: column.width }} />
+      ))}
+    </colgroup>
+  );
+}
+
+function Table({ context, children, ...props }: ComponentPropsWithoutRef<'table'> & { context?: TableContext }) {
   // A narrow window scrolls the table sideways rather than squeezing the message out of it.
   const minWidth = context ? tableMinWidth(context.columns) : undefined;
-  return <table {...props} className={logTableClass} aria-label="Logs" style={{ ...props.style, minWidth }} />;
+  return (
+    <table {...props} className={logTableClass} aria-label="Logs" style={{ ...props.style, minWidth }}>
+      {context && <Columns columns={context.columns} />}
+      {children}
+    </table>
+  );
 }
 
 function TableRow({ item, context, ...props }: ItemProps<ListItem> & { context: TableContext }) {
@@ -116,10 +235,34 @@ function itemKey(index: number, item: ListItem) {
 }
 
 /** The visible rows under a fixed header; only the rows in view are in the page. */
-export function LogTable({ items, firstItemIndex, following, context, onTopReached, listRef }: LogTableProps) {
+export function LogTable({
+  items,
+  firstItemIndex,
+  following,
+  follow,
+  context,
+  onTopReached,
+  onAtTopChange,
+  listRef,
+}: LogTableProps) {
+  const header = useRef<HTMLDivElement | null>(null);
+  const { scrollerRef, atTopStateChange, gutter } = useScrollerGestures(follow, onTopReached, onAtTopChange, header);
+  // Called by the list with its own idea of being at the bottom, which a running smooth scroll keeps true:
+  // the user's gestures decide instead.
+  const followOutput = useCallback(() => (follow.away ? false : 'smooth'), [follow]);
   return (
     <>
       {logTableStyles}
+      {/* The header stands above the scroller, not stuck inside it: WebKit paints a sticky table header a
+          frame behind a fast scroll, so rows showed above it while the list followed a stream. */}
+      <Box ref={header} sx={{ flex: 'none', pr: `${gutter}px`, bgcolor: 'background.default', overflow: 'hidden' }}>
+        <table className={logTableClass} aria-label="Log columns" style={{ minWidth: tableMinWidth(context.columns) }}>
+          <Columns columns={context.columns} />
+          <thead>
+            <HeaderRow context={context} />
+          </thead>
+        </table>
+      </Box>
       <TableVirtuoso<ListItem, TableContext>
         ref={listRef}
         style={{ flex: 1, minHeight: 0 }}
@@ -128,10 +271,12 @@ export function LogTable({ items, firstItemIndex, following, context, onTopReach
         components={components}
         firstItemIndex={firstItemIndex}
         initialTopMostItemIndex={{ index: 'LAST', align: 'end' }}
-        followOutput={following ? 'smooth' : false}
+        followOutput={following ? followOutput : false}
+        scrollerRef={scrollerRef}
         startReached={onTopReached}
+        atBottomStateChange={(atBottom) => follow.bottom(atBottom)}
+        atTopStateChange={atTopStateChange}
         computeItemKey={itemKey}
-        fixedHeaderContent={() => <HeaderRow context={context} />}
         itemContent={itemContent}
         increaseViewportBy={200}
       />

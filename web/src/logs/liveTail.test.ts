@@ -53,6 +53,18 @@ describe('new rows and rows put in front', () => {
       end: { firstItemIndex: 100_000 - 500, count: 2000 },
     },
     {
+      name: 'rows dropped at the front in the batch that crosses the bound: the new rows still count',
+      steps: [{ rows: ids(1, 10_000) }, { rows: ids(501, 10_050), paused: true }],
+      added: [[], ids(10_001, 10_050).map((r) => r.id)],
+      end: { newLogCount: 50, firstItemIndex: 100_000, count: 9550, firstId: 501 },
+    },
+    {
+      name: 'a reload that replaces the rows: nothing beyond the old count is new',
+      steps: [{ rows: ids(1, 600) }, { rows: ids(101, 600), paused: true }, { rows: ids(101, 601), paused: true }],
+      added: [[], [], [601]],
+      end: { newLogCount: 1 },
+    },
+    {
       name: 'a new row without an id is counted but has nothing to tint',
       steps: [{ rows: ids(1, 2) }, { rows: [...ids(1, 2), { id: null }], paused: true }],
       added: [[], []],

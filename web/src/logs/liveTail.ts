@@ -9,6 +9,8 @@ export const highlightMs = 3000;
 export interface TailMemory {
   firstItemIndex: number;
   firstId: number | null;
+  /** Id of the last row, to find where new rows start when rows also went at the front. */
+  lastId: number | null;
   count: number;
   newLogCount: number;
 }
@@ -16,9 +18,25 @@ export interface TailMemory {
 export const initialTail: TailMemory = {
   firstItemIndex: initialFirstItemIndex,
   firstId: null,
+  lastId: null,
   count: 0,
   newLogCount: 0,
 };
+
+/**
+ * How many rows at the end of V are new. Rows after the remembered last row are, whatever went at the
+ * front meanwhile (the loaded-row bound drops pages there in the same batch); the search runs from the end,
+ * so it costs the new rows only. When that row is gone (a reload, the newest page dropped by a scroll-back),
+ * the count decides: rows beyond the remembered count that were not put in front.
+ */
+function newAtEnd(prev: TailMemory, rows: readonly Pick<LogEntry, 'id'>[], put: number): number {
+  const n = rows.length;
+  if (prev.count === 0 || n === 0) return 0;
+  if (prev.lastId !== null) {
+    for (let i = n - 1; i >= 0; i--) if (rows[i]?.id === prev.lastId) return n - 1 - i;
+  }
+  return Math.max(0, n - prev.count - put);
+}
 
 export interface TailStep {
   memory: TailMemory;
@@ -37,20 +55,19 @@ export function tailStep(prev: TailMemory, rows: readonly Pick<LogEntry, 'id'>[]
   }
   const added: number[] = [];
   let newLogCount = prev.newLogCount;
-  if (prev.count > 0 && n > prev.count) {
-    const a = n - prev.count - put;
-    if (a > 0) {
-      if (paused) newLogCount += a;
-      for (let i = n - a; i < n; i++) {
-        const id = rows[i]?.id;
-        if (id !== null && id !== undefined) added.push(id);
-      }
+  const a = newAtEnd(prev, rows, put);
+  if (a > 0) {
+    if (paused) newLogCount += a;
+    for (let i = n - a; i < n; i++) {
+      const id = rows[i]?.id;
+      if (id !== null && id !== undefined) added.push(id);
     }
   }
   return {
     memory: {
       firstItemIndex: prev.firstItemIndex - put,
       firstId: n > 0 ? firstId : null,
+      lastId: rows[n - 1]?.id ?? null,
       count: n,
       newLogCount,
     },

@@ -109,6 +109,19 @@ describe('row query pages', () => {
     expect(ids(data)).toEqual(Array.from({ length: 1234 }, (_, i) => i + 1));
   });
 
+  it('while the front is held grows past the bound and drops nothing; the next batch drops back', () => {
+    let data = firstPage(newestFirst(1, 500));
+    let next = 501;
+    for (let i = 0; i < 250; i++, next += 50) data = withLiveBatch(data, batch(next, next + 49), true);
+    expect(loadedRows(data)).toHaveLength(next - 1);
+    expect(loadedRows(data)[0]?.id).toBe(1);
+    data = withLiveBatch(data, batch(next, next + 49));
+    const rows = loadedRows(data);
+    expect(rows.length).toBeLessThanOrEqual(loadedRowBound);
+    expect(rows.length).toBeGreaterThan(loadedRowBound - pageSize);
+    expect(rows.at(-1)?.id).toBe(next + 49);
+  });
+
   it('stays bounded under a long stream and can page back to what it dropped', () => {
     let data = firstPage(newestFirst(1, 500));
     let next = 501;

@@ -8,8 +8,10 @@ export const pageSize = 500;
 /** Scrolling back alone never holds more than this many pages. */
 export const pageCap = 5;
 /**
- * Live rows never push the loaded rows past this bound: whole pages are dropped from the front (the oldest
- * rows), which paging back loads again. Keeps a window streaming for hours at a steady size.
+ * While the table follows its end, live rows never push the loaded rows past this bound: whole pages are
+ * dropped from the front (the oldest rows), which paging back loads again. Keeps a window streaming for
+ * hours at a steady size. While the reader is paused or scrolled up the drop waits, so that the rows on
+ * screen never move; the first batch after following resumes drops back to the bound.
  */
 export const loadedRowBound = 20 * pageSize;
 
@@ -85,10 +87,10 @@ export function unseenRows(data: LogPages, logs: readonly LogEntry[]): readonly 
 
 /**
  * Appends a live batch: rows already loaded are skipped; the rest fill the live page at the end (a new live
- * page is started when there is none or it is full); then whole pages are dropped from the front while the
- * loaded rows exceed the bound. The newest page always stays.
+ * page is started when there is none or it is full); then, unless `holdFront`, whole pages are dropped from
+ * the front while the loaded rows exceed the bound. The newest page always stays.
  */
-export function withLiveBatch(data: LogPages, logs: readonly LogEntry[]): LogPages {
+export function withLiveBatch(data: LogPages, logs: readonly LogEntry[], holdFront = false): LogPages {
   const fresh = unseenRows(data, logs);
   if (fresh.length === 0) return data;
   const pages = [...data.pages];
@@ -107,7 +109,7 @@ export function withLiveBatch(data: LogPages, logs: readonly LogEntry[]): LogPag
       next += pageSize;
     }
   }
-  let total = pages.reduce((n, page) => n + page.length, 0);
+  let total = holdFront ? 0 : pages.reduce((n, page) => n + page.length, 0);
   while (total > loadedRowBound && pages.length > 1) {
     total -= pages.shift()?.length ?? 0;
     pageParams.shift();

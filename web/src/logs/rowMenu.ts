@@ -19,10 +19,12 @@ export function rowMenuEntries(
   visible: readonly LogEntry[],
   actions: RowMenuActions,
 ): ContextMenuEntry[] {
-  const n = selected.size;
-  if (row.id !== null && selected.has(row.id) && n > 1) {
-    const rows = visible.filter((r) => r.id !== null && selected.has(r.id));
-    const ids = [...selected];
+  // Selected rows that the table does not show (another filter's, or no longer loaded) are left out.
+  const rows =
+    row.id !== null && selected.has(row.id) ? visible.filter((r) => r.id !== null && selected.has(r.id)) : [];
+  const n = rows.length;
+  if (n > 1) {
+    const ids = rows.map((r) => r.id!);
     return [
       { label: `Copy ${n} logs as JSON`, onClick: () => actions.copy(rowsJson(rows)) },
       { label: `Copy ${n} logs as text`, onClick: () => actions.copy(rowsText(rows)) },

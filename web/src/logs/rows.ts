@@ -18,6 +18,8 @@ import {
 // The row query: the loaded logs of one project under one filter configuration.
 
 interface RowLoads {
+  /** The table does not follow its end: live batches keep the rows at the front (see `loadedRowBound`). */
+  holdFront: boolean;
   /** Rows merged while a first load or reload of the key is under way, to be kept after its answer. */
   mergedDuringLoad: Map<string, LogEntry[]>;
   olderLoads: Map<string, Promise<void>>;
@@ -29,7 +31,7 @@ const loadsByClient = new WeakMap<QueryClient, RowLoads>();
 function loadsOf(client: QueryClient): RowLoads {
   let loads = loadsByClient.get(client);
   if (!loads) {
-    loads = { mergedDuringLoad: new Map(), olderLoads: new Map(), listeners: new Set() };
+    loads = { holdFront: false, mergedDuringLoad: new Map(), olderLoads: new Map(), listeners: new Set() };
     loadsByClient.set(client, loads);
   }
   return loads;
@@ -60,6 +62,11 @@ export function rowQueryOptions(client: QueryClient, projectId: string, filterCo
   } as const;
 }
 
+/** Whether live batches may drop rows at the front: not while the reader is paused or scrolled up. */
+export function holdFrontRows(client: QueryClient, hold: boolean): void {
+  loadsOf(client).holdFront = hold;
+}
+
 /** Merges a live batch into the cached row query of (project, configuration); an uncached one is left alone. */
 export function mergeLiveBatch(
   client: QueryClient,
@@ -74,7 +81,8 @@ export function mergeLiveBatch(
     if (pending.length > loadedRowBound) pending.splice(0, pending.length - loadedRowBound);
   }
   if (client.getQueryData<LogPages>(queryKey) === undefined) return;
-  client.setQueryData<LogPages>(queryKey, (data) => (data ? withLiveBatch(data, logs) : data));
+  const holdFront = loadsOf(client).holdFront;
+  client.setQueryData<LogPages>(queryKey, (data) => (data ? withLiveBatch(data, logs, holdFront) : data));
 }
 
 /**

@@ -11,10 +11,12 @@ import { openInspectorWindow } from '@/lib/windows';
 import type { LogColumn } from './columns';
 import { deleteLogIds } from './deleteLogs';
 import { exportLogsToFile } from '@/lib/export/fileExport';
+import { FollowEnd } from './followEnd';
 import { highlightMs, initialFirstItemIndex, initialTail, tailStep, type TailMemory } from './liveTail';
 import type { TableContext } from './LogTable';
 import type { RowHandlers } from './LogRowCells';
 import { rowMenuEntries } from './rowMenu';
+import { holdFrontRows } from './rows';
 
 interface TableStateInput {
   projectId: string;
@@ -46,6 +48,18 @@ const initial: Tail = {
   added: [],
   batch: 0,
 };
+
+/** How many visible rows have an id, and how many of those are selected. */
+function countSelected(visible: readonly LogEntry[], selected: ReadonlySet<number>) {
+  let withId = 0;
+  let s = 0;
+  for (const row of visible) {
+    if (row.id === null) continue;
+    withId++;
+    if (selected.has(row.id)) s++;
+  }
+  return { withId, s };
+}
 
 /** The page state of the log table: expanded rows, the live tail's memory, highlights and the gestures. */
 export function useTableState({ projectId, rowKey, visible, shown, isPaused, selected, store }: TableStateInput) {
@@ -102,14 +116,23 @@ export function useTableState({ projectId, rowKey, visible, shown, isPaused, sel
     return () => running.forEach(clearTimeout);
   }, []);
 
-  const scrollToLast = useCallback(() => listRef.current?.scrollToIndex({ index: 'LAST', behavior: 'smooth' }), []);
+  // Whether the user scrolled away from the end; the list follows new rows only while not.
+  const [away, setAway] = useState(false);
+  const [follow] = useState(() => new FollowEnd(setAway));
+  const scrollToLast = useCallback(() => {
+    follow.toEnd();
+    listRef.current?.scrollToIndex({ index: 'LAST', behavior: 'smooth' });
+  }, [follow]);
   useEffect(() => {
     store.getState().setLogListHandle({
-      scrollToFirst: () => listRef.current?.scrollToIndex({ index: 0, behavior: 'smooth' }),
+      scrollToFirst: () => {
+        follow.leave();
+        listRef.current?.scrollToIndex({ index: 0, behavior: 'smooth' });
+      },
       scrollToLast,
     });
     return () => store.getState().setLogListHandle(null);
-  }, [store, scrollToLast]);
+  }, [store, scrollToLast, follow]);
 
   const resetNewLogCount = useCallback(
     () => setTail((t) => (t.memory.newLogCount === 0 ? t : { ...t, memory: { ...t.memory, newLogCount: 0 } })),
@@ -168,15 +191,15 @@ export function useTableState({ projectId, rowKey, visible, shown, isPaused, sel
     [store, client],
   );
 
-  const withId = useMemo(() => visible.reduce((n, r) => (r.id !== null ? n + 1 : n), 0), [visible]);
-  const s = selected.size;
+  // Only visible selected rows count: ids of rows this filter does not show are never acted on from here.
+  const { withId, s } = useMemo(() => countSelected(visible, selected), [visible, selected]);
   const header = useMemo(
     () => ({
       checked: s > 0 && s === withId,
       indeterminate: s > 0 && s < withId,
       onChange: () => {
         const state = store.getState();
-        if (state.selectedLogIds.size === withId) state.clearSelection();
+        if (countSelected(visibleRef.current, state.selectedLogIds).s === withId) state.clearSelection();
         else state.selectAll(visibleRef.current);
       },
     }),
@@ -196,8 +219,19 @@ export function useTableState({ projectId, rowKey, visible, shown, isPaused, sel
     [selected, highlighted, expanded, handlers, onRowMenu, header],
   );
 
+  // A list shown anew opens at its end, so it follows from there.
+  useEffect(() => follow.toEnd(), [follow, tail.listGeneration]);
+  const following = !isPaused && !away;
+  useEffect(() => {
+    holdFrontRows(client, !following);
+    return () => holdFrontRows(client, false);
+  }, [client, following]);
+
   return {
     listRef,
+    follow,
+    /** The list follows new rows: live tail is on and the user has not scrolled away from the end. */
+    following,
     expanded,
     firstItemIndex: tail.memory.firstItemIndex,
     newLogCount: tail.memory.newLogCount,
