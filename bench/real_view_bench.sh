@@ -6,7 +6,7 @@
 # script time per batch, row elements in the DOM) and the time from a POST's answer to its row in the table.
 # Never run by ctest. BENCH_SAMPLES=<file> keeps the memory and CPU samples; BENCH_PERF=<file> records a
 # perf profile of the program; BENCH_STDERR=<file> keeps its standard error. Run it inside a private network namespace, under a display and a session bus:
-#   /work/wt/netns-run dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" \
+#   unshare -n bash -c 'ip link set lo up && exec "$@"' bash dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" \
 #     bench/real_view_bench.sh build/debug [seconds=120] [rate=1000] [posts=20]
 set -euo pipefail
 build=$(cd "${1:?build directory}" && pwd)

@@ -133,7 +133,7 @@ Result<std::unique_ptr<Connection>> Connection::open(const ConnectOptions& optio
   return conn;
 }
 
-Connection::Connection(sqlite3* db) : db_(db), serial_(next_serial()) {}
+Connection::Connection(sqlite3* db) : db_(db), serial_(next_serial()), database_serial_(serial_) {}
 
 Connection::~Connection() {
   for (auto& [sql, entry] : cache_)

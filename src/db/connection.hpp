@@ -127,9 +127,13 @@ class Connection {
   // A number no other connection of this process has had (a closed connection's address may be given to
   // a new one): what state kept per connection is keyed by.
   [[nodiscard]] std::uint64_t serial() const { return serial_; }
+  // A number shared by every connection one pool opened (a connection opened on its own has its own
+  // serial): what state kept per database is keyed by.
+  [[nodiscard]] std::uint64_t database_serial() const { return database_serial_; }
 
  private:
   friend class Cursor;
+  friend class Pool;
   explicit Connection(sqlite3* db);
   struct Prepared {
     sqlite3_stmt* stmt;
@@ -156,6 +160,7 @@ class Connection {
 
   sqlite3* db_;
   std::uint64_t serial_;
+  std::uint64_t database_serial_;
   std::unordered_map<std::string, CachedStatement, TextHash, std::equal_to<>> cache_;
   std::list<std::string> lru_;  // most recently used first
 };

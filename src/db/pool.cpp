@@ -116,6 +116,9 @@ void Pool::worker(std::unique_ptr<Connection> conn) {
     return;
   }
   conn = std::move(opened).value();
+  // Serials are never given twice, so the first connection's names this pool's database.
+  if (database_serial_ == 0) database_serial_ = conn->serial();
+  conn->database_serial_ = database_serial_;
   for (;;) {
     ++idle_;
     work_ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });

@@ -85,6 +85,7 @@ class Pool {
   std::size_t workers_ = 0;
   std::size_t idle_ = 0;
   bool stopping_ = false;
+  std::uint64_t database_serial_ = 0;  // the connections' shared serial, once the first has opened
   std::vector<std::thread> threads_;
   std::thread reaper_;
 };

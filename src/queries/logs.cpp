@@ -129,6 +129,11 @@ TimeBounds resolve_time_range(const models::TimeRange& r) {
   return resolve_time_range(r, now_millis());
 }
 
+bool depends_on_clock(const models::TimeRange& r) {
+  if (!r.preset) return !r.to;
+  return preset_millis(*r.preset).has_value();
+}
+
 Result<models::LogEntry> log_row_to_entry(const db::Row& row) {
   models::LogEntry e;
   BREVANE_TRY_ASSIGN(e.id, row.i64(0));
@@ -163,7 +168,7 @@ Result<db::Outcome> delete_all(db::Connection& conn) {
 namespace {
 
 void add_filter_conditions(db::SqlBuilder& sql, const std::string& project_id,
-                           const std::optional<models::FilterConfig>& filter) {
+                           const std::optional<models::FilterConfig>& filter, std::string_view tag = kTag) {
   if (!filter) return;
   if (filter->bucket_ids && !filter->bucket_ids->empty()) sql.add_list(kBuckets, *filter->bucket_ids);
   if (filter->levels && !filter->levels->empty()) sql.add_list(kLevels, *filter->levels);
@@ -172,7 +177,7 @@ void add_filter_conditions(db::SqlBuilder& sql, const std::string& project_id,
   }
   if (filter->tags) {
     for (const auto& [key, values] : *filter->tags) {
-      if (!values.empty()) sql.add_list(kTag, values, {project_id, key});
+      if (!values.empty()) sql.add_list(tag, values, {project_id, key});
     }
   }
   if (filter->time_range) {
@@ -195,6 +200,19 @@ db::SqlBuilder get_filtered(const models::GetLogsParams& p) {
 db::SqlBuilder count_filtered(const models::GetLogCountParams& p) {
   db::SqlBuilder sql(kCountBase, {p.project_id});
   add_filter_conditions(sql, p.project_id, p.filter_config);
+  return sql;
+}
+
+db::SqlBuilder count_filtered_covered(const models::GetLogCountParams& p) {
+  db::SqlBuilder sql(kCountCoveredBase, {p.project_id});
+  add_filter_conditions(sql, p.project_id, p.filter_config);
+  return sql;
+}
+
+db::SqlBuilder count_filtered_above(const models::GetLogCountParams& p, std::int64_t above) {
+  db::SqlBuilder sql(kCountCoveredBase, {p.project_id});
+  add_filter_conditions(sql, p.project_id, p.filter_config, kTagOfRow);
+  sql.add(kAboveId, {above});
   return sql;
 }
 

@@ -45,6 +45,12 @@ inline constexpr std::string_view kTag =
     " AND id IN (SELECT ltm.log_id FROM log_tag_map ltm JOIN tags t ON t.id = ltm.tag_id WHERE t.project_id = "
     "? "
     "AND t.key = ? AND t.value IN ({}))";
+// The same condition read from the row's side: its own tag links, looked up by log id. It costs a few
+// index lookups per row examined, where kTag first lists every log carrying the values.
+inline constexpr std::string_view kTagOfRow =
+    " AND EXISTS (SELECT 1 FROM log_tag_map ltm JOIN tags t ON t.id = ltm.tag_id WHERE ltm.log_id = logs.id "
+    "AND t.project_id = ? AND t.key = ? AND t.value IN ({}))";
+inline constexpr std::string_view kAboveId = " AND id > ?";
 inline constexpr std::string_view kOrderLimit = " ORDER BY id DESC LIMIT ?";
 
 inline constexpr std::int64_t kDefaultPageSize = 50;
@@ -78,6 +84,8 @@ struct TimeBounds {
 // Bounds of a time window, `now_ms` being the current time.
 [[nodiscard]] TimeBounds resolve_time_range(const models::TimeRange& r, models::EpochMs now);
 [[nodiscard]] TimeBounds resolve_time_range(const models::TimeRange& r);
+// Whether the bounds move with the clock: a known preset, or no preset and no `to` (the end is now).
+[[nodiscard]] bool depends_on_clock(const models::TimeRange& r);
 
 // A row of kColumns. NULL or a mistyped value in a required column is a decoding error; context or
 // tags text that does not parse (or, for tags, is not an object of strings) gives an absent field.
@@ -90,11 +98,19 @@ struct TimeBounds {
 // (cursor, buckets, levels, search, tags, time), ready-made lists, 1000 rows by default and no cap.
 inline constexpr std::int64_t kInterfacePageSize = 1000;
 inline constexpr std::string_view kCountBase = "SELECT COUNT(*) FROM logs WHERE project_id = ?";
+// The count and the highest log id of the whole table (NULL when it is empty), read in one snapshot.
+inline constexpr std::string_view kCountCoveredBase =
+    "SELECT COUNT(*), (SELECT MAX(id) FROM logs) FROM logs WHERE project_id = ?";
 
 // One page, newest first; `limit` is used unchanged (SQLite reads a negative LIMIT as none).
 [[nodiscard]] db::SqlBuilder get_filtered(const models::GetLogsParams& p);
 // The number of logs the same criteria match.
 [[nodiscard]] db::SqlBuilder count_filtered(const models::GetLogCountParams& p);
+// The same count with the highest log id there is (kCountCoveredBase).
+[[nodiscard]] db::SqlBuilder count_filtered_covered(const models::GetLogCountParams& p);
+// The same count over the logs above `above` only, with the highest log id: a range of the id, so it reads
+// only those rows (tags through kTagOfRow).
+[[nodiscard]] db::SqlBuilder count_filtered_above(const models::GetLogCountParams& p, std::int64_t above);
 
 // The log of that id, or nothing.
 [[nodiscard]] Result<std::optional<models::LogEntry>> get_by_id(db::Connection& conn, const models::LogId& id);

@@ -1,13 +1,12 @@
 #include "services/logs.hpp"
 
 #include <algorithm>
-
-#include "queries/logs.hpp"
-
 #include <array>
 
+#include "queries/logs.hpp"
 #include "queries/projects.hpp"
 #include "queries/tags.hpp"
+#include "services/count_cache.hpp"
 
 namespace brevane::services::logs {
 namespace {
@@ -52,11 +51,7 @@ Result<std::vector<models::LogEntry>> get_filtered(db::Connection& conn, const m
 }
 
 Result<std::int64_t> count_filtered(db::Connection& conn, const models::GetLogCountParams& params) {
-  const auto sql = queries::logs::count_filtered(params);
-  BREVANE_TRY_ASSIGN(
-      const auto count,
-      conn.fetch_optional<std::int64_t>(sql.sql(), sql.binds(), [](const db::Row& row) { return row.i64(0); }));
-  return count.value_or(0);
+  return count_cache::count(conn, params);
 }
 
 Result<std::optional<models::LogEntry>> get_by_id(db::Connection& conn, const models::LogId& id) {
@@ -64,11 +59,13 @@ Result<std::optional<models::LogEntry>> get_by_id(db::Connection& conn, const mo
 }
 
 Status remove(db::Connection& conn, std::span<const models::LogId> ids) {
+  const count_cache::Deleting deleting;
   return queries::logs::delete_by_ids(conn, ids);
 }
 
 Result<std::int64_t> clear(db::Connection& conn, const std::optional<models::ProjectId>& project_id,
                            const std::optional<models::BucketId>& bucket_id) {
+  const count_cache::Deleting deleting;
   db::Outcome deleted;
   if (bucket_id) {
     BREVANE_TRY_ASSIGN(deleted, queries::logs::delete_by_bucket(conn, *bucket_id));
@@ -91,11 +88,13 @@ Result<std::int64_t> clear(db::Connection& conn, const std::optional<models::Pro
 }
 
 Result<std::int64_t> clear_all(db::Connection& conn) {
+  const count_cache::Deleting deleting;
   BREVANE_TRY_ASSIGN(const auto deleted, queries::logs::delete_all(conn));
   return deleted.rows_affected;
 }
 
 Status clear_all_data(db::Connection& conn) {
+  const count_cache::Deleting deleting;
   BREVANE_TRY(conn.execute("DELETE FROM log_tag_map"));
   BREVANE_TRY(queries::tags::delete_all(conn));
   BREVANE_TRY(queries::logs::delete_all(conn));

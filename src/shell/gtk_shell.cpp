@@ -29,8 +29,9 @@ constexpr double kPollSeconds = 5;
 WebKitMemoryPressureSettings* memory_pressure_settings() {
   WebKitMemoryPressureSettings* settings = webkit_memory_pressure_settings_new();
   webkit_memory_pressure_settings_set_memory_limit(settings, kProcessMemoryLimitMib);
-  webkit_memory_pressure_settings_set_conservative_threshold(settings, kConservativeShare);
+  // Strict first: each threshold must stay on its side of the other (the defaults are 0.33 and 0.5).
   webkit_memory_pressure_settings_set_strict_threshold(settings, kStrictShare);
+  webkit_memory_pressure_settings_set_conservative_threshold(settings, kConservativeShare);
   webkit_memory_pressure_settings_set_kill_threshold(settings, 0);
   webkit_memory_pressure_settings_set_poll_interval(settings, kPollSeconds);
   return settings;

@@ -105,6 +105,8 @@ pass "Ctrl+/ shows the shortcuts with Ctrl"
 js main "document.querySelector('button[aria-label=\"Add Workspace\"]').click(); 1" >/dev/null
 wait_for main "document.activeElement?.getAttribute('placeholder')" '"Workspace name"'
 xdotool type --delay 50 'Clients'
+# The keys reach the page after xdotool returns; the click below does not queue behind them.
+wait_for main "document.activeElement?.value" '"Clients"'
 js main "document.querySelector('button[aria-label=\"Choose icon\"]').click(); 1" >/dev/null
 wait_for main "document.querySelectorAll('[aria-label=\"Icons\"] button').length" 84
 screenshot main sidebar-add-workspace-light.png

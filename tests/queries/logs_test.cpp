@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "support/store.hpp"
 
@@ -147,6 +148,57 @@ TEST(LogQueries, ResolveTimeRangeWithInjectedClock) {
     const auto b = resolve_time_range(c.r, models::EpochMs{now});
     EXPECT_EQ(b.start, c.bounds.start) << c.r.preset.value_or("-");
     EXPECT_EQ(b.end, c.bounds.end) << c.r.preset.value_or("-");
+  }
+}
+
+// A range is clock-dependent exactly when its bounds differ at two instants.
+TEST(LogQueries, DependsOnClockWhenTheBoundsMove) {
+  const models::TimeRange cases[] = {
+      {},
+      {.from = 3},
+      {.to = 4},
+      {.from = 3, .to = 4},
+      {.preset = "5m", .from = 1},
+      {.preset = "1h", .to = 1000},
+      {.preset = "24h"},
+      {.preset = "2h", .from = 5},
+      {.preset = "1H", .to = 7},
+      {.preset = ""},
+  };
+  for (const auto& r : cases) {
+    const bool moves =
+        resolve_time_range(r, models::EpochMs{1'000'000}) != resolve_time_range(r, models::EpochMs{2'000'000});
+    EXPECT_EQ(depends_on_clock(r), moves)
+        << r.preset.value_or("-") << " " << r.from.value_or(-1) << " " << r.to.value_or(-1);
+  }
+}
+
+// The count of the logs above an id reads only those: every criterion's plan is a range of the id.
+TEST(LogQueries, CountAboveAnIdSearchesARangeOfIds) {
+  testing::TestStore store;
+  const char* configs[] = {
+      R"({})",
+      R"({"levels":["error","warn"]})",
+      R"({"bucketIds":["p:api"],"messageSearch":"disk"})",
+      R"({"tags":{"log_level":["error"],"region":["eu","us"]}})",
+      R"({"timeRange":{"from":1,"to":2}})",
+      R"({"levels":["info"],"tags":{"log_level":["info"]},"bucketIds":["p:a","p:b"],"timeRange":{"from":1,"to":9}})",
+  };
+  for (const char* config : configs) {
+    auto filter = models::read_filter_config(nlohmann::json::parse(config));
+    ASSERT_TRUE(filter.ok()) << config;
+    const auto sql = count_filtered_above({.project_id = "p", .filter_config = *filter}, 42);
+    auto plan = store.pool->run([&](db::Connection& c) {
+      return c.fetch_all<std::string>("EXPLAIN QUERY PLAN " + sql.sql(), sql.binds(),
+                                      [](const db::Row& row) { return row.text(3); });
+    });
+    ASSERT_TRUE(plan.ok()) << plan.error().text;
+    ASSERT_FALSE(plan->empty());
+    // The first step drives the statement: the logs table searched by a range of rowid.
+    EXPECT_TRUE(plan->front().starts_with("SEARCH logs") && plan->front().find("rowid>?") != std::string::npos)
+        << config << ": " << plan->front();
+    for (const auto& step : *plan)
+      EXPECT_EQ(step.find("LIST SUBQUERY"), std::string::npos) << config << ": " << step;
   }
 }
 

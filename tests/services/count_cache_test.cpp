@@ -1,0 +1,370 @@
+#include "services/count_cache.hpp"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "queries/logs.hpp"
+#include "services/buckets.hpp"
+#include "services/ingest_store.hpp"
+#include "services/logs.hpp"
+#include "services/projects.hpp"
+#include "support/store.hpp"
+
+namespace brevane::services::count_cache {
+namespace {
+
+using testing::TestStore;
+
+models::GetLogCountParams params_of(const std::string& json) {
+  auto read = models::read_get_log_count_params(nlohmann::json::parse(json));
+  EXPECT_TRUE(read.ok()) << json << ": " << read.error().text;
+  return read.ok() ? *read : models::GetLogCountParams{};
+}
+
+// Criteria over projects p and q: two projects, each kind of condition, absolute times.
+const std::vector<std::string> kConfigs = {
+    R"({"projectId":"p"})",
+    R"({"projectId":"p","filterConfig":{}})",
+    R"({"projectId":"p","filterConfig":{"levels":["error"]}})",
+    R"({"projectId":"p","filterConfig":{"tags":{"log_level":["error","warn"]}}})",
+    R"({"projectId":"p","filterConfig":{"tags":{"region":["eu"]},"bucketIds":["p:api"]}})",
+    R"({"projectId":"p","filterConfig":{"messageSearch":"disk"}})",
+    R"({"projectId":"p","filterConfig":{"timeRange":{"from":1000,"to":3000}}})",
+    R"({"projectId":"p","filterConfig":{"timeRange":{"preset":"24h"}}})",
+    R"({"projectId":"q"})",
+    R"({"projectId":"q","filterConfig":{"levels":["info","warn"],"tags":{"region":["us"]}}})",
+};
+
+struct CountStore {
+  TestStore store;
+  int stored = 0;  // logs stored so far: the next one's contents follow from it
+
+  // Logs of one project through the ingest store: a log and its tag links in one transaction.
+  void store_logs(const std::string& project, int n) {
+    static const char* const kLevels[] = {"info", "warn", "error"};
+    static const char* const kRegions[] = {"eu", "us", "ap", "eu"};
+    std::vector<models::SdkLogEntry> logs;
+    for (int i = 0; i < n; ++i, ++stored) {
+      models::SdkLogEntry e;
+      e.bucket = stored % 2 == 0 ? "api" : "web";
+      e.level = kLevels[stored % 3];
+      e.message = (stored % 5 == 0 ? "disk " : "ok ") + std::to_string(stored);
+      e.timestamp = 500 * (stored % 8);
+      e.tags = models::StringMap{{"region", kRegions[stored % 4]}};
+      logs.push_back(std::move(e));
+    }
+    auto done = store.pool->run([&](db::Connection& c) -> Status {
+      const auto result = ingest::store_batch(c, project, std::move(logs));
+      if (result.lost > 0) return *result.failure;
+      return {};
+    });
+    ASSERT_TRUE(done.ok()) << done.error().text;
+  }
+
+  void run(const std::function<Status(db::Connection&)>& fn) {
+    auto done = store.pool->run([&](db::Connection& c) { return fn(c); });
+    ASSERT_TRUE(done.ok()) << done.error().text;
+  }
+
+  // The ids of p's logs, oldest first.
+  std::vector<models::LogId> ids_of_p() {
+    auto ids = store.pool->run([](db::Connection& c) {
+      return c.fetch_all<models::LogId>("SELECT id FROM logs WHERE project_id = 'p' ORDER BY id", {},
+                                        [](const db::Row& row) -> Result<models::LogId> {
+                                          BREVANE_TRY_ASSIGN(const auto id, row.i64(0));
+                                          return models::LogId{id};
+                                        });
+    });
+    EXPECT_TRUE(ids.ok());
+    return ids.ok() ? *ids : std::vector<models::LogId>{};
+  }
+
+  std::int64_t cached(const models::GetLogCountParams& params) {
+    auto n = store.pool->run([&](db::Connection& c) { return logs::count_filtered(c, params); });
+    EXPECT_TRUE(n.ok()) << n.error().text;
+    return n.ok() ? *n : -1;
+  }
+
+  std::int64_t plain(const models::GetLogCountParams& params) {
+    const auto sql = queries::logs::count_filtered(params);
+    auto n = store.pool->run([&](db::Connection& c) {
+      return c.fetch_optional<std::int64_t>(sql.sql(), sql.binds(),
+                                            [](const db::Row& row) { return row.i64(0); });
+    });
+    EXPECT_TRUE(n.ok()) << n.error().text;
+    return n.ok() ? n->value_or(0) : -1;
+  }
+
+  // Each criterion counted twice (the second from what the first kept) against the plain COUNT(*).
+  void expect_plain_counts(const std::string& after) {
+    for (const auto& config : kConfigs) {
+      const auto params = params_of(config);
+      const auto expected = plain(params);
+      EXPECT_EQ(cached(params), expected) << after << ", " << config;
+      EXPECT_EQ(cached(params), expected) << after << ", again, " << config;
+    }
+  }
+};
+
+struct Counts : ::testing::Test, CountStore {};
+
+// What a deletion answered, without its number.
+Status deleted(const Result<std::int64_t>& result) {
+  if (!result.ok()) return result.error();
+  return {};
+}
+
+TEST_F(Counts, EqualThePlainCountThroughStoresAndDeletions) {
+  using Step = std::function<void(CountStore&)>;
+  struct Scenario {
+    const char* name;
+    std::vector<std::pair<const char*, Step>> steps;
+  };
+  const auto store_p = [](int n) { return [n](CountStore& t) { t.store_logs("p", n); }; };
+  const auto store_q = [](int n) { return [n](CountStore& t) { t.store_logs("q", n); }; };
+  const std::vector<Scenario> scenarios = {
+      {"stores only",
+       {{"p 7", store_p(7)}, {"p 5 more", store_p(5)}, {"q 4", store_q(4)}, {"p 1", store_p(1)}}},
+      {"logs removed",
+       {{"p 12", store_p(12)},
+        {"the two oldest removed",
+         [](CountStore& t) {
+           const auto ids = t.ids_of_p();
+           t.run([&](db::Connection& c) { return logs::remove(c, std::span(ids).first(2)); });
+         }},
+        {"the newest removed",
+         [](CountStore& t) {
+           const auto ids = t.ids_of_p();
+           t.run([&](db::Connection& c) { return logs::remove(c, std::span(ids).last(1)); });
+         }},
+        {"p 3 after them", store_p(3)}}},
+      {"clears",
+       {{"p 10, q 6", [](CountStore& t) { t.store_logs("p", 10), t.store_logs("q", 6); }},
+        {"bucket p:api cleared",
+         [](CountStore& t) {
+           t.run([](db::Connection& c) -> Status {
+             return deleted(logs::clear(c, models::ProjectId{"p"}, models::BucketId{"p:api"}));
+           });
+         }},
+        {"p 4", store_p(4)},
+        {"project p cleared",
+         [](CountStore& t) {
+           t.run([](db::Connection& c) -> Status {
+             return deleted(logs::clear(c, models::ProjectId{"p"}, std::nullopt));
+           });
+         }},
+        {"p 3", store_p(3)},
+        {"everything cleared",
+         [](CountStore& t) { t.run([](db::Connection& c) -> Status { return deleted(logs::clear_all(c)); }); }},
+        {"p 2, q 2", [](CountStore& t) { t.store_logs("p", 2), t.store_logs("q", 2); }}}},
+      {"buckets and projects deleted",
+       {{"p 9, q 5", [](CountStore& t) { t.store_logs("p", 9), t.store_logs("q", 5); }},
+        {"bucket p:web deleted",
+         [](CountStore& t) {
+           t.run([](db::Connection& c) { return buckets::remove(c, models::BucketId{"p:web"}); });
+         }},
+        {"p 3", store_p(3)},
+        {"project q deleted",
+         [](CountStore& t) {
+           t.run([](db::Connection& c) { return projects::remove(c, models::ProjectId{"q"}); });
+         }},
+        {"q 2", store_q(2)},
+        {"all data cleared",
+         [](CountStore& t) { t.run([](db::Connection& c) { return logs::clear_all_data(c); }); }},
+        {"p 4", store_p(4)}}},
+  };
+  for (const auto& scenario : scenarios) {
+    run([](db::Connection& c) { return logs::clear_all_data(c); });
+    expect_plain_counts(std::string(scenario.name) + ": empty");
+    for (const auto& [what, step] : scenario.steps) {
+      step(*this);
+      expect_plain_counts(std::string(scenario.name) + ": " + what);
+    }
+  }
+}
+
+// A kept count belongs to its database: another store with the same project and criteria counts its own.
+TEST_F(Counts, AreKeptPerDatabase) {
+  store_logs("p", 6);
+  const auto params = params_of(R"({"projectId":"p","filterConfig":{"levels":["error"]}})");
+  EXPECT_EQ(cached(params), 2);
+  CountStore other;
+  other.store_logs("p", 3);
+  EXPECT_EQ(other.cached(params), 1);
+  store_logs("p", 3);
+  EXPECT_EQ(cached(params), 3);
+}
+
+// The end of a range without `to` is now: a log stamped a little ahead enters the count once the clock
+// passes it, which a kept count (already past its id) would miss.
+TEST_F(Counts, ARangeEndingNowIsCountedAnew) {
+  const auto now = queries::logs::now_millis().value;
+  const auto ahead = now + 300;
+  run([&](db::Connection& c) -> Status {
+    models::SdkLogEntry e;
+    e.bucket = "api";
+    e.level = "info";
+    e.message = "from the future";
+    e.timestamp = ahead;
+    const auto result = ingest::store_batch(c, "p", std::vector{e});
+    if (result.lost > 0) return *result.failure;
+    return {};
+  });
+  const auto params = params_of(R"({"projectId":"p","filterConfig":{"timeRange":{"from":0}}})");
+  if (queries::logs::now_millis().value < ahead) {
+    EXPECT_EQ(cached(params), 0);
+  }
+  while (queries::logs::now_millis().value <= ahead)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(cached(params), 1);
+  EXPECT_EQ(plain(params), 1);
+}
+
+// More criteria than the cache holds: the oldest are counted in full again, and still right.
+TEST_F(Counts, StayRightBeyondTheBound) {
+  store_logs("p", 10);
+  std::vector<models::GetLogCountParams> many;
+  for (std::size_t i = 0; i < kMaxEntries + 20; ++i)
+    many.push_back(params_of(R"({"projectId":"p","filterConfig":{"messageSearch":")" + std::to_string(i % 10) +
+                             std::string(i / 10, '%') + R"("}})"));
+  for (const auto& params : many)
+    EXPECT_EQ(cached(params), plain(params));
+  store_logs("p", 10);
+  for (const auto& params : many)
+    EXPECT_EQ(cached(params), plain(params));
+}
+
+// While a deletion runs, counts are neither kept nor added to: one taken before its statement committed
+// would otherwise be added to after it.
+TEST_F(Counts, AreNotKeptWhileADeletionRuns) {
+  store_logs("p", 20);
+  const auto params = params_of(R"({"projectId":"p","filterConfig":{"bucketIds":["p:api","p:web"]}})");
+  {
+    const Deleting deleting;
+    EXPECT_EQ(cached(params), 20);
+    run([](db::Connection& c) -> Status {
+      BREVANE_TRY(c.execute("DELETE FROM logs WHERE bucket_id = 'p:api'"));
+      return {};
+    });
+    EXPECT_EQ(cached(params), 10);
+  }
+  EXPECT_EQ(cached(params), 10);
+}
+
+// Runs `interrupt` once, from inside the next statement of `conn` that runs long enough: after that
+// statement has taken its snapshot.
+class Midway {
+ public:
+  Midway(db::Connection& conn, std::function<void()> interrupt)
+      : conn_(conn), interrupt_(std::move(interrupt)) {
+    sqlite3_progress_handler(conn_.handle(), 1, &Midway::step, this);
+  }
+  ~Midway() { sqlite3_progress_handler(conn_.handle(), 0, nullptr, nullptr); }
+  Midway(const Midway&) = delete;
+  Midway& operator=(const Midway&) = delete;
+  [[nodiscard]] bool ran() const { return ran_; }
+
+ private:
+  static int step(void* self) {
+    auto* m = static_cast<Midway*>(self);
+    if (!m->ran_ && ++m->steps_ == 40) {
+      m->ran_ = true;
+      m->interrupt_();
+    }
+    return 0;
+  }
+  db::Connection& conn_;
+  std::function<void()> interrupt_;
+  int steps_ = 0;
+  bool ran_ = false;
+};
+
+// A deletion that commits while a count reads an older snapshot: that count is answered but not kept,
+// whether it was a whole count or one added to a kept count.
+TEST_F(Counts, ACountThatRacedADeletionIsNotKept) {
+  const auto params = params_of(R"({"projectId":"p"})");
+  for (const bool added : {false, true}) {
+    run([](db::Connection& c) { return logs::clear_all_data(c); });
+    auto reader = store.connect();
+    auto writer = store.connect();
+    store_logs("p", 200);
+    if (added) {
+      ASSERT_TRUE(count(*reader, params).ok());
+      store_logs("p", 200);
+    }
+    const auto before = plain(params);
+    Result<std::int64_t> raced = std::int64_t{-1};
+    {
+      Midway midway(*reader, [&] {
+        ASSERT_TRUE(deleted(logs::clear(*writer, models::ProjectId{"p"}, models::BucketId{"p:api"})).ok());
+      });
+      raced = count(*reader, params);
+      ASSERT_TRUE(midway.ran()) << added;
+    }
+    ASSERT_TRUE(raced.ok()) << raced.error().text;
+    const auto after = plain(params);
+    EXPECT_LT(after, before);
+    // A whole count answers its snapshot; an added one is counted again, after the deletion.
+    EXPECT_EQ(*raced, added ? after : before) << added;
+    auto next = count(*reader, params);
+    ASSERT_TRUE(next.ok()) << next.error().text;
+    EXPECT_EQ(*next, plain(params)) << added;
+  }
+}
+
+// Counts while batches are stored, logs deleted and other counts run on the pool's other connections:
+// while only stores run every criterion's count only grows; at the end each equals the plain count.
+TEST_F(Counts, RaceStoresAndDeletions) {
+  for (const bool with_deletions : {false, true}) {
+    run([](db::Connection& c) { return logs::clear_all_data(c); });
+    std::atomic<bool> done{false};
+    std::atomic<int> shrank{0};
+    std::thread writer([&] {
+      for (int i = 0; i < 150; ++i)
+        store_logs(i % 3 == 0 ? "q" : "p", 4);
+      done = true;
+    });
+    std::thread deleter([&] {
+      if (!with_deletions) return;
+      for (int i = 0; !done; ++i) {
+        run([i](db::Connection& c) -> Status {
+          if (i % 2 == 0) return deleted(logs::clear(c, models::ProjectId{"p"}, models::BucketId{"p:api"}));
+          return buckets::remove(c, models::BucketId{"q:web"});
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+    std::vector<std::thread> counters;
+    for (int k = 0; k < 3; ++k) {
+      counters.emplace_back([&] {
+        std::vector<std::int64_t> last(kConfigs.size(), 0);
+        while (!done) {
+          for (std::size_t i = 0; i < kConfigs.size(); ++i) {
+            const auto n = cached(params_of(kConfigs[i]));
+            if (n < last[i]) ++shrank;
+            last[i] = n;
+          }
+        }
+      });
+    }
+    writer.join();
+    deleter.join();
+    for (auto& t : counters)
+      t.join();
+    if (!with_deletions) {
+      EXPECT_EQ(shrank, 0);
+    }
+    expect_plain_counts(with_deletions ? "stores and deletions" : "stores");
+  }
+}
+
+}  // namespace
+}  // namespace brevane::services::count_cache
