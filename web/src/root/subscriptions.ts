@@ -2,14 +2,15 @@ import type { QueryClient } from '@tanstack/react-query';
 import type { Unlisten } from '@/platform/bridge';
 import { onEvent } from '@/lib/backend/events';
 import { refreshCoalesced } from '@/lib/query/counts';
-import { handleLogBatch } from '@/logs/liveMerge';
+import { joinLiveBatches } from '@/logs/liveMerge';
 import type { InterfaceStore } from '@/lib/store/store';
 import { queryKeys } from '@/lib/query/keys';
 
 /** The window's subscriptions to the backend's data events; the returned function ends them all. */
 export function subscribeBackendEvents(client: QueryClient, store: InterfaceStore): Unlisten {
+  const liveBatches = joinLiveBatches(client, () => store.getState());
   const subscriptions = [
-    onEvent('brevane-log-batch', (batch) => handleLogBatch(client, store.getState(), batch)),
+    onEvent('brevane-log-batch', (batch) => liveBatches.add(batch)),
     onEvent('brevane-new-project', () => void client.invalidateQueries({ queryKey: queryKeys.projects })),
     onEvent(
       'brevane-new-bucket',
@@ -21,5 +22,8 @@ export function subscribeBackendEvents(client: QueryClient, store: InterfaceStor
       refreshCoalesced(client, queryKeys.bucketLogCounts(projectId));
     }),
   ];
-  return () => subscriptions.forEach((end) => end());
+  return () => {
+    subscriptions.forEach((end) => end());
+    liveBatches.end();
+  };
 }

@@ -1,0 +1,101 @@
+import { QueryClient, QueryObserver } from '@tanstack/react-query';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import type { FilterConfig, LogEntry } from '@/lib/backend/records';
+import { FakeBridge, installFakeBridge, log } from '@/testing/fakeBridge';
+import { queryKeys } from '@/lib/query/keys';
+import { createInterfaceStore, type InterfaceStore } from '@/lib/store/store';
+import { totalCountQuery } from '@/lib/query/counts';
+import { loadedRows, type LogPages } from '@/logs/pages';
+import { rowQueryOptions } from '@/logs/rows';
+import { subscribeBackendEvents } from './subscriptions';
+
+let bridge: FakeBridge;
+let client: QueryClient;
+let store: InterfaceStore;
+let stops: (() => void)[];
+
+beforeEach(() => {
+  bridge = new FakeBridge();
+  installFakeBridge(bridge);
+  client = new QueryClient({ defaultOptions: { queries: { retry: false, networkMode: 'always', staleTime: 300000 } } });
+  store = createInterfaceStore({ writePreference: () => {} });
+  stops = [subscribeBackendEvents(client, store)];
+  bridge.answer('get_log_count', () => 0);
+});
+
+afterEach(() => stops.forEach((stop) => stop()));
+
+const key = (config: FilterConfig) => queryKeys.rows('p', config);
+const rowsOf = (config: FilterConfig) => loadedRows(client.getQueryData<LogPages>(key(config))).map((l) => l.id);
+const merges = (config: FilterConfig) => client.getQueryState(key(config))?.dataUpdateCount ?? 0;
+const batch = (projectId: string, logs: LogEntry[]) => bridge.fire('brevane-log-batch', { projectId, logs });
+
+/** A view of the rows: each notification it gets is one render of the page. */
+function show(config: FilterConfig) {
+  client.setQueryData(key(config), { pages: [[log(1)]], pageParams: [null] });
+  const observer = new QueryObserver(client, { ...rowQueryOptions(client, 'p', config), enabled: false });
+  const renders = vi.fn();
+  stops.push(observer.subscribe(renders));
+  return renders;
+}
+
+describe('live batches while the page is busy', () => {
+  it('batches that arrive before the page rendered the last merge join in one merge and one render', async () => {
+    store.setState({ selectedProjectId: 'p', selectedFilterId: 'f' });
+    const renders = show({});
+    const before = merges({});
+    batch('p', [log(2)]);
+    expect(rowsOf({})).toEqual([1, 2]);
+
+    // The page has not rendered batch 2 yet: these wait, whatever their number or project.
+    batch('p', [log(3), log(4)]);
+    batch('q', [log(5, { projectId: 'q' })]);
+    batch('p', [log(6)]);
+    batch('p', [log(7), log(8)]);
+    expect(rowsOf({})).toEqual([1, 2]);
+
+    await vi.waitFor(() => expect(rowsOf({})).toEqual([1, 2, 3, 4, 6, 7, 8]));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(merges({}) - before).toBe(2);
+    expect(renders).toHaveBeenCalledTimes(2);
+    expect(rowsOf({})).toEqual([1, 2, 3, 4, 6, 7, 8]);
+
+    // Caught up: the next batch is merged as it arrives.
+    batch('p', [log(9)]);
+    expect(rowsOf({}).at(-1)).toBe(9);
+  });
+
+  it('a waiting batch goes to the rows that were selected when it arrived', async () => {
+    client.setQueryData(queryKeys.filterList('p'), []);
+    store.setState({ selectedProjectId: 'p', selectedFilterId: 'f' });
+    show({});
+    const edited = { messageSearch: 'x' };
+    show(edited);
+    batch('p', [log(2)]);
+    batch('p', [log(3)]);
+    store.getState().setUnsavedFilterChanges('f', edited);
+    batch('p', [log(4)]);
+    batch('p', [log(5)]);
+    await vi.waitFor(() => expect(rowsOf(edited)).toEqual([1, 4, 5]));
+    expect(rowsOf({})).toEqual([1, 2, 3]);
+  });
+
+  it('waiting batches reload the counts once, and a view that went away leaves nothing waiting', async () => {
+    store.setState({ selectedProjectId: 'p', selectedFilterId: 'f' });
+    show({});
+    const total = new QueryObserver(client, totalCountQuery('p'));
+    stops.push(total.subscribe(() => {}));
+    await vi.waitFor(() => expect(bridge.callsOf('get_log_count')).toHaveLength(1));
+    const invalidations = vi.spyOn(client, 'invalidateQueries');
+    for (let i = 2; i < 12; i++) batch('p', [log(i)]);
+    await vi.waitFor(() => expect(rowsOf({}).at(-1)).toBe(11));
+    // The first batch at once (total, filtered), the nine that waited in one step.
+    expect(invalidations).toHaveBeenCalledTimes(4);
+
+    stops.shift()!();
+    batch('p', [log(12)]);
+    batch('p', [log(13)]);
+    await new Promise((resolve) => setTimeout(resolve, 20));
+    expect(rowsOf({}).at(-1)).toBe(11);
+  });
+});
