@@ -1,7 +1,8 @@
 import { QueryClient, QueryObserver } from '@tanstack/react-query';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { FilterConfig, LogEntry } from '@/lib/backend/records';
-import { FakeBridge, installFakeBridge, log } from '@/testing/fakeBridge';
+import { FakeBridge, installFakeBridge } from '@/testing/fakeBridge';
+import { log } from '@/testing/records';
 import { queryKeys } from '@/lib/query/keys';
 import { createInterfaceStore, type InterfaceStore } from '@/lib/store/store';
 import { totalCountQuery } from '@/lib/query/counts';
