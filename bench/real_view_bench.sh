@@ -23,6 +23,7 @@ e2e_port_taken && fail "port $E2E_PORT is taken: run this inside its own network
 openbox --config-file /dev/null >"$work/openbox.log" 2>&1 &
 e2e_track_pid $!
 e2e_start "$work/stderr" "$build/brevane_desktop"
+e2e_drop_record_lines
 wait_for_line "Brevane HTTP server listening on http://127.0.0.1:$E2E_PORT"
 wait_for main 'document.readyState === "complete" && document.querySelector("footer") !== null' true
 

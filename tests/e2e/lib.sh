@@ -12,6 +12,7 @@
 #   e2e_port_lock               waits until no other real-program test holds the service's port
 #   e2e_port_taken              whether something keeps listening on the port (30 s)
 #   e2e_start <stderr> <cmd..>  starts the program; app_pid, app_in, app_out; its stderr goes to <stderr>
+#   e2e_drop_record_lines       from now on the program's line per stored record is read and dropped
 #   e2e_track_pid <pid>         another process to end at exit
 #   e2e_stop [code]             asks it to exit and waits for it; E2E_EXIT_CODE gets its exit code
 #   request <hook command..>    one hook command; REPLY_TEXT gets the answer; status 1 on an error answer
@@ -134,6 +135,21 @@ e2e_start() {
   app_pid=$APP_PID
   app_in=${APP[1]}
   app_out=${APP[0]}
+}
+
+# The program prints a line for every stored record. A long stream fills the pipe between reads of the
+# hook's answers, and the program then waits on its output with the store's lock held: from here on those
+# lines are read and dropped as they come, and the hook's answers reach app_out through a pipe of their own.
+e2e_drop_record_lines() {
+  local raw
+  mkfifo "$work/answers.fifo"
+  # A coprocess's descriptors do not reach subshells; a copy of one does.
+  exec {raw}<&"$app_out"
+  (while IFS= read -r line; do
+    case "$line" in "[LOG] Inserted log "*) ;; *) printf '%s\n' "$line" ;; esac
+  done) <&"$raw" >"$work/answers.fifo" &
+  e2e_track_pid $!
+  exec {app_out}<"$work/answers.fifo"
 }
 
 # Sends one hook command; REPLY_TEXT gets the answer. The program's other output lines go to stdout_lines.

@@ -2,7 +2,7 @@ import { hashKey, notifyManager, type QueryClient } from '@tanstack/react-query'
 import type { FilterConfig, LogBatchPayload, LogEntry } from '@/lib/backend/records';
 import { queryKeys } from '@/lib/query/keys';
 import type { InterfaceState } from '@/lib/store/store';
-import { refreshCoalesced } from '@/lib/query/counts';
+import { facetRefreshMs, refreshCoalesced, refreshThrottled } from '@/lib/query/counts';
 import { effectiveFilterConfig } from '@/lib/query/filterConfig';
 import { mergeLiveBatch } from './rows';
 
@@ -12,8 +12,19 @@ export function handleLogBatch(client: QueryClient, state: InterfaceState, batch
   if (projectId === state.selectedProjectId && state.selectedFilterId !== null) {
     mergeLiveBatch(client, projectId, effectiveFilterConfig(client, state, projectId, state.selectedFilterId), logs);
   }
+  refreshCountsAfterBatch(client, projectId);
+}
+
+/**
+ * The counts a batch changes: the total and filtered counts at once; the facet counts (levels and other
+ * tag values, buckets) at most every two seconds, so that they follow the stream instead of waiting for a
+ * new tag value, without a scan of the project per batch. Only results in view reload.
+ */
+function refreshCountsAfterBatch(client: QueryClient, projectId: string): void {
   refreshCoalesced(client, queryKeys.totalCount(projectId));
   refreshCoalesced(client, queryKeys.filteredCounts(projectId));
+  refreshThrottled(client, queryKeys.tagValues(projectId), facetRefreshMs);
+  refreshThrottled(client, queryKeys.bucketLogCounts(projectId), facetRefreshMs);
 }
 
 /** A batch as it arrived: its project, the configuration it goes to (none when not merged) and its rows. */
@@ -77,10 +88,7 @@ export function joinLiveBatches(client: QueryClient, readState: () => InterfaceS
         mergeLiveBatch(client, projectId, filterConfig, logs);
         shown ||= isShown(client, queryKeys.rows(projectId, filterConfig));
       }
-      for (const projectId of projects) {
-        refreshCoalesced(client, queryKeys.totalCount(projectId));
-        refreshCoalesced(client, queryKeys.filteredCounts(projectId));
-      }
+      for (const projectId of projects) refreshCountsAfterBatch(client, projectId);
       // Scheduled after the page's own notifications of this merge: it runs as the page is told of them.
       if (shown) {
         rendering = true;

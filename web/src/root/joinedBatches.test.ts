@@ -90,8 +90,9 @@ describe('live batches while the page is busy', () => {
     const invalidations = vi.spyOn(client, 'invalidateQueries');
     for (let i = 2; i < 12; i++) batch('p', [log(i)]);
     await vi.waitFor(() => expect(rowsOf({}).at(-1)).toBe(11));
-    // The first batch at once (total, filtered), the nine that waited in one step.
-    expect(invalidations).toHaveBeenCalledTimes(4);
+    // The first batch at once (total, filtered, the two facet counts), the nine that waited in one step
+    // (total, filtered; the facet counts wait for the end of their pause).
+    expect(invalidations).toHaveBeenCalledTimes(6);
 
     stops.shift()!();
     batch('p', [log(12)]);

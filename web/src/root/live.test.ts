@@ -148,13 +148,16 @@ describe('catalog events', () => {
     ]);
   });
 
-  it('a batch of known tags leaves the bucket log counts alone', async () => {
+  // The bucket and level counts used to wait for a new tag value, standing thousands behind the stream.
+  it('a batch of known tags reloads the bucket log counts, at most once in a pause', async () => {
     use(bucketLogCountsQuery('p'));
     await settle();
     bridge.calls.length = 0;
     batch('p', [log(1)]);
     await settle();
-    expect(bridge.callsOf('get_bucket_log_counts')).toEqual([]);
+    batch('p', [log(2)]);
+    await settle();
+    expect(bridge.callsOf('get_bucket_log_counts')).toHaveLength(1);
   });
 
   it("a new project reloads the project list; a new bucket reloads only its project's buckets", async () => {

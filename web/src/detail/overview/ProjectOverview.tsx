@@ -1,17 +1,13 @@
 import Box from '@mui/material/Box';
 import Typography from '@mui/material/Typography';
-import { useQuery, useQueryClient } from '@tanstack/react-query';
-import { useEffect } from 'react';
-import { onEvent } from '@/lib/backend/events';
-import { bucketLogCountsQuery, refreshCoalesced } from '@/lib/query/counts';
-import { queryKeys } from '@/lib/query/keys';
+import { useQuery } from '@tanstack/react-query';
+import { bucketLogCountsQuery } from '@/lib/query/counts';
 import { bucketListQuery, filterListQuery, projectListQuery, tagValuesQuery } from '@/lib/query/catalog';
 import { ProjectOverviewBody } from './ProjectOverviewBody';
 
 // Reads the project's cached answers (loaded by the project route before this page shows) and hands them to
 // the body; answers not there yet count as empty, so nothing partial is ever an error here.
 export function ProjectOverview({ projectId }: { projectId: string }) {
-  useTotalFollowsBatches(projectId);
   const projects = useQuery(projectListQuery()).data;
   const filters = useQuery(filterListQuery(projectId)).data ?? [];
   const buckets = useQuery(bucketListQuery(projectId)).data ?? [];
@@ -32,18 +28,5 @@ export function ProjectOverview({ projectId }: { projectId: string }) {
       bucketLogCounts={bucketLogCounts}
       tagValues={tagValues}
     />
-  );
-}
-
-// While the overview is shown, its total follows the project's live batches, so that it never stands
-// behind the status bar's count of the same logs; at most one reload runs at a time.
-function useTotalFollowsBatches(projectId: string) {
-  const client = useQueryClient();
-  useEffect(
-    () =>
-      onEvent('brevane-log-batch', (batch) => {
-        if (batch.projectId === projectId) refreshCoalesced(client, queryKeys.bucketLogCounts(projectId));
-      }),
-    [client, projectId],
   );
 }

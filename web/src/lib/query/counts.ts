@@ -1,4 +1,4 @@
-import { queryOptions, type QueryClient, type QueryKey } from '@tanstack/react-query';
+import { hashKey, queryOptions, type QueryClient, type QueryKey } from '@tanstack/react-query';
 import { invoke } from '@/lib/backend/commands';
 import { dropFailure } from '@/lib/backend/failures';
 import type { FilterConfig } from '@/lib/backend/records';
@@ -71,4 +71,35 @@ function startRefresh(client: QueryClient, state: RefreshState, key: QueryKey, h
     state.running.delete(hash);
     if (state.trailing.delete(hash)) startRefresh(client, state, key, hash);
   });
+}
+
+/** The least time between two reloads that live batches cause of a project's facet counts. */
+export const facetRefreshMs = 2000;
+
+const lastRefresh = new WeakMap<QueryClient, Map<string, number>>();
+const trailingRefresh = new WeakMap<QueryClient, Set<string>>();
+
+/**
+ * Like `refreshCoalesced`, but at most once every `ms` per prefix: for counts that a stream of batches
+ * would otherwise reload without pause (each reload a scan of the project's rows). An invalidation inside
+ * the pause is kept for its end, so the result never stays behind the last event.
+ */
+export function refreshThrottled(client: QueryClient, prefix: QueryKey, ms: number, now = Date.now()): void {
+  const hash = hashKey(prefix);
+  const last = lastRefresh.get(client) ?? new Map<string, number>();
+  lastRefresh.set(client, last);
+  const trailing = trailingRefresh.get(client) ?? new Set<string>();
+  trailingRefresh.set(client, trailing);
+  const since = now - (last.get(hash) ?? -Infinity);
+  if (since >= ms) {
+    last.set(hash, now);
+    refreshCoalesced(client, prefix);
+    return;
+  }
+  if (trailing.has(hash)) return;
+  trailing.add(hash);
+  setTimeout(() => {
+    trailing.delete(hash);
+    refreshThrottled(client, prefix, ms);
+  }, ms - since);
 }

@@ -1,0 +1,33 @@
+import { QueryClient, QueryObserver } from '@tanstack/react-query';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { refreshThrottled } from './counts';
+
+// Facet counts follow a stream of batches, but reload at most once per pause, and always after the last.
+
+describe('refreshThrottled', () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it.each<{ name: string; at: number[]; loads: number }>([
+    { name: 'one batch reloads at once', at: [0], loads: 1 },
+    { name: 'a burst inside the pause reloads once more, at its end', at: [0, 100, 200, 1900], loads: 2 },
+    { name: 'batches a pause apart each reload', at: [0, 2000, 4000], loads: 3 },
+  ])('$name', async ({ at, loads }) => {
+    const client = new QueryClient();
+    let fetched = 0;
+    const key = ['app', 'tags', { projectId: 'p' }];
+    const observer = new QueryObserver(client, { queryKey: key, queryFn: () => ++fetched, staleTime: Infinity });
+    const stop = observer.subscribe(() => {});
+    await vi.advanceTimersByTimeAsync(0);
+    expect(fetched).toBe(1);
+    let now = 0;
+    for (const t of at) {
+      await vi.advanceTimersByTimeAsync(t - now);
+      now = t;
+      refreshThrottled(client, key, 2000);
+    }
+    await vi.advanceTimersByTimeAsync(5000);
+    expect(fetched - 1).toBe(loads);
+    stop();
+  });
+});
