@@ -49,6 +49,7 @@ verdict() {  # verdict <name> <expression> <expected JSON>
 openbox --config-file /dev/null >"$work/openbox.log" 2>&1 &
 e2e_track_pid $!
 e2e_start "$out/soak.stderr" "$program"
+e2e_drop_record_lines
 wait_for_line "Brevane HTTP server listening on http://127.0.0.1:$E2E_PORT"
 wait_for main 'document.readyState === "complete" && document.querySelector("footer") !== null' true
 
