@@ -56,15 +56,7 @@ wait_for main 'document.readyState === "complete" && document.querySelector("foo
 node "$here/stream_logs.mjs" --seconds $((minutes * 60 + 30)) --project soak >"$out/stream.log" 2>&1 &
 stream_pid=$!
 e2e_track_pid "$stream_pid"
-for _ in $(seq 1 100); do
-  call main filters get_filters '{projectId: "soak"}'
-  sleep 0.3
-  js main "((window.__e2e.out.filters || [])[1] || []).some(f => f.name === 'All Logs')"
-  [ "$REPLY_TEXT" = true ] && break
-done
-js main "window.__e2e.out.filters[1].find(f => f.name === 'All Logs').id"
-filter=${REPLY_TEXT//\"/}
-js main "history.pushState({}, '', '/project/soak/$filter'); dispatchEvent(new PopStateEvent('popstate')); 1" >/dev/null
+e2e_open_all_logs soak
 wait_for main 'document.querySelectorAll("tr[data-log-id]").length > 0' true
 e2e_focus main
 e2e_origin main

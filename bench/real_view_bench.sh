@@ -33,15 +33,7 @@ node -e '
   fetch("http://127.0.0.1:17655/logs", { method: "POST", headers: { "content-type": "application/json" },
     body: JSON.stringify({ projectId: "bench", logs }) }).then((r) => process.exit(r.ok ? 0 : 1));
 '
-for _ in $(seq 1 50); do
-  call main filters get_filters '{projectId: "bench"}'
-  sleep 0.2
-  js main "((window.__e2e.out.filters || [])[1] || []).some(f => f.name === 'All Logs')"
-  [ "$REPLY_TEXT" = true ] && break
-done
-js main "window.__e2e.out.filters[1].find(f => f.name === 'All Logs').id"
-filter=${REPLY_TEXT//\"/}
-js main "history.pushState({}, '', '/project/bench/$filter'); dispatchEvent(new PopStateEvent('popstate')); 1" >/dev/null
+e2e_open_all_logs bench
 wait_for main 'document.querySelectorAll("tr[data-log-id]").length > 0' true
 
 # What the page sees: each frame, whether the table shows its header without rows, and the gap since the

@@ -18,6 +18,7 @@
 #   request <hook command..>    one hook command; REPLY_TEXT gets the answer; status 1 on an error answer
 #   has_line / wait_for_line <text>  whether / until the program printed this line on standard output
 #   js <label> <script>         evaluates in a window; wait_for/check compare the JSON answer
+#   e2e_open_all_logs <project> opens the project's "All Logs" filter in the main window, once it exists
 #   call <label> <key> <command> <args JS> / outcome <label> <key> <expression over o> <expected JSON>
 #   listen_events <label> <event>.. / has_event <label> <event> <payload JS>
 #   fail <text> / pass <text>   the verdict lines; fail ends the script with the programs' stderr tails
@@ -165,6 +166,21 @@ request() {
     esac
   done
   fail "no answer to: $*"
+}
+
+# e2e_open_all_logs <project>: waits up to 30 s for the project's "All Logs" filter (a posted batch is
+# stored a moment after its answer, and the filter with it), then opens it in the main window.
+e2e_open_all_logs() {
+  local filter
+  for _ in $(seq 1 100); do
+    call main filters get_filters "{projectId: \"$1\"}"
+    sleep 0.3
+    js main "((window.__e2e.out.filters || [])[1] || []).some(f => f.name === 'All Logs')"
+    [ "$REPLY_TEXT" = true ] && break
+  done
+  js main "window.__e2e.out.filters[1].find(f => f.name === 'All Logs').id" || fail "no All Logs filter in $1"
+  filter=${REPLY_TEXT//\"/}
+  js main "history.pushState({}, '', '/project/$1/$filter'); dispatchEvent(new PopStateEvent('popstate')); 1" >/dev/null
 }
 
 # has_line <text>: whether the program printed exactly this line so far (read along with the answers).

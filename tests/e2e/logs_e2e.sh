@@ -33,16 +33,7 @@ logs=$(for i in $(seq 1 40); do
     "$([ $((i % 3)) = 0 ] && echo error || echo info)" "$i" $((1714566605000 + i)) "$i"
 done)
 post "{\"projectId\":\"shop\",\"logs\":[${logs%,}]}"
-# The batch is stored a moment after its answer: ask until the project's "All Logs" filter exists.
-for _ in $(seq 1 50); do
-  call main filters get_filters '{projectId: "shop"}'
-  sleep 0.2
-  js main "((window.__e2e.out.filters || [])[1] || []).some(f => f.name === 'All Logs')"
-  [ "$REPLY_TEXT" = true ] && break
-done
-js main "window.__e2e.out.filters[1].find(f => f.name === 'All Logs').id"
-filter=${REPLY_TEXT//\"/}
-js main "history.pushState({}, '', '/project/shop/$filter'); dispatchEvent(new PopStateEvent('popstate')); 1" >/dev/null
+e2e_open_all_logs shop
 wait_for main "$rows.length > 0 && $rows.at(-1).innerText.includes('row 40')" true
 pass "the filter page shows the stored rows, newest at the bottom"
 
