@@ -5,7 +5,7 @@ import Radio from '@mui/material/Radio';
 import RadioGroup from '@mui/material/RadioGroup';
 import Typography from '@mui/material/Typography';
 import { useQuery, useQueryClient } from '@tanstack/react-query';
-import { useEffect } from 'react';
+import { useEffect, useRef } from 'react';
 import { invoke } from '@/lib/backend/commands';
 import { logFailure } from '@/lib/backend/failures';
 import { themePreferenceKey } from '@/lib/preferences';
@@ -35,11 +35,14 @@ export function AppearancePage() {
   // The stored preference is read only here: opening the page brings the mode in line with it.
   const stored = useQuery(themePreferenceQuery());
   const storedMode = stored.data == null ? null : modeOf(stored.data);
+  // A choice made before that read answers stands: the read may have run before the choice was written.
+  const chose = useRef(false);
   useEffect(() => {
-    if (storedMode !== null) setThemeMode(storedMode);
+    if (storedMode !== null && !chose.current) setThemeMode(storedMode);
   }, [storedMode, stored.dataUpdatedAt]);
 
   const choose = (value: ThemePreference) => {
+    chose.current = true;
     setThemeMode(modeOf(value) ?? 'system');
     client.setQueryData(queryKeys.preference(themePreferenceKey), value);
     invoke('set_app_preference', { key: themePreferenceKey, value }).catch((error) =>

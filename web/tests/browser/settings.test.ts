@@ -405,6 +405,24 @@ describe('appearance', () => {
     expect(await page.evaluate(() => localStorage.getItem('brevane-theme-mode'))).toBe('system');
     await page.close();
   });
+
+  // The stored preference read on opening used to answer after a quick choice and take it back.
+  it('a choice made before the stored preference answers stays', async () => {
+    // The read answers what was stored when it ran, before the choice was written.
+    const page = await open('/settings/appearance', {
+      answers: { get_app_preference: 'auto' },
+      hold: ['get_app_preference'],
+    });
+    await page.getByRole('radio', { name: /^Dark/ }).click();
+    expect(await background(page)).toBe('rgb(23, 23, 23)');
+    await page.evaluate(() => window.__fake.release('get_app_preference'));
+    await expect
+      .poll(() => page.evaluate(() => window.__fake.calls.some((c) => c.name === 'set_app_preference')))
+      .toBe(true);
+    await page.waitForTimeout(300);
+    expect(await background(page)).toBe('rgb(23, 23, 23)');
+    await page.close();
+  });
 });
 
 describe('integrations', () => {
