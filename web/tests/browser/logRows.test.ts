@@ -303,8 +303,12 @@ describe('optional columns', () => {
     await expect.poll(() => header('Message')).toBeGreaterThanOrEqual(160);
     const scroller = page.getByTestId('log-scroller');
     await scroller.evaluate((e) => (e.scrollLeft = e.scrollWidth));
-    const user = await page.locator('thead th', { hasText: 'User' }).boundingBox();
-    expect((user?.x ?? 0) + (user?.width ?? 0)).toBeLessThanOrEqual(800);
+    // The header stands above the scroller and follows it on its scroll event.
+    const userRight = async () => {
+      const user = await page.locator('thead th', { hasText: 'User' }).boundingBox();
+      return (user?.x ?? 0) + (user?.width ?? 0);
+    };
+    await expect.poll(userRight).toBeLessThanOrEqual(800);
     await shot(page, 'columns-narrow.png');
     await page.close();
   });
