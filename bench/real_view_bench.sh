@@ -5,7 +5,8 @@
 # network process, what the page itself saw (frames showing the header without rows, gaps between frames,
 # script time per batch, row elements in the DOM) and the time from a POST's answer to its row in the table.
 # Never run by ctest. BENCH_SAMPLES=<file> keeps the memory and CPU samples; BENCH_PERF=<file> records a
-# perf profile of the program; BENCH_STDERR=<file> keeps its standard error. Run it inside a private network namespace, under a display and a session bus:
+# perf profile of the program; BENCH_PAGE_JS=<expression> is run in the page before the stream (a variant
+# to measure); BENCH_STDERR=<file> keeps its standard error. Run it inside a private network namespace, under a display and a session bus:
 #   unshare -n bash -c 'ip link set lo up && exec "$@"' bash dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" \
 #     bench/real_view_bench.sh build/debug [seconds=120] [rate=1000] [posts=20]
 set -euo pipefail
@@ -65,6 +66,11 @@ probe="(() => {
 })()"
 # The hook takes one command a line.
 js main "${probe//$'\n'/ }" >/dev/null || fail "the page's probe: $REPLY_TEXT"
+# BENCH_PAGE_JS=<expression>: a variant of the page to measure (a style sheet, a paused tail), run once now;
+# what it leaves in window.__bench.extra is printed as page_extra.
+if [ -n "${BENCH_PAGE_JS:-}" ]; then
+  js main "${BENCH_PAGE_JS//$'\n'/ }" >/dev/null || fail "BENCH_PAGE_JS: $REPLY_TEXT"
+fi
 
 # A read that may go unanswered for a while under load: status 2 when no answer came within 20 s.
 try_js() {
@@ -157,7 +163,7 @@ wait "$sampler" 2>/dev/null || true
 sample
 sleep 2
 echo "page_reads_unanswered_in_20s=$unanswered"
-js main "JSON.stringify({ frames: __bench.frames, headerOnly: __bench.headerOnly, gaps: __bench.gaps, seen: __bench.seen, batch: __bench.batch, rows: document.querySelectorAll('tr[data-log-id]').length })"
+js main "JSON.stringify({ frames: __bench.frames, headerOnly: __bench.headerOnly, gaps: __bench.gaps, seen: __bench.seen, batch: __bench.batch, extra: __bench.extra, rows: document.querySelectorAll('tr[data-log-id]').length })"
 echo "$REPLY_TEXT" >"$work/page.json"
 
 echo "rate_records_per_s=$rate"
@@ -205,6 +211,7 @@ node -e '
   out("batch_script_ms_p95", pct(batch, 95)?.toFixed(1));
   out("batch_script_ms_max", batch.at(-1)?.toFixed(1));
   out("row_elements_in_dom", page.rows);
+  if (page.extra !== undefined) out("page_extra", JSON.stringify(page.extra));
   const answers = fs.readFileSync(answersFile, "utf8").trim().split("\n").filter(Boolean).map((l) => l.split(" ").map(Number));
   const lat = answers.filter(([k]) => k in page.seen).map(([k, at]) => page.seen[k] - at).sort((a, b) => a - b);
   out("posts_answered", answers.length);

@@ -249,7 +249,7 @@ export function LogTable({
   const { scrollerRef, atTopStateChange, gutter } = useScrollerGestures(follow, onTopReached, onAtTopChange, header);
   // Called by the list with its own idea of being at the bottom, which a running smooth scroll keeps true:
   // the user's gestures decide instead.
-  const followOutput = useCallback(() => (follow.away ? false : 'smooth'), [follow]);
+  const followOutput = useCallback(() => follow.followBehavior(performance.now()), [follow]);
   return (
     <>
       {logTableStyles}

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { FollowEnd, type ScrollBox } from './followEnd';
+import { FollowEnd, streamFollowMs, type ScrollBox } from './followEnd';
 
 // A list 10,000 px high in a 500 px view: at its end the top is 9,500.
 const at = (scrollTop: number, scrollHeight = 10_000): ScrollBox => ({ scrollTop, scrollHeight, clientHeight: 500 });
@@ -75,5 +75,30 @@ describe('leaving the end and coming back', () => {
     f.toEnd();
     f.leave();
     expect(seen).toEqual([true, false, true]);
+  });
+});
+
+describe('how the list follows new rows', () => {
+  it.each<{ name: string; at: number[]; away?: boolean; want: (false | 'smooth' | 'auto')[] }>([
+    { name: 'a batch after a quiet spell glides', at: [0, 1000, 5000], want: ['smooth', 'smooth', 'smooth'] },
+    {
+      name: 'batches closer together than a glide move at once, and glide again after a pause',
+      at: [0, 50, 100, 100 + streamFollowMs, 2000],
+      want: ['smooth', 'auto', 'auto', 'smooth', 'smooth'],
+    },
+    { name: 'away from the end nothing follows', at: [0, 50], away: true, want: [false, false] },
+  ])('$name', ({ at: times, away, want }) => {
+    const f = new FollowEnd(() => {});
+    if (away) f.leave();
+    expect(times.map((t) => f.followBehavior(t))).toEqual(want);
+  });
+
+  it('a stream that went on while the list was away moves it at once when it is back', () => {
+    const f = new FollowEnd(() => {});
+    f.followBehavior(0);
+    f.leave();
+    f.followBehavior(50);
+    f.toEnd();
+    expect(f.followBehavior(100)).toBe('auto');
   });
 });

@@ -6,6 +6,14 @@
 /** How close to the end, in CSS pixels, still counts as at the end. */
 export const endThreshold = 4;
 
+/**
+ * Follows that come closer together than this are made at once instead of gliding. A smooth scroll takes
+ * about this long; rows that arrive faster would keep the list in one scroll animation that never ends,
+ * and every frame of it repaints the table (WebKitGTK paints without compositing). One move per batch
+ * shows the same rows at a fraction of the cost; a batch after a quiet spell still glides.
+ */
+export const streamFollowMs = 300;
+
 const upKeys = new Set(['PageUp', 'ArrowUp', 'Home']);
 const downKeys = new Set(['PageDown', 'ArrowDown', 'End', ' ']);
 
@@ -24,6 +32,7 @@ export class FollowEnd {
   away = false;
   private gesture: Gesture = null;
   private lastTop = 0;
+  private lastFollow = -Infinity;
 
   constructor(private readonly changed: (away: boolean) => void) {}
 
@@ -82,6 +91,14 @@ export class FollowEnd {
       this.gesture = null;
       this.set(false);
     }
+  }
+
+  /** How the list follows rows added at its end at `now` (ms): not at all while away. */
+  followBehavior(now: number): false | 'smooth' | 'auto' {
+    if (this.away) return false;
+    const streaming = now - this.lastFollow < streamFollowMs;
+    this.lastFollow = now;
+    return streaming ? 'auto' : 'smooth';
   }
 
   /** The page brought the list to its end itself (pill, follow toggle, scroll to the last row). */
