@@ -3,6 +3,7 @@ import { useNavigate } from '@tanstack/react-router';
 import { useCallback, useMemo, useRef, useState, type ReactNode } from 'react';
 import { dropFailure } from '@/lib/backend/failures';
 import type { FilterConfig, TimeRange } from '@/lib/backend/records';
+import { createNewFilter } from '@/lib/filters/commands';
 import {
   withBucketIds,
   withMessageSearch,
@@ -10,20 +11,20 @@ import {
   withoutTimeRange,
   withPreset,
   withTagValues,
-} from '@/lib/filterEdits/edits';
-import { selectedLevels, toggleLevel } from '@/lib/filterEdits/levelToggle';
-import { bucketListQuery, filterListQuery, runMutation, tagValuesQuery } from '@/lib/query/catalog';
+} from '@/lib/filters/edits';
+import { effectiveFilterConfig } from '@/lib/filters/effectiveConfig';
+import { selectedLevels, toggleLevel } from '@/lib/filters/levelToggle';
+import { useFilterPage } from '@/lib/filters/pageContext';
+import { saveFilterChanges } from '@/lib/filters/save';
+import { useQueryConfig } from '@/lib/filters/searchPause';
+import { bucketListQuery, filterListQuery, tagValuesQuery } from '@/lib/query/catalog';
 import { bucketLogCountsQuery, filteredCountQuery } from '@/lib/query/counts';
-import { effectiveFilterConfig } from '@/lib/query/filterConfig';
-import { saveFilterChanges } from '@/lib/query/filterSave';
 import { useAppState, useInterfaceStoreApi } from '@/lib/store/context';
 import { isSystemFilter } from '@/lib/system-tags';
 import { ActiveChips } from './components/ActiveChips';
 import { FacetDrawer } from './components/FacetDrawer';
 import { FilterBar } from './components/FilterBar';
 import { FilterHeader, type FilterHeaderProps } from './components/FilterHeader';
-import { useFilterPage } from '@/lib/filterPage/context';
-import { useQueryConfig } from '@/lib/filterPage/searchPause';
 import { levelCountsOf, selectedBucketIdsOf, selectedTagsOf, tagGroupsOf } from './criteria';
 
 export interface FilterEditorSlots {
@@ -82,18 +83,12 @@ export function useFilterEditor({ projectId, filterId, startEditing }: Options):
       creating.current = true;
       typedWhileCreating.current = null;
       void dropFailure(
-        runMutation(client, 'createFilter', {
-          projectId,
-          parentId: null,
-          filterType: 'filter',
-          name: 'New Filter',
-          filterConfig: next,
-        }).then((created) => {
+        createNewFilter(client, projectId, next).then((createdId) => {
           const typed = typedWhileCreating.current;
-          if (typed !== null) store.getState().setUnsavedFilterChanges(created.id, withMessageSearch(next, typed));
+          if (typed !== null) store.getState().setUnsavedFilterChanges(createdId, withMessageSearch(next, typed));
           void navigate({
             to: '/project/$projectId/$filterId',
-            params: { projectId, filterId: created.id },
+            params: { projectId, filterId: createdId },
             search: {},
           });
         }),

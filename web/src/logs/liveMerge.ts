@@ -3,7 +3,7 @@ import type { FilterConfig, LogBatchPayload, LogEntry } from '@/lib/backend/reco
 import { queryKeys } from '@/lib/query/keys';
 import type { InterfaceState } from '@/lib/store/store';
 import { facetRefreshMs, refreshCoalesced, refreshThrottled } from '@/lib/query/counts';
-import { effectiveFilterConfig } from '@/lib/query/filterConfig';
+import { effectiveFilterConfig } from '@/lib/filters/effectiveConfig';
 import { mergeLiveBatch } from './rows';
 
 /** A live batch: merged into the selected filter's rows when it is the selected project's; counts refreshed. */

@@ -11,7 +11,7 @@ import { useAppState, useInterfaceStoreApi } from '@/lib/store/context';
 import { openSettingsWindow, projectSettingsSection } from '@/lib/windows';
 import { useCachedFilterLists } from './cachedFilters';
 import { AutoExpander, buildTree, visibleProjects } from './tree';
-import { deleteFilter, duplicateFilter, newFilter, type TreeActionContext } from './treeActions';
+import { deleteAndOpenNext, duplicateAndOpen, newFilter, type TreeActionContext } from './treeActions';
 import { EntryRows, ProjectRow, type TreeRowHandlers } from './TreeRows';
 
 // Projects expand by themselves once per page load, also while the sidebar is hidden and drawn again.
@@ -71,10 +71,10 @@ export function ProjectTree() {
     openFilter: (filter) => actions.toFilter(filter.projectId, filter.id),
     filterMenu: (event: MouseEvent, filter: Filter) =>
       openContextMenu(event, [
-        { label: 'Duplicate', onClick: () => duplicateFilter(actions, filter) },
+        { label: 'Duplicate', onClick: () => duplicateAndOpen(actions, filter) },
         { label: 'Rename', onClick: () => actions.toFilter(filter.projectId, filter.id, true) },
         { type: 'separator' },
-        { label: 'Delete', onClick: () => deleteFilter(actions, filter) },
+        { label: 'Delete', onClick: () => deleteAndOpenNext(actions, filter) },
       ]),
   };
 

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { Filter, Project, Workspace } from '@/lib/backend/records';
 import { filter, project as projectRecord, workspace } from '@/testing/records';
 import { workspaceToSelect } from './autoSelect';
-import { AutoExpander, buildTree, followUpFilter, visibleProjects, type TreeEntry } from './tree';
+import { AutoExpander, buildTree, visibleProjects, type TreeEntry } from './tree';
 
 const entry = (id: string, parentId: string | null = null, type: 'filter' | 'folder' = 'filter'): Filter =>
   filter(id, id, 0, { parentId, type });
@@ -48,21 +48,6 @@ describe('buildTree', () => {
     },
   ])('$name', ({ list, shows }) => {
     expect(outline(buildTree(list))).toEqual(shows);
-  });
-});
-
-describe('followUpFilter', () => {
-  const list = [entry('folder', null, 'folder'), entry('deleted'), entry('inside', 'folder'), entry('last')];
-  it.each([
-    { deleted: 'deleted', next: 'inside' },
-    { deleted: 'inside', next: 'deleted' },
-    { deleted: 'not-in-list', next: 'deleted' },
-  ])('after $deleted: $next', ({ deleted, next }) => {
-    expect(followUpFilter(list, deleted)?.id).toBe(next);
-  });
-  it('none when only folders remain or no list is cached', () => {
-    expect(followUpFilter([entry('folder', null, 'folder'), entry('only')], 'only')).toBeUndefined();
-    expect(followUpFilter(undefined, 'x')).toBeUndefined();
   });
 });
 

@@ -39,14 +39,6 @@ export function visibleProjects(projects: readonly Project[], selectedWorkspaceI
   return selectedWorkspaceId === null ? [...projects] : projects.filter((p) => p.workspaceId === selectedWorkspaceId);
 }
 
-/** Where the window goes after deleting a filter: the first other filter of the list, at any depth. */
-export function followUpFilter(filters: readonly Filter[] | undefined, deletedId: string): Filter | undefined {
-  return filters?.find((entry) => entry.id !== deletedId && entry.type === 'filter');
-}
-
-/** The name of a sidebar copy of a filter. */
-export const copyName = (name: string) => `${name} (Copy)`;
-
 /**
  * Expands each project once, the first time the tree sees it in the project list, so that new projects show
  * open while a project the user collapsed stays collapsed.

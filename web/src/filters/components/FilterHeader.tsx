@@ -22,7 +22,7 @@ import { useNavigate } from '@tanstack/react-router';
 import { useEffect, useRef, useState, type MouseEvent } from 'react';
 import { dropFailure } from '@/lib/backend/failures';
 import type { Filter } from '@/lib/backend/records';
-import { deleteFilterAndPickNext, duplicateFilter } from '@/filters/filterActions';
+import { deleteFilterAndPickNext, duplicateFilter } from '@/lib/filters/commands';
 import { useRename } from './useRename';
 
 export interface FilterHeaderProps {

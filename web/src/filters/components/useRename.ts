@@ -1,6 +1,6 @@
 import type { QueryClient } from '@tanstack/react-query';
 import { useEffect, useRef, useState } from 'react';
-import { renameFilter } from '@/filters/filterActions';
+import { renameFilter } from '@/lib/filters/commands';
 import { dropFailure } from '@/lib/backend/failures';
 import type { Filter } from '@/lib/backend/records';
 

@@ -1,15 +1,16 @@
 import type { QueryClient } from '@tanstack/react-query';
 import { invoke } from '@/lib/backend/commands';
 import { dropFailure } from '@/lib/backend/failures';
-import type { Filter, FilterConfig, LogEntry } from '@/lib/backend/records';
-import { runMutation } from '@/lib/query/catalog';
-import { saveFilterChanges } from '@/lib/query/filterSave';
+import type { LogEntry } from '@/lib/backend/records';
+import { createNewFilter, duplicateEditedFilter } from '@/lib/filters/commands';
+import { editedFilterConfig, effectiveFilterConfig } from '@/lib/filters/effectiveConfig';
+import { toggleLevel } from '@/lib/filters/levelToggle';
+import { saveFilterChanges } from '@/lib/filters/save';
 import { queryKeys } from '@/lib/query/keys';
 import type { InterfaceStore } from '@/lib/store/store';
 import { projectSettingsSection } from '@/lib/windows';
 import { selectedLogsJson } from './copySelected';
 import { useDialogFlags } from './dialogFlags';
-import { toggleLevel } from '@/lib/filterEdits/levelToggle';
 import { appliedZoom, applyZoom, nextZoom, zoomText, type ZoomAction } from './zoom';
 
 export const zoomPreferenceKey = 'zoom_level';
@@ -34,12 +35,6 @@ const levelActions: Readonly<Record<string, string>> = {
   'level-fatal': 'fatal',
 };
 
-/** The selected filter's unsaved configuration, else its saved one from the loaded list, else none. */
-function effectiveConfig(ctx: MenuActionContext, projectId: string | null, filterId: string): FilterConfig | null {
-  const filters = projectId ? (ctx.queryClient.getQueryData<Filter[]>(queryKeys.filterList(projectId)) ?? []) : [];
-  return ctx.store.getState().getEffectiveFilterConfig(filterId, projectId ? { [projectId]: filters } : {});
-}
-
 export function applyStoredZoom(stored: string | null): void {
   if (stored) applyZoom(stored);
 }
@@ -54,30 +49,8 @@ function zoom(action: ZoomAction): void {
   );
 }
 
-async function newFilter(ctx: MenuActionContext, projectId: string): Promise<void> {
-  const created = await runMutation(ctx.queryClient, 'createFilter', {
-    projectId,
-    parentId: null,
-    filterType: 'filter',
-    name: 'New Filter',
-  });
-  ctx.navigateToFilter(projectId, created.id);
-}
-
-async function duplicateFilter(ctx: MenuActionContext, projectId: string, filterId: string): Promise<void> {
-  const config = effectiveConfig(ctx, projectId, filterId);
-  const created = await runMutation(ctx.queryClient, 'createFilter', {
-    projectId,
-    parentId: null,
-    filterType: 'filter',
-    name: 'Filter Copy',
-    ...(config ? { filterConfig: config } : {}),
-  });
-  ctx.navigateToFilter(projectId, created.id);
-}
-
 async function copySelected(ctx: MenuActionContext, projectId: string, filterId: string): Promise<void> {
-  const config = effectiveConfig(ctx, projectId, filterId) ?? {};
+  const config = effectiveFilterConfig(ctx.queryClient, ctx.store.getState(), projectId, filterId);
   const data = ctx.queryClient.getQueryData<{ pages: LogEntry[][] }>(queryKeys.rows(projectId, config));
   const selected = ctx.store.getState().selectedLogIds;
   await ctx.writeClipboard(selectedLogsJson(data?.pages ?? [], selected));
@@ -92,7 +65,8 @@ export function dispatchMenuAction(ctx: MenuActionContext, id: string): void {
   const level = Object.hasOwn(levelActions, id) ? levelActions[id] : undefined;
   if (level !== undefined) {
     if (filterId === null) return;
-    state.setUnsavedFilterChanges(filterId, toggleLevel(effectiveConfig(ctx, projectId, filterId), level));
+    const config = editedFilterConfig(ctx.queryClient, state, projectId, filterId);
+    state.setUnsavedFilterChanges(filterId, toggleLevel(config, level));
     return;
   }
 
@@ -118,7 +92,11 @@ export function dispatchMenuAction(ctx: MenuActionContext, id: string): void {
       ctx.forward();
       return;
     case 'new-filter':
-      if (projectId !== null) void dropFailure(newFilter(ctx, projectId), 'without a new filter nothing opens');
+      if (projectId !== null)
+        void dropFailure(
+          createNewFilter(ctx.queryClient, projectId).then((id) => ctx.navigateToFilter(projectId, id)),
+          'without a new filter nothing opens',
+        );
       return;
     case 'save-filter':
       if (filterId !== null)
@@ -129,7 +107,12 @@ export function dispatchMenuAction(ctx: MenuActionContext, id: string): void {
       return;
     case 'duplicate-filter':
       if (projectId !== null && filterId !== null)
-        void dropFailure(duplicateFilter(ctx, projectId, filterId), 'without a copy nothing opens');
+        void dropFailure(
+          duplicateEditedFilter(ctx.queryClient, state, projectId, filterId).then((id) =>
+            ctx.navigateToFilter(projectId, id),
+          ),
+          'without a copy nothing opens',
+        );
       return;
     case 'clear-filters':
       if (filterId !== null) state.setUnsavedFilterChanges(filterId, {});

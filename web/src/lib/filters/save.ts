@@ -2,8 +2,8 @@ import type { QueryClient } from '@tanstack/react-query';
 import { invoke } from '@/lib/backend/commands';
 import type { Filter } from '@/lib/backend/records';
 import type { InterfaceStore } from '@/lib/store/store';
-import { catalogMutations } from './catalog';
-import { queryKeys } from './keys';
+import { catalogMutations } from '@/lib/query/catalog';
+import { queryKeys } from '@/lib/query/keys';
 
 /**
  * Saves a filter's unsaved configuration as it stands now; without one nothing is sent. On success the

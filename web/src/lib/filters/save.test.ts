@@ -4,8 +4,9 @@ import type { Filter, FilterConfig } from '@/lib/backend/records';
 import { createInterfaceStore, type InterfaceStore } from '@/lib/store/store';
 import { FakeBridge, installFakeBridge, settle } from '@/testing/fakeBridge';
 import { filter as filterRecord } from '@/testing/records';
-import { saveFilterChanges } from './filterSave';
-import { queryKeys } from './keys';
+import { queryKeys } from '@/lib/query/keys';
+import { editedFilterConfig } from './effectiveConfig';
+import { saveFilterChanges } from './save';
 
 const filter: Filter = filterRecord('filter-a', 'Errors', 1, { filterConfig: { messageSearch: 'old' } });
 
@@ -21,8 +22,7 @@ beforeEach(() => {
   store = createInterfaceStore({ writePreference: () => {} });
 });
 
-const effective = () =>
-  store.getState().getEffectiveFilterConfig('filter-a', { p: client.getQueryData(queryKeys.filterList('p'))! });
+const effective = () => editedFilterConfig(client, store.getState(), 'p', 'filter-a');
 
 describe('saveFilterChanges', () => {
   it('the effective configuration never shows the old saved one between the answer and the reload', async () => {
