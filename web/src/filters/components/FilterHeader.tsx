@@ -23,7 +23,7 @@ import { useEffect, useRef, useState, type MouseEvent } from 'react';
 import { dropFailure } from '@/lib/backend/failures';
 import type { Filter } from '@/lib/backend/records';
 import { deleteFilterAndPickNext, duplicateFilter } from '@/lib/filters/commands';
-import { useRename } from './useRename';
+import { useRename } from '@/filters/hooks/useRename';
 
 export interface FilterHeaderProps {
   filter: Filter;

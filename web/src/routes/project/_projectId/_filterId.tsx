@@ -1,5 +1,5 @@
 import { useParams, useSearch } from '@tanstack/react-router';
-import { useFilterEditor } from '@/filters/useFilterEditor';
+import { useFilterEditor } from '@/filters/hooks/useFilterEditor';
 import { FilterPage } from '@/logs/FilterPage';
 
 export function FilterView() {
