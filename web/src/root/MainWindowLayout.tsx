@@ -5,7 +5,7 @@ import { useDialogFlags } from '@/frame/store/dialogFlags';
 import { ExportDialog } from '@/filters/components/ExportDialog';
 import { totalCountQuery } from '@/lib/query/counts';
 import { useAppState } from '@/lib/store/context';
-import { visibleRowsNow } from '@/logs/visibleRows';
+import { visibleRowsNow } from '@/logs/utils/visibleRows';
 import { QuickSwitcher } from '@/sidebar/components/QuickSwitcher';
 import { ShortcutsDialog } from '@/sidebar/components/ShortcutsDialog';
 import { Sidebar } from '@/sidebar/components/Sidebar';

@@ -3,7 +3,7 @@ import Chip from '@mui/material/Chip';
 import Typography from '@mui/material/Typography';
 import type { LogEntry } from '@/lib/backend/records';
 import { JsonTree } from '@/lib/jsonTree/JsonTree';
-import { holdsValue } from './listItems';
+import { holdsValue } from '@/logs/utils/listItems';
 import { tagChipText } from './LogRowCells';
 
 interface MetaItem {

@@ -5,10 +5,10 @@ import Chip from '@mui/material/Chip';
 import { memo, type MouseEvent } from 'react';
 import type { LogEntry } from '@/lib/backend/records';
 import type { SelectMode } from '@/lib/store/selection';
-import type { LogColumn } from './columns';
+import type { LogColumn } from '@/logs/utils/columns';
 import { LevelIcon } from './LevelIcon';
-import { isExpandable } from './listItems';
-import { timeOfDayText } from './logTime';
+import { isExpandable } from '@/logs/utils/listItems';
+import { timeOfDayText } from '@/logs/utils/logTime';
 import { cell } from './tableStyles';
 
 export interface RowHandlers {

@@ -1,6 +1,6 @@
 import GlobalStyles from '@mui/material/GlobalStyles';
-import { timeCellFont } from './columns';
-import { highlightMs } from './liveTail';
+import { timeCellFont } from '@/logs/utils/columns';
+import { highlightMs } from '@/logs/utils/liveTail';
 
 // The log table's look as one style sheet under its class, written once per theme. While following a
 // stream the list mounts and unmounts rows every frame; cells that name a class cost nothing to style,

@@ -14,9 +14,9 @@ import {
 import { TableVirtuoso, type ItemProps, type TableComponents, type TableVirtuosoHandle } from 'react-virtuoso';
 import type { LogEntry } from '@/lib/backend/records';
 import { isTextField } from '@/lib/textField';
-import { tableMinWidth, type LogColumn } from './columns';
-import type { ListItem } from './listItems';
-import type { FollowEnd } from './followEnd';
+import { tableMinWidth, type LogColumn } from '@/logs/utils/columns';
+import type { ListItem } from '@/logs/utils/listItems';
+import type { FollowEnd } from '@/logs/utils/followEnd';
 import { LogDetails } from './LogDetails';
 import { LogRowCells, type RowHandlers } from './LogRowCells';
 import { cell, logTableClass, logTableStyles } from './tableStyles';

@@ -1,5 +1,5 @@
 import { useEffect, useRef, useState } from 'react';
-import { highlightMs } from './liveTail';
+import { highlightMs } from '@/logs/utils/liveTail';
 
 /** The rows of each new batch, each highlighted for `highlightMs` from its batch's arrival. */
 export function useHighlights(added: readonly number[], batch: number): ReadonlySet<number> {

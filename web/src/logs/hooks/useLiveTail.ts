@@ -1,6 +1,6 @@
 import { useCallback, useState } from 'react';
 import type { LogEntry } from '@/lib/backend/records';
-import { initialFirstItemIndex, initialTail, tailStep, type TailMemory } from './liveTail';
+import { initialFirstItemIndex, initialTail, tailStep, type TailMemory } from '@/logs/utils/liveTail';
 
 interface TailInput {
   rowKey: string;

@@ -10,14 +10,14 @@ import { useAppState, useInterfaceStoreApi } from '@/lib/store/context';
 import { isTextField } from '@/lib/textField';
 import { CenteredText } from './CenteredText';
 import { ColumnMenu } from './ColumnMenu';
-import { startColumns, type LogColumn } from './columns';
-import { listItems } from './listItems';
+import { startColumns, type LogColumn } from '@/logs/utils/columns';
+import { listItems } from '@/logs/utils/listItems';
 import { LogTable } from './LogTable';
 import { NewLogsPill } from './NewLogsPill';
-import { useRowQuery } from './rows';
-import { loadingFilterText, loadingLogsText, noLogsText } from './texts';
-import { useTableState } from './useTableState';
-import { rowCriteria, VisibleRowsCache } from './visibleRows';
+import { useRowQuery } from '@/logs/api/rows';
+import { loadingFilterText, loadingLogsText, noLogsText } from '@/logs/utils/texts';
+import { useTableState } from '@/logs/hooks/useTableState';
+import { rowCriteria, VisibleRowsCache } from '@/logs/utils/visibleRows';
 
 export interface FilterPageProps {
   projectId: string;

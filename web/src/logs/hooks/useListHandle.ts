@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import type { TableVirtuosoHandle } from 'react-virtuoso';
 import type { InterfaceStore } from '@/lib/store/store';
-import { FollowEnd } from './followEnd';
+import { FollowEnd } from '@/logs/utils/followEnd';
 
 /**
  * The list's handle and the user's gestures away from its end and back; the store holds a handle for the

@@ -9,8 +9,8 @@ import { queryKeys } from '@/lib/query/keys';
 import type { InterfaceStore } from '@/lib/store/store';
 import { toast } from '@/lib/toast/toastStore';
 import { openInspectorWindow } from '@/lib/windows';
-import { deleteLogIds } from './deleteLogs';
-import { rowMenuEntries } from './rowMenu';
+import { deleteLogIds } from '@/logs/api/deleteLogs';
+import { rowMenuEntries } from '@/logs/utils/rowMenu';
 
 /** A row's secondary click: the menu of that moment's rows and selection, and what its entries do. */
 export function useRowMenu(store: InterfaceStore, projectId: string, visibleRef: { readonly current: LogEntry[] }) {

@@ -14,7 +14,7 @@ import {
   withOlderPage,
   type LogPages,
   type PageParam,
-} from './pages';
+} from '@/logs/utils/pages';
 
 // The row query: the loaded logs of one project under one filter configuration.
 

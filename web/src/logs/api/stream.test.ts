@@ -6,7 +6,7 @@ import { queryKeys } from '@/lib/query/keys';
 import { createInterfaceStore } from '@/lib/store/store';
 import { totalCountQuery } from '@/lib/query/counts';
 import { handleLogBatch } from './liveMerge';
-import { loadedRowBound, loadedRows, olderCursor, type LogPages } from './pages';
+import { loadedRowBound, loadedRows, olderCursor, type LogPages } from '@/logs/utils/pages';
 import { rowQueryOptions } from './rows';
 
 describe('a steady stream', () => {

@@ -12,7 +12,7 @@ import Popover from '@mui/material/Popover';
 import Tooltip from '@mui/material/Tooltip';
 import Typography from '@mui/material/Typography';
 import { useState } from 'react';
-import type { LogColumn } from './columns';
+import type { LogColumn } from '@/logs/utils/columns';
 
 interface ColumnMenuProps {
   columns: readonly LogColumn[];
