@@ -5,8 +5,8 @@ import { queryKeys } from '@/lib/query/keys';
 import type { InterfaceState } from '@/lib/store/store';
 import { editedFilterConfig } from './effectiveConfig';
 
-// The commands on filters, shared by the header, the tree and the application menu. Each answers what to open
-// next and leaves navigation and any failure to its caller.
+// The commands on filters, shared by the header, the tree, the application menu and the filter editor. Each
+// answers the filter to open next where there is one; navigation and any failure are the caller's.
 
 const newFilterName = 'New Filter';
 
