@@ -1,14 +1,14 @@
 import { useQuery } from '@tanstack/react-query';
 import type { ReactNode } from 'react';
 import { MainFrame } from '@/frame/components/MainFrame';
-import { useDialogFlags } from '@/frame/menuActions/dialogFlags';
+import { useDialogFlags } from '@/frame/store/dialogFlags';
 import { ExportDialog } from '@/filters/components/ExportDialog';
 import { totalCountQuery } from '@/lib/query/counts';
 import { useAppState } from '@/lib/store/context';
-import { visibleRowsNow } from '@/logs/visibleRows';
-import { QuickSwitcher } from '@/sidebar/QuickSwitcher';
-import { ShortcutsDialog } from '@/sidebar/ShortcutsDialog';
-import { Sidebar } from '@/sidebar/Sidebar';
+import { visibleRowsNow } from '@/logs/utils/visibleRows';
+import { QuickSwitcher } from '@/sidebar/components/QuickSwitcher';
+import { ShortcutsDialog } from '@/sidebar/components/ShortcutsDialog';
+import { Sidebar } from '@/sidebar/components/Sidebar';
 
 /** The main window's frame around the current view, with the selected project's log count. */
 export function MainWindowLayout({ children }: { children: ReactNode }) {

@@ -2,7 +2,7 @@ import { Outlet, useRouteContext, useRouter, useRouterState } from '@tanstack/re
 import { useEffect } from 'react';
 import { onEvent } from '@/lib/backend/events';
 import { followCatalogChanges } from '@/lib/query/catalogChanges';
-import { useMenuActions } from '@/frame/menuActions/useMenuActions';
+import { useMenuActions } from '@/frame/hooks/useMenuActions';
 import { ErrorBoundary } from '@/lib/ErrorBoundary';
 import { lastRouteKey } from '@/lib/preferences';
 import { subscribeBackendEvents } from './subscriptions';

@@ -6,8 +6,8 @@ import { log } from '@/testing/records';
 import { queryKeys } from '@/lib/query/keys';
 import { createInterfaceStore, type InterfaceStore } from '@/lib/store/store';
 import { totalCountQuery } from '@/lib/query/counts';
-import { loadedRows, type LogPages } from '@/logs/pages';
-import { rowQueryOptions } from '@/logs/rows';
+import { loadedRows, type LogPages } from '@/logs/utils/pages';
+import { rowQueryOptions } from '@/logs/api/rows';
 import { subscribeBackendEvents } from './subscriptions';
 
 let bridge: FakeBridge;

@@ -7,8 +7,8 @@ import { queryKeys } from '@/lib/query/keys';
 import { subscribeBackendEvents } from './subscriptions';
 import { createInterfaceStore, type InterfaceStore } from '@/lib/store/store';
 import { bucketLogCountsQuery, filteredCountQuery, totalCountQuery } from '@/lib/query/counts';
-import { loadedRows, type LogPages } from '@/logs/pages';
-import { loadOlderPage, rowQueryOptions } from '@/logs/rows';
+import { loadedRows, type LogPages } from '@/logs/utils/pages';
+import { loadOlderPage, rowQueryOptions } from '@/logs/api/rows';
 import { bucketListQuery, filterListQuery, tagValuesQuery } from '@/lib/query/catalog';
 
 let bridge: FakeBridge;

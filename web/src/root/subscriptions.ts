@@ -2,7 +2,7 @@ import type { QueryClient } from '@tanstack/react-query';
 import type { Unlisten } from '@/platform/bridge';
 import { onEvent } from '@/lib/backend/events';
 import { refreshCoalesced } from '@/lib/query/counts';
-import { joinLiveBatches } from '@/logs/liveMerge';
+import { joinLiveBatches } from '@/logs/api/liveMerge';
 import type { InterfaceStore } from '@/lib/store/store';
 import { queryKeys } from '@/lib/query/keys';
 

@@ -1,6 +1,6 @@
 import { useParams } from '@tanstack/react-router';
-import { LogInspector } from '@/detail/inspector/LogInspector';
-import { parseLogId } from '@/detail/inspector/logIdSegment';
+import { LogInspector } from '@/detail/components/LogInspector';
+import { parseLogId } from '@/detail/utils/logIdSegment';
 
 export function InspectorView() {
   const { logId } = useParams({ from: '/inspector/$logId' });

@@ -1,4 +1,4 @@
-import { WelcomePage } from '@/detail/welcome/WelcomePage';
+import { WelcomePage } from '@/detail/components/WelcomePage';
 
 export function WelcomeView() {
   return <WelcomePage />;

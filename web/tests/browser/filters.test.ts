@@ -3,7 +3,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import { bucket, defaultWorkspace, filter, log, project } from '@/testing/records';
 import { callsOf, calls, fire, type Scenario } from './support/fakeBridge';
 import { pageHarness } from './support/harness';
-import { searchPauseMs } from '@/lib/filterPage/searchPause';
+import { searchPauseMs } from '@/lib/filters/searchPause';
 
 // Filter editing on the built page against the fake bridge: the bar, the facets and chips, the header's
 // commands and the export dialog.

@@ -4,7 +4,7 @@ import Box from '@mui/material/Box';
 import Chip from '@mui/material/Chip';
 import Typography from '@mui/material/Typography';
 import type { TimeRange } from '@/lib/backend/records';
-import { chipsOf } from '@/filters/criteria';
+import { chipsOf } from '@/filters/utils/criteria';
 
 interface Props {
   selectedTags: readonly [string, readonly string[]][];

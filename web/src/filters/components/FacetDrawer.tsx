@@ -5,7 +5,7 @@ import Drawer from '@mui/material/Drawer';
 import IconButton from '@mui/material/IconButton';
 import Typography from '@mui/material/Typography';
 import { MultiSelect } from '@/lib/MultiSelect';
-import type { TagGroup } from '@/filters/criteria';
+import type { TagGroup } from '@/filters/utils/criteria';
 
 interface Props {
   open: boolean;

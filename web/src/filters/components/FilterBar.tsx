@@ -5,7 +5,7 @@ import Typography from '@mui/material/Typography';
 import { useMemo } from 'react';
 import type { Bucket, TimeRange } from '@/lib/backend/records';
 import { MultiSelect } from '@/lib/MultiSelect';
-import type { TagGroup } from '@/filters/criteria';
+import type { TagGroup } from '@/filters/utils/criteria';
 import { LevelToggles } from './LevelToggles';
 import { SearchField } from './SearchField';
 import { TimeRangeButton } from './TimeRangeButton';

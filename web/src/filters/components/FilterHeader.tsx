@@ -22,8 +22,8 @@ import { useNavigate } from '@tanstack/react-router';
 import { useEffect, useRef, useState, type MouseEvent } from 'react';
 import { dropFailure } from '@/lib/backend/failures';
 import type { Filter } from '@/lib/backend/records';
-import { deleteFilterAndPickNext, duplicateFilter } from '@/filters/filterActions';
-import { useRename } from './useRename';
+import { deleteFilterAndPickNext, duplicateFilter } from '@/lib/filters/commands';
+import { useRename } from '@/filters/hooks/useRename';
 
 export interface FilterHeaderProps {
   filter: Filter;

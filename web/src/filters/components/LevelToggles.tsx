@@ -8,7 +8,7 @@ import { useTheme } from '@mui/material/styles';
 import type { SvgIconProps } from '@mui/material/SvgIcon';
 import type { ComponentType } from 'react';
 import { compactCount } from '@/lib/compactCount';
-import { levelNames } from '@/lib/filterEdits/levelToggle';
+import { levelNames } from '@/lib/filters/levelToggle';
 import { FatalLevelIcon } from '@/lib/system-tags';
 import { levelColor } from '@/lib/theme/levelColors';
 

@@ -8,7 +8,7 @@ import Menu from '@mui/material/Menu';
 import MenuItem from '@mui/material/MenuItem';
 import { useState } from 'react';
 import { timeRangePresets, type TimeRange } from '@/lib/backend/records';
-import { presetLabels, timeCaption } from '@/filters/criteria';
+import { presetLabels, timeCaption } from '@/filters/utils/criteria';
 
 interface Props {
   timeRange: TimeRange | undefined;

@@ -1,6 +1,6 @@
 import type { QueryClient } from '@tanstack/react-query';
 import type { Bucket, FilterConfig, LogEntry } from '@/lib/backend/records';
-import { effectiveFilterConfig } from '@/lib/query/filterConfig';
+import { effectiveFilterConfig } from '@/lib/filters/effectiveConfig';
 import { queryKeys } from '@/lib/query/keys';
 import type { InterfaceState } from '@/lib/store/store';
 

@@ -1,6 +1,4 @@
 import { describe, expect, it } from 'vitest';
-import type { Filter } from '@/lib/backend/records';
-import { filter as filterRecord } from '@/testing/records';
 import { createInterfaceStore } from './store';
 
 function setup() {
@@ -8,8 +6,6 @@ function setup() {
   const store = createInterfaceStore({ writePreference: (key, value) => writes.push([key, value]) });
   return { store, writes, s: () => store.getState() };
 }
-
-const filter = (id: string, filterConfig: Filter['filterConfig']): Filter => filterRecord(id, id, 0, { filterConfig });
 
 describe('interface store', () => {
   it('selecting a workspace clears the project and filter and stores it, also when already selected', () => {
@@ -49,26 +45,6 @@ describe('interface store', () => {
     expect(s().hasUnsavedChanges('f')).toBe(true);
     s().discardFilterChanges('f');
     expect(s().hasUnsavedChanges('f')).toBe(false);
-  });
-
-  it.each<{ name: string; unsaved?: object; lists: Record<string, Filter[]>; expected: unknown }>([
-    {
-      name: 'the unsaved edit first',
-      unsaved: { messageSearch: 'x' },
-      lists: { p: [filter('f', { tags: {} })] },
-      expected: { messageSearch: 'x' },
-    },
-    {
-      name: 'else the saved configuration',
-      lists: { q: [filter('g', {})], p: [filter('f', { tags: { a: ['1'] } })] },
-      expected: { tags: { a: ['1'] } },
-    },
-    { name: 'a saved null stays null', lists: { p: [filter('f', null)] }, expected: null },
-    { name: 'null when no list holds the filter', lists: {}, expected: null },
-  ])('effective configuration: $name', ({ unsaved, lists, expected }) => {
-    const { s } = setup();
-    if (unsaved) s().setUnsavedFilterChanges('f', unsaved);
-    expect(s().getEffectiveFilterConfig('f', lists)).toEqual(expected);
   });
 
   it('toggles the sidebar and the pause flag and holds the list handle', () => {

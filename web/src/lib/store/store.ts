@@ -1,5 +1,5 @@
 import { createStore, type StoreApi } from 'zustand/vanilla';
-import type { Filter, FilterConfig } from '@/lib/backend/records';
+import type { FilterConfig } from '@/lib/backend/records';
 import { clearSelection, selectAll, selectLog, type RowWithId, type SelectMode } from './selection';
 
 /** What the log table registers so that menu actions can scroll it to its ends. */
@@ -33,10 +33,6 @@ export interface InterfaceState {
   setUnsavedFilterChanges(filterId: string, config: FilterConfig): void;
   discardFilterChanges(filterId: string): void;
   hasUnsavedChanges(filterId: string): boolean;
-  getEffectiveFilterConfig(
-    filterId: string,
-    filtersByProject: Readonly<Record<string, readonly Filter[]>>,
-  ): FilterConfig | null;
 }
 
 export interface StoreDeps {
@@ -94,14 +90,5 @@ export function createInterfaceStore(deps: StoreDeps): InterfaceStore {
         return { unsavedFilterChanges: next };
       }),
     hasUnsavedChanges: (filterId) => Object.hasOwn(get().unsavedFilterChanges, filterId),
-    getEffectiveFilterConfig: (filterId, filtersByProject) => {
-      const unsaved = get().unsavedFilterChanges;
-      if (Object.hasOwn(unsaved, filterId)) return unsaved[filterId] ?? null;
-      for (const filters of Object.values(filtersByProject)) {
-        const found = filters.find((f) => f.id === filterId);
-        if (found) return found.filterConfig;
-      }
-      return null;
-    },
   }));
 }

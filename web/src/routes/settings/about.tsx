@@ -1,4 +1,4 @@
-import { AboutPage } from '@/about/AboutPage';
+import { AboutPage } from '@/about/components/AboutPage';
 
 export function AboutSettingsView() {
   return <AboutPage />;

@@ -1,1 +1,1 @@
-export { AppearancePage as AppearanceSettingsView } from '@/settings/AppearancePage';
+export { AppearancePage as AppearanceSettingsView } from '@/settings/components/AppearancePage';

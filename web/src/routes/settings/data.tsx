@@ -1,1 +1,1 @@
-export { DataPage as DataSettingsView } from '@/settings/DataPage';
+export { DataPage as DataSettingsView } from '@/settings/components/DataPage';

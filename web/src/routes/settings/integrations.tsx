@@ -1,1 +1,1 @@
-export { IntegrationsPage as IntegrationsSettingsView } from '@/settings/IntegrationsPage';
+export { IntegrationsPage as IntegrationsSettingsView } from '@/settings/components/IntegrationsPage';

@@ -1,1 +1,1 @@
-export { SettingsLayout } from '@/settings/SettingsLayout';
+export { SettingsLayout } from '@/settings/components/SettingsLayout';

@@ -1,1 +1,1 @@
-export { WorkspacesPage as WorkspacesSettingsView } from '@/settings/workspaces/WorkspacesPage';
+export { WorkspacesPage as WorkspacesSettingsView } from '@/settings/components/workspaces/WorkspacesPage';

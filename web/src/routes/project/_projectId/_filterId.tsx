@@ -1,6 +1,6 @@
 import { useParams, useSearch } from '@tanstack/react-router';
-import { useFilterEditor } from '@/filters/useFilterEditor';
-import { FilterPage } from '@/logs/FilterPage';
+import { useFilterEditor } from '@/filters/hooks/useFilterEditor';
+import { FilterPage } from '@/logs/components/FilterPage';
 
 export function FilterView() {
   const { projectId, filterId } = useParams({ from: '/project/$projectId/$filterId' });

@@ -1,5 +1,5 @@
 import { useParams } from '@tanstack/react-router';
-import { ProjectOverview } from '@/detail/overview/ProjectOverview';
+import { ProjectOverview } from '@/detail/components/ProjectOverview';
 
 export function ProjectOverviewView() {
   const { projectId } = useParams({ from: '/project/$projectId' });

@@ -1,5 +1,5 @@
 import { useParams } from '@tanstack/react-router';
-import { ProjectSettingsPage } from '@/settings/project/ProjectSettingsPage';
+import { ProjectSettingsPage } from '@/settings/components/project/ProjectSettingsPage';
 
 export function ProjectSettingsView() {
   const { projectId } = useParams({ from: '/settings/projects/$projectId' });

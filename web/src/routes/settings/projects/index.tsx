@@ -1,1 +1,1 @@
-export { ProjectsListPage as ProjectsSettingsView } from '@/settings/projects/ProjectsListPage';
+export { ProjectsListPage as ProjectsSettingsView } from '@/settings/components/projects/ProjectsListPage';

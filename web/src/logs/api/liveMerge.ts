@@ -1,0 +1,118 @@
+import { hashKey, notifyManager, type QueryClient } from '@tanstack/react-query';
+import type { FilterConfig, LogBatchPayload, LogEntry } from '@/lib/backend/records';
+import { queryKeys } from '@/lib/query/keys';
+import type { InterfaceState } from '@/lib/store/store';
+import { facetRefreshMs, refreshCoalesced, refreshThrottled } from '@/lib/query/counts';
+import { effectiveFilterConfig } from '@/lib/filters/effectiveConfig';
+import { mergeLiveBatch } from './rows';
+
+/** A live batch: merged into the selected filter's rows when it is the selected project's; counts refreshed. */
+export function handleLogBatch(client: QueryClient, state: InterfaceState, batch: LogBatchPayload): void {
+  const { projectId, logs } = batch;
+  if (projectId === state.selectedProjectId && state.selectedFilterId !== null) {
+    mergeLiveBatch(client, projectId, effectiveFilterConfig(client, state, projectId, state.selectedFilterId), logs);
+  }
+  refreshCountsAfterBatch(client, projectId);
+}
+
+/**
+ * The counts a batch changes: the total and filtered counts at once; the facet counts (levels and other
+ * tag values, buckets) at most every two seconds, so that they follow the stream instead of waiting for a
+ * new tag value, without a scan of the project per batch. Only results in view reload.
+ */
+function refreshCountsAfterBatch(client: QueryClient, projectId: string): void {
+  refreshCoalesced(client, queryKeys.totalCount(projectId));
+  refreshCoalesced(client, queryKeys.filteredCounts(projectId));
+  refreshThrottled(client, queryKeys.tagValues(projectId), facetRefreshMs);
+  refreshThrottled(client, queryKeys.bucketLogCounts(projectId), facetRefreshMs);
+}
+
+/** A batch as it arrived: its project, the configuration it goes to (none when not merged) and its rows. */
+interface Arrival {
+  projectId: string;
+  filterConfig: FilterConfig | null;
+  logs: readonly LogEntry[];
+}
+
+export interface LiveBatches {
+  add(batch: LogBatchPayload): void;
+  end(): void;
+}
+
+/**
+ * The window's live batches. While the page keeps up, each batch is handled as it arrives. A batch that
+ * arrives before the page has been told of the previous merge (its render is still to come) waits; once
+ * that render is through, every waiting batch is handled in one step: one merge per row query with their
+ * rows in arrival order, one count refresh per project, one render. A page that fell behind so catches up
+ * at once instead of rendering every batch in turn.
+ */
+export function joinLiveBatches(client: QueryClient, readState: () => InterfaceState): LiveBatches {
+  let waiting: Arrival[] = [];
+  let rendering = false;
+  let ended = false;
+  // A task of its own: hidden windows run no animation frames, and timers can be clamped when chained.
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => {
+    const arrivals = waiting;
+    waiting = [];
+    if (!ended && arrivals.length > 0) handle(arrivals);
+  };
+
+  // The target is read when the batch arrives, as it would have been had it been handled then.
+  const arrive = ({ projectId, logs }: LogBatchPayload): Arrival => {
+    const state = readState();
+    const merged = projectId === state.selectedProjectId && state.selectedFilterId !== null;
+    const filterConfig = merged ? effectiveFilterConfig(client, state, projectId, state.selectedFilterId!) : null;
+    return { projectId, filterConfig, logs };
+  };
+
+  const rendered = () => {
+    rendering = false;
+    if (!ended && waiting.length > 0) channel.port2.postMessage(null);
+  };
+
+  const handle = (arrivals: readonly Arrival[]) => {
+    notifyManager.batch(() => {
+      const merges = new Map<string, { projectId: string; filterConfig: FilterConfig; logs: LogEntry[] }>();
+      const projects = new Set<string>();
+      for (const { projectId, filterConfig, logs } of arrivals) {
+        projects.add(projectId);
+        if (filterConfig === null) continue;
+        const key = hashKey(queryKeys.rows(projectId, filterConfig));
+        const merge = merges.get(key);
+        if (merge) merge.logs.push(...logs);
+        else merges.set(key, { projectId, filterConfig, logs: [...logs] });
+      }
+      let shown = false;
+      for (const { projectId, filterConfig, logs } of merges.values()) {
+        mergeLiveBatch(client, projectId, filterConfig, logs);
+        shown ||= isShown(client, queryKeys.rows(projectId, filterConfig));
+      }
+      for (const projectId of projects) refreshCountsAfterBatch(client, projectId);
+      // Scheduled after the page's own notifications of this merge: it runs as the page is told of them.
+      if (shown) {
+        rendering = true;
+        notifyManager.schedule(rendered);
+      }
+    });
+  };
+
+  return {
+    add(batch) {
+      const arrival = arrive(batch);
+      if (rendering || waiting.length > 0) waiting.push(arrival);
+      else handle([arrival]);
+    },
+    end() {
+      ended = true;
+      waiting = [];
+      channel.port1.close();
+    },
+  };
+}
+
+/** Whether a view shows the rows of this key: only then does a merge into it cost a render. */
+function isShown(client: QueryClient, queryKey: readonly unknown[]): boolean {
+  const query = client.getQueryCache().find({ queryKey, exact: true });
+  return query !== undefined && query.state.data !== undefined && query.getObserversCount() > 0;
+}

@@ -1,0 +1,170 @@
+import { hashKey, useQuery, useQueryClient, type QueryClient } from '@tanstack/react-query';
+import { useCallback, useMemo, useSyncExternalStore } from 'react';
+import { invoke } from '@/lib/backend/commands';
+import { dropFailure } from '@/lib/backend/failures';
+import type { FilterConfig, LogEntry } from '@/lib/backend/records';
+import { queryKeys } from '@/lib/query/keys';
+import {
+  loadedRowBound,
+  loadedRows,
+  olderCursor,
+  pageSize,
+  reloadedPages,
+  withLiveBatch,
+  withOlderPage,
+  type LogPages,
+  type PageParam,
+} from '@/logs/utils/pages';
+
+// The row query: the loaded logs of one project under one filter configuration.
+
+interface RowLoads {
+  /** The table does not follow its end: live batches keep the rows at the front (see `loadedRowBound`). */
+  holdFront: boolean;
+  /** Rows merged while a first load or reload of the key is under way, to be kept after its answer. */
+  mergedDuringLoad: Map<string, LogEntry[]>;
+  olderLoads: Map<string, Promise<void>>;
+  listeners: Set<() => void>;
+}
+
+const loadsByClient = new WeakMap<QueryClient, RowLoads>();
+
+function loadsOf(client: QueryClient): RowLoads {
+  let loads = loadsByClient.get(client);
+  if (!loads) {
+    loads = { holdFront: false, mergedDuringLoad: new Map(), olderLoads: new Map(), listeners: new Set() };
+    loadsByClient.set(client, loads);
+  }
+  return loads;
+}
+
+export function rowQueryOptions(client: QueryClient, projectId: string, filterConfig: FilterConfig) {
+  const queryKey = queryKeys.rows(projectId, filterConfig);
+  return {
+    queryKey,
+    // A reload always returns to the newest page: the view then follows live rows again without a gap.
+    queryFn: async (): Promise<LogPages> => {
+      const loads = loadsOf(client);
+      const hash = hashKey(queryKey);
+      const merged: LogEntry[] = [];
+      loads.mergedDuringLoad.set(hash, merged);
+      try {
+        const answer = await invoke('get_logs', { params: { projectId, filterConfig, limit: pageSize } });
+        return reloadedPages(answer, merged);
+      } finally {
+        if (loads.mergedDuringLoad.get(hash) === merged) loads.mergedDuringLoad.delete(hash);
+      }
+    },
+    staleTime: 0,
+    refetchOnWindowFocus: false,
+    // Merges rebuild only the live end; a deep comparison of every loaded row on each batch would cost
+    // more than the merge itself once whole pages shift out at the front.
+    structuralSharing: false,
+  } as const;
+}
+
+/** Whether live batches may drop rows at the front: not while the reader is paused or scrolled up. */
+export function holdFrontRows(client: QueryClient, hold: boolean): void {
+  loadsOf(client).holdFront = hold;
+}
+
+/** Merges a live batch into the cached row query of (project, configuration); an uncached one is left alone. */
+export function mergeLiveBatch(
+  client: QueryClient,
+  projectId: string,
+  filterConfig: FilterConfig,
+  logs: readonly LogEntry[],
+): void {
+  const queryKey = queryKeys.rows(projectId, filterConfig);
+  const pending = loadsOf(client).mergedDuringLoad.get(hashKey(queryKey));
+  if (pending) {
+    pending.push(...logs);
+    if (pending.length > loadedRowBound) pending.splice(0, pending.length - loadedRowBound);
+  }
+  if (client.getQueryData<LogPages>(queryKey) === undefined) return;
+  const holdFront = loadsOf(client).holdFront;
+  client.setQueryData<LogPages>(queryKey, (data) => (data ? withLiveBatch(data, logs, holdFront) : data));
+}
+
+/**
+ * Loads the page before the oldest loaded row. Its answer goes in front of the result as it stands when it
+ * arrives, unless a reload replaced the front meanwhile. A failure leaves the result unchanged.
+ */
+export function loadOlderPage(client: QueryClient, projectId: string, filterConfig: FilterConfig): Promise<void> {
+  const queryKey = queryKeys.rows(projectId, filterConfig);
+  const hash = hashKey(queryKey);
+  const loads = loadsOf(client);
+  const running = loads.olderLoads.get(hash);
+  if (running) return running;
+  const cursor = olderCursor(client.getQueryData<LogPages>(queryKey));
+  if (cursor === null) return Promise.resolve();
+  const load = dropFailure(
+    invoke('get_logs', { params: { projectId, filterConfig, limit: pageSize, beforeId: cursor } }).then((answer) => {
+      client.setQueryData<LogPages>(queryKey, (data) =>
+        data && olderCursor(data) === cursor ? withOlderPage(data, cursor, answer) : data,
+      );
+    }),
+    'a failed load leaves the result unchanged',
+  ).finally(() => {
+    loads.olderLoads.delete(hash);
+    notify(loads);
+  });
+  loads.olderLoads.set(hash, load);
+  notify(loads);
+  return load;
+}
+
+function notify(loads: RowLoads): void {
+  for (const listener of loads.listeners) listener();
+}
+
+const noPages: readonly LogEntry[][] = [];
+const noParams: readonly PageParam[] = [];
+
+export interface RowQuery {
+  /** The hashed key: it changes with the project or the configuration. */
+  key: string;
+  /** The loaded pages, oldest first; unchanged pages keep their identity from one result to the next. */
+  pages: readonly (readonly LogEntry[])[];
+  /** Parallel to `pages`: "live" for a page that live batches filled. */
+  pageParams: readonly PageParam[];
+  rows: LogEntry[];
+  isFirstLoading: boolean;
+  hasOlderPages: boolean;
+  isLoadingOlder: boolean;
+  loadOlder: () => Promise<void>;
+}
+
+export function useRowQuery(projectId: string, filterConfig: FilterConfig): RowQuery {
+  const client = useQueryClient();
+  const query = useQuery(rowQueryOptions(client, projectId, filterConfig));
+  const hash = hashKey(queryKeys.rows(projectId, filterConfig));
+  const loads = loadsOf(client);
+  const isLoadingOlder = useSyncExternalStore(
+    useCallback(
+      (listener: () => void) => {
+        loads.listeners.add(listener);
+        return () => loads.listeners.delete(listener);
+      },
+      [loads],
+    ),
+    () => loads.olderLoads.has(hash),
+  );
+  const rows = useMemo(() => loadedRows(query.data), [query.data]);
+  const loadOlder = useCallback(
+    () => loadOlderPage(client, projectId, filterConfig),
+    // The configuration is part of the key: compare it by its hashed form.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [client, projectId, hash],
+  );
+  return {
+    key: hash,
+    pages: query.data?.pages ?? noPages,
+    pageParams: query.data?.pageParams ?? noParams,
+    rows,
+    isFirstLoading: query.data === undefined && query.isFetching,
+    hasOlderPages: olderCursor(query.data) !== null,
+    isLoadingOlder,
+    loadOlder,
+  };
+}

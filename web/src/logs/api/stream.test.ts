@@ -1,0 +1,60 @@
+import { QueryClient, QueryObserver } from '@tanstack/react-query';
+import { describe, expect, it } from 'vitest';
+import { FakeBridge, installFakeBridge, settle } from '@/testing/fakeBridge';
+import { log, newestFirst } from '@/testing/records';
+import { queryKeys } from '@/lib/query/keys';
+import { createInterfaceStore } from '@/lib/store/store';
+import { totalCountQuery } from '@/lib/query/counts';
+import { handleLogBatch } from './liveMerge';
+import { loadedRowBound, loadedRows, olderCursor, type LogPages } from '@/logs/utils/pages';
+import { rowQueryOptions } from './rows';
+
+describe('a steady stream', () => {
+  it('an hour at 1,000 records a second keeps every row once, the rows bounded and the count current', async () => {
+    const bridge = new FakeBridge();
+    installFakeBridge(bridge);
+    let stored = 500;
+    let countLoads = 0;
+    bridge.answer('get_logs', () => newestFirst(1, 500));
+    // The count answers take longer than the gap between batches.
+    bridge.answer('get_log_count', () => {
+      countLoads++;
+      const answer = stored;
+      return new Promise((resolve) => setTimeout(() => resolve(answer), 5));
+    });
+    const client = new QueryClient({
+      defaultOptions: { queries: { retry: false, networkMode: 'always', staleTime: 300000 } },
+    });
+    const store = createInterfaceStore({ writePreference: () => {} });
+    store.setState({ selectedProjectId: 'p', selectedFilterId: 'f' });
+    const stops = [
+      new QueryObserver(client, rowQueryOptions(client, 'p', {})).subscribe(() => {}),
+      new QueryObserver(client, totalCountQuery('p')).subscribe(() => {}),
+    ];
+    await settle();
+
+    const batchesPerSecond = 20;
+    const seconds = 3600;
+    for (let second = 0; second < seconds; second++) {
+      for (let b = 0; b < batchesPerSecond; b++) {
+        const logs = [];
+        for (let i = 0; i < 50; i++) logs.push(log(++stored));
+        // Every tenth batch repeats the previous one's last record.
+        if (b % 10 === 0) logs.unshift(log(stored - 50));
+        handleLogBatch(client, store.getState(), { projectId: 'p', logs });
+      }
+      if (second % 600 === 0) await new Promise((resolve) => setTimeout(resolve, 1));
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+
+    const data = client.getQueryData<LogPages>(queryKeys.rows('p', {}))!;
+    const rows = loadedRows(data);
+    expect(rows.length).toBeLessThanOrEqual(loadedRowBound);
+    expect(rows.at(-1)?.id).toBe(stored);
+    expect(new Set(rows.map((r) => r.id)).size).toBe(rows.length);
+    expect(olderCursor(data)).toBe(rows[0]?.id);
+    expect(client.getQueryData(queryKeys.totalCount('p'))).toBe(stored);
+    expect(countLoads).toBeLessThan(100);
+    stops.forEach((stop) => stop());
+  }, 60000);
+});

@@ -1,0 +1,177 @@
+import Box from '@mui/material/Box';
+import { hashKey, useQuery, useQueryClient } from '@tanstack/react-query';
+import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
+import type { Bucket, Filter } from '@/lib/backend/records';
+import { FilterPageContext, type FilterPageContextValue } from '@/lib/filters/pageContext';
+import { useQueryConfig } from '@/lib/filters/searchPause';
+import { bucketListQuery, filterListQuery } from '@/lib/query/catalog';
+import { effectiveFilterConfig } from '@/lib/filters/effectiveConfig';
+import { useAppState, useInterfaceStoreApi } from '@/lib/store/context';
+import { isTextField } from '@/lib/textField';
+import { CenteredText } from './CenteredText';
+import { ColumnMenu } from './ColumnMenu';
+import { startColumns, type LogColumn } from '@/logs/utils/columns';
+import { listItems } from '@/logs/utils/listItems';
+import { LogTable } from './LogTable';
+import { NewLogsPill } from './NewLogsPill';
+import { useRowQuery } from '@/logs/api/rows';
+import { loadingFilterText, loadingLogsText, noLogsText } from '@/logs/utils/texts';
+import { useTableState } from '@/logs/hooks/useTableState';
+import { rowCriteria, VisibleRowsCache } from '@/logs/utils/visibleRows';
+
+export interface FilterPageProps {
+  projectId: string;
+  filterId: string;
+  /** The filter header. */
+  header?: ReactNode;
+  /** The filter bar; the column menu button follows it on the same row. */
+  bar?: ReactNode;
+  /** The active filter chips. */
+  chips?: ReactNode;
+  /** The tag facet drawer; it opens inside the page column. */
+  drawer?: ReactNode;
+}
+
+const noBuckets: Bucket[] = [];
+
+/**
+ * One saved filter of one project: the slots above the live log table. The slots stay mounted while the rows
+ * reload, so that focus and typed text in them survive every edit.
+ */
+export function FilterPage(props: FilterPageProps) {
+  const filters = useQuery(filterListQuery(props.projectId)).data;
+  const filter = filters?.find((f) => f.id === props.filterId);
+  if (!filter) return <CenteredText text={loadingFilterText} />;
+  // Rendered in one place for every filter, so the page state survives switching filters and projects.
+  return <FilterPageView {...props} filter={filter} />;
+}
+
+function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: FilterPageProps & { filter: Filter }) {
+  const client = useQueryClient();
+  const store = useInterfaceStoreApi();
+  const [column, setColumn] = useState<HTMLElement | null>(null);
+  const [columns, setColumns] = useState<LogColumn[]>(startColumns);
+  // Re-render when this filter's unsaved edit changes: it is part of the rows' key.
+  const unsaved = useAppState((s) => s.unsavedFilterChanges[filterId]);
+  const isPaused = useAppState((s) => s.isPaused);
+  const selected = useAppState((s) => s.selectedLogIds);
+  const config = effectiveFilterConfig(client, store.getState(), projectId, filterId);
+  const configHash = hashKey([config]);
+  const buckets = useQuery(bucketListQuery(projectId)).data ?? noBuckets;
+
+  // Set again whenever something else cleared it (the restore selects the stored workspace after the page
+  // was first shown): the menu actions act on the filter this page shows.
+  const selectedHere = useAppState((s) => s.selectedProjectId === projectId && s.selectedFilterId === filterId);
+  useEffect(() => {
+    if (!selectedHere) store.setState({ selectedProjectId: projectId, selectedFilterId: filterId });
+  }, [store, projectId, filterId, selectedHere]);
+
+  // Every edit is a new object, even one equal to the last; a reload of an equal saved configuration is not.
+  // A switch of filter or project always counts, even between two equal configurations.
+  const configChange = unsaved ?? configHash;
+  useEffect(() => store.getState().clearSelection(), [store, configChange, projectId, filterId]);
+
+  const cache = useMemo(
+    () => new VisibleRowsCache(rowCriteria(config, buckets)),
+    // The configuration is compared by its hashed form.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+    [configHash, buckets],
+  );
+  // The rows of a search follow once typing pauses; the loaded rows are filtered by every key at once.
+  const rows = useRowQuery(projectId, useQueryConfig(`${projectId}\n${filterId}`, config));
+  // Each pass reads the clock, so a time-range preset is a window that rolls with the live rows.
+  const visible = useMemo(
+    () => cache.rows(rows.pages, (i) => rows.pageParams[i] === 'live', Date.now()),
+    [cache, rows.pages, rows.pageParams],
+  );
+  const shown = !rows.isFirstLoading && visible.length > 0;
+
+  const table = useTableState({ projectId, rowKey: rows.key, visible, shown, isPaused, selected, store });
+  const items = useMemo(() => listItems(visible, table.expanded), [visible, table.expanded]);
+
+  const olderRef = useRef(rows);
+  olderRef.current = rows;
+  const atTop = useRef(false);
+  const onTopReached = useMemo(
+    () => () => {
+      const r = olderRef.current;
+      if (!r.isLoadingOlder && r.hasOlderPages) void r.loadOlder();
+    },
+    [],
+  );
+  const onAtTopChange = useMemo(() => (top: boolean) => (atTop.current = top), []);
+  // The list tells of arriving at the top only when that changes, so a change of the rows while it stays
+  // there (a reload, an older page without a visible row) is checked here. Rows put in front move the view
+  // down from the top, so those are left to the list.
+  const frontIndex = useRef(table.firstItemIndex);
+  useEffect(() => {
+    const put = table.firstItemIndex !== frontIndex.current;
+    frontIndex.current = table.firstItemIndex;
+    if (atTop.current && !put) onTopReached();
+  }, [rows.pages, table.firstItemIndex, onTopReached]);
+
+  const context = useMemo<FilterPageContextValue>(
+    () => ({ isFollowing: !isPaused, onToggleFollowing: table.onToggleFollowing, column }),
+    [isPaused, table.onToggleFollowing, column],
+  );
+
+  const visibleColumns = useMemo(() => columns.filter((c) => c.visible), [columns]);
+  const { tableContext: makeContext } = table;
+  const tableContext = useMemo(() => makeContext(visibleColumns), [makeContext, visibleColumns]);
+
+  let body: ReactNode;
+  if (rows.isFirstLoading) body = <CenteredText text={loadingLogsText} />;
+  else if (!shown) body = <CenteredText text={noLogsText} />;
+  else
+    body = (
+      <LogTable
+        key={table.listGeneration}
+        listRef={table.listRef}
+        items={items}
+        firstItemIndex={table.firstItemIndex}
+        following={!isPaused}
+        follow={table.follow}
+        context={tableContext}
+        onTopReached={onTopReached}
+        onAtTopChange={onAtTopChange}
+      />
+    );
+
+  return (
+    <FilterPageContext.Provider value={context}>
+      <Box
+        ref={setColumn}
+        tabIndex={0}
+        data-testid="filter-page"
+        data-following={table.following}
+        onKeyDown={(event) => {
+          // In a text field the key selects the field's text, as everywhere else.
+          if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'a' && !isTextField(event.target)) {
+            event.preventDefault();
+            store.getState().selectAll(visible);
+          }
+        }}
+        sx={{
+          flex: 1,
+          minHeight: 0,
+          display: 'flex',
+          flexDirection: 'column',
+          position: 'relative',
+          overflow: 'hidden',
+          bgcolor: 'background.default',
+          outline: 'none',
+        }}
+      >
+        {header}
+        <Box sx={{ display: 'flex', alignItems: 'center', minWidth: 0 }}>
+          <Box sx={{ flex: 1, minWidth: 0 }}>{bar}</Box>
+          <ColumnMenu columns={columns} onChange={setColumns} />
+        </Box>
+        {chips}
+        {body}
+        {table.newLogCount > 0 && <NewLogsPill count={table.newLogCount} onClick={table.onPillClick} />}
+        {drawer}
+      </Box>
+    </FilterPageContext.Provider>
+  );
+}

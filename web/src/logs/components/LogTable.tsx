@@ -1,0 +1,285 @@
+import Box from '@mui/material/Box';
+import Checkbox from '@mui/material/Checkbox';
+import {
+  forwardRef,
+  useCallback,
+  useEffect,
+  useRef,
+  useState,
+  type ComponentPropsWithoutRef,
+  type MouseEvent,
+  type Ref,
+  type RefObject,
+} from 'react';
+import { TableVirtuoso, type ItemProps, type TableComponents, type TableVirtuosoHandle } from 'react-virtuoso';
+import type { LogEntry } from '@/lib/backend/records';
+import { isTextField } from '@/lib/textField';
+import { tableMinWidth, type LogColumn } from '@/logs/utils/columns';
+import type { ListItem } from '@/logs/utils/listItems';
+import type { FollowEnd } from '@/logs/utils/followEnd';
+import { LogDetails } from './LogDetails';
+import { LogRowCells, type RowHandlers } from './LogRowCells';
+import { cell, logTableClass, logTableStyles } from './tableStyles';
+
+export interface TableContext {
+  columns: readonly LogColumn[];
+  selected: ReadonlySet<number>;
+  highlighted: ReadonlySet<number>;
+  expanded: ReadonlySet<number>;
+  handlers: RowHandlers;
+  onRowMenu(event: MouseEvent, log: LogEntry): void;
+  header: {
+    checked: boolean;
+    indeterminate: boolean;
+    onChange(): void;
+  };
+}
+
+export interface LogTableProps {
+  items: readonly ListItem[];
+  firstItemIndex: number;
+  following: boolean;
+  /** The user's gestures away from the end and back. */
+  follow: FollowEnd;
+  context: TableContext;
+  /** The first row is in view at the top: older rows may be fetched. Called again on each arrival. */
+  onTopReached(): void;
+  /** Whether the list is scrolled to its top, each time that changes. */
+  onAtTopChange(atTop: boolean): void;
+  listRef: Ref<TableVirtuosoHandle>;
+}
+
+/**
+ * Feeds the scroller's wheel, key, drag and scroll events to the follow state, and finds arrivals at the
+ * top: the list's report, and any further wheel or key upwards while there (where no scroll can happen).
+ */
+function useScrollerGestures(
+  follow: FollowEnd,
+  onTopReached: () => void,
+  onAtTopChange: (atTop: boolean) => void,
+  header: RefObject<HTMLElement | null>,
+) {
+  const top = useRef({ onTopReached, onAtTopChange });
+  top.current = { onTopReached, onAtTopChange };
+  const scroller = useRef<HTMLElement | null>(null);
+  // The width of the scroller's scrollbar, which the header leaves free so that its columns line up.
+  const [gutter, setGutter] = useState(0);
+  // The list reports being at the top before it first scrolls to its end; that is no arrival.
+  const scrolled = useRef(false);
+  const detach = useRef<(() => void) | null>(null);
+  useEffect(() => () => detach.current?.(), []);
+  const scrollerRef = useCallback(
+    (el: HTMLElement | Window | null) => {
+      detach.current?.();
+      detach.current = null;
+      scroller.current = el instanceof HTMLElement ? el : null;
+      if (!(el instanceof HTMLElement)) return;
+      // A smooth scroll of the list towards its end that is still running would carry on past the user's
+      // gesture upwards; stopping it where it is leaves the gesture alone to move the list.
+      const stopFollowing = () => el.scrollTo({ top: el.scrollTop, behavior: 'instant' });
+      const onWheel = (e: WheelEvent) => {
+        const wasAway = follow.away;
+        follow.wheel(e.deltaMode === WheelEvent.DOM_DELTA_LINE ? e.deltaY * 40 : e.deltaY, el);
+        if (follow.away && !wasAway) stopFollowing();
+        if (e.deltaY < 0 && el.scrollTop <= 0) top.current.onTopReached();
+      };
+      const onKey = (e: KeyboardEvent) => {
+        if (isTextField(e.target)) return;
+        follow.key(e.key, e.shiftKey, el);
+        if (e.key !== 'PageUp' && e.key !== 'ArrowUp' && e.key !== 'Home') return;
+        if (el.scrollTop <= 0) top.current.onTopReached();
+        else if (!follow.away) stopFollowing();
+      };
+      const onScroll = () => {
+        scrolled.current = true;
+        // A narrow window scrolls the rows sideways; the header follows them.
+        if (header.current && header.current.scrollLeft !== el.scrollLeft) header.current.scrollLeft = el.scrollLeft;
+        follow.scroll(el);
+      };
+      const onDown = (e: PointerEvent) => {
+        if (e.target === el) follow.dragStart();
+      };
+      const onUp = () => follow.dragEnd(el);
+      const sizes = new ResizeObserver(() => setGutter(el.offsetWidth - el.clientWidth));
+      sizes.observe(el);
+      el.addEventListener('wheel', onWheel, { passive: true });
+      el.addEventListener('scroll', onScroll, { passive: true });
+      el.addEventListener('pointerdown', onDown);
+      document.addEventListener('keydown', onKey, true);
+      window.addEventListener('pointerup', onUp);
+      detach.current = () => {
+        sizes.disconnect();
+        el.removeEventListener('wheel', onWheel);
+        el.removeEventListener('scroll', onScroll);
+        el.removeEventListener('pointerdown', onDown);
+        document.removeEventListener('keydown', onKey, true);
+        window.removeEventListener('pointerup', onUp);
+      };
+    },
+    [follow, header],
+  );
+  const atTopStateChange = useCallback((atTop: boolean) => {
+    if (!atTop) {
+      top.current.onAtTopChange(false);
+      return;
+    }
+    // Checked a frame later, once the list has placed its rows: rows that fit on screen are at the top
+    // without any scroll.
+    requestAnimationFrame(() => {
+      const el = scroller.current;
+      if (!el || el.scrollTop > 0 || (!scrolled.current && el.scrollHeight > el.clientHeight)) return;
+      top.current.onAtTopChange(true);
+      top.current.onTopReached();
+    });
+  }, []);
+  return { scrollerRef, atTopStateChange, gutter };
+}
+
+const Scroller = forwardRef<HTMLDivElement, ComponentPropsWithoutRef<'div'>>(function Scroller(props, ref) {
+  return <div {...props} ref={ref} data-testid="log-scroller" />;
+});
+
+/** The column widths, the same for the header table and the rows' table. */
+function Columns({ columns }: { columns: readonly LogColumn[] }) {
+  return (
+    <colgroup>
+      {columns.map((column) => (
+        <col key={column.id} style={{ width: column.width }} />
+      ))}
+    </colgroup>
+  );
+}
+
+function Table({ context, children, ...props }: ComponentPropsWithoutRef<'table'> & { context?: TableContext }) {
+  // A narrow window scrolls the table sideways rather than squeezing the message out of it.
+  const minWidth = context ? tableMinWidth(context.columns) : undefined;
+  return (
+    <table {...props} className={logTableClass} aria-label="Logs" style={{ ...props.style, minWidth }}>
+      {context && <Columns columns={context.columns} />}
+      {children}
+    </table>
+  );
+}
+
+function TableRow({ item, context, ...props }: ItemProps<ListItem> & { context: TableContext }) {
+  const id = item.log.id;
+  const isLog = item.type === 'log';
+  const onContextMenu = (event: MouseEvent<HTMLTableRowElement>) => {
+    // The checkbox and arrow cells keep their own gestures.
+    if (isLog && (event.target as Element).closest('[data-col="select"], [data-col="expand"]')) return;
+    context.onRowMenu(event, item.log);
+  };
+  return (
+    <tr
+      {...props}
+      data-log-id={isLog && id !== null ? id : undefined}
+      data-details-of={!isLog && id !== null ? id : undefined}
+      data-selected={isLog && id !== null && context.selected.has(id) ? '' : undefined}
+      data-new={isLog && id !== null && context.highlighted.has(id) ? '' : undefined}
+      onContextMenu={onContextMenu}
+    />
+  );
+}
+
+const components: TableComponents<ListItem, TableContext> = { Scroller, Table, TableRow };
+
+function HeaderRow({ context }: { context: TableContext }) {
+  return (
+    <tr>
+      {context.columns.map((column) => (
+        <th key={column.id} style={{ width: column.width }}>
+          {column.id === 'select' ? (
+            <Checkbox
+              size="small"
+              checked={context.header.checked}
+              indeterminate={context.header.indeterminate}
+              onChange={context.header.onChange}
+              className={cell.check}
+              slotProps={{ input: { 'aria-label': 'Select all logs' } }}
+            />
+          ) : column.id === 'expand' || column.id === 'level' ? null : (
+            column.label
+          )}
+        </th>
+      ))}
+    </tr>
+  );
+}
+
+function itemContent(_index: number, item: ListItem, context: TableContext) {
+  if (item.type === 'expansion') {
+    return (
+      <Box
+        component="td"
+        colSpan={context.columns.length}
+        sx={{ bgcolor: 'background.paper', borderBottom: 1, borderColor: 'divider' }}
+      >
+        <LogDetails log={item.log} />
+      </Box>
+    );
+  }
+  const id = item.log.id;
+  return (
+    <LogRowCells
+      log={item.log}
+      columns={context.columns}
+      selected={id !== null && context.selected.has(id)}
+      expanded={id !== null && context.expanded.has(id)}
+      handlers={context.handlers}
+    />
+  );
+}
+
+function itemKey(index: number, item: ListItem) {
+  return item.log.id === null ? `${item.type}@${index}` : `${item.type}-${item.log.id}`;
+}
+
+/** The visible rows under a fixed header; only the rows in view are in the page. */
+export function LogTable({
+  items,
+  firstItemIndex,
+  following,
+  follow,
+  context,
+  onTopReached,
+  onAtTopChange,
+  listRef,
+}: LogTableProps) {
+  const header = useRef<HTMLDivElement | null>(null);
+  const { scrollerRef, atTopStateChange, gutter } = useScrollerGestures(follow, onTopReached, onAtTopChange, header);
+  // Called by the list with its own idea of being at the bottom, which a running smooth scroll keeps true:
+  // the user's gestures decide instead.
+  const followOutput = useCallback(() => follow.followBehavior(performance.now()), [follow]);
+  return (
+    <>
+      {logTableStyles}
+      {/* The header stands above the scroller, not stuck inside it: WebKit paints a sticky table header a
+          frame behind a fast scroll, so rows showed above it while the list followed a stream. */}
+      <Box ref={header} sx={{ flex: 'none', pr: `${gutter}px`, bgcolor: 'background.default', overflow: 'hidden' }}>
+        <table className={logTableClass} aria-label="Log columns" style={{ minWidth: tableMinWidth(context.columns) }}>
+          <Columns columns={context.columns} />
+          <thead>
+            <HeaderRow context={context} />
+          </thead>
+        </table>
+      </Box>
+      <TableVirtuoso<ListItem, TableContext>
+        ref={listRef}
+        style={{ flex: 1, minHeight: 0 }}
+        data={items as ListItem[]}
+        context={context}
+        components={components}
+        firstItemIndex={firstItemIndex}
+        initialTopMostItemIndex={{ index: 'LAST', align: 'end' }}
+        followOutput={following ? followOutput : false}
+        scrollerRef={scrollerRef}
+        startReached={onTopReached}
+        atBottomStateChange={(atBottom) => follow.bottom(atBottom)}
+        atTopStateChange={atTopStateChange}
+        computeItemKey={itemKey}
+        itemContent={itemContent}
+        increaseViewportBy={200}
+      />
+    </>
+  );
+}

@@ -1,0 +1,69 @@
+import GlobalStyles from '@mui/material/GlobalStyles';
+import { timeCellFont } from '@/logs/utils/columns';
+import { highlightMs } from '@/logs/utils/liveTail';
+
+// The log table's look as one style sheet under its class, written once per theme. While following a
+// stream the list mounts and unmounts rows every frame; cells that name a class cost nothing to style,
+// where a style object per cell is serialised and hashed again for every row that mounts.
+
+export const logTableClass = 'log-table';
+
+/** Class names of the cells. */
+export const cell = {
+  mono: 'log-mono',
+  time: 'log-time',
+  message: 'log-message',
+  toggles: 'log-toggles',
+  tags: 'log-tags',
+  tagChips: 'log-tag-chips',
+  expand: 'log-expand',
+  chip: 'log-chip',
+  moreChip: 'log-more-chip',
+  check: 'log-check',
+} as const;
+
+const selectedTint = 'rgba(34, 197, 94, 0.06)';
+const oneLine = { overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' } as const;
+
+export const logTableStyles = (
+  <GlobalStyles
+    styles={(theme) => ({
+      '@keyframes logHighlight': {
+        '0%': { backgroundColor: 'rgba(34, 197, 94, 0.12)' },
+        '100%': { backgroundColor: 'transparent' },
+      },
+      [`table.${logTableClass}`]: {
+        width: '100%',
+        tableLayout: 'fixed',
+        borderCollapse: 'collapse',
+        fontSize: 13,
+        '& td': { padding: theme.spacing(0.25, 0.5), verticalAlign: 'middle', height: 26 },
+        '& th': {
+          padding: theme.spacing(0.5),
+          textAlign: 'left',
+          fontWeight: 700,
+          backgroundColor: theme.palette.background.default,
+          ...oneLine,
+        },
+        '& tr[data-selected] > td': { backgroundColor: selectedTint },
+        '& tr[data-new] > td': { animation: `logHighlight ${highlightMs / 1000}s ease-out forwards` },
+        [`& td.${cell.mono}`]: {
+          ...oneLine,
+          fontFamily: 'monospace',
+          fontSize: 12,
+          color: theme.palette.text.secondary,
+        },
+        [`& td.${cell.time}`]: { fontFamily: timeCellFont.family, fontSize: timeCellFont.size },
+        [`& td.${cell.message}`]: oneLine,
+        [`& td.${cell.toggles}`]: { cursor: 'pointer' },
+        [`& td.${cell.tags}`]: { overflow: 'hidden', whiteSpace: 'nowrap' },
+        // Chips shorten their text rather than being cut at the cell's edge, so the +n chip stays in view.
+        [`& .${cell.tagChips}`]: { display: 'flex', gap: theme.spacing(0.5), minWidth: 0 },
+        [`& .${cell.expand}`]: { cursor: 'pointer', display: 'flex', alignItems: 'center' },
+        [`& .${cell.chip}`]: { height: 20, minWidth: 0, flexShrink: 1 },
+        [`& .${cell.moreChip}`]: { height: 20, flexShrink: 0 },
+        [`& .${cell.check}`]: { padding: theme.spacing(0.25) },
+      },
+    })}
+  />
+);

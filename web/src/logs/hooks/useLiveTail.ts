@@ -1,0 +1,77 @@
+import { useCallback, useState } from 'react';
+import type { LogEntry } from '@/lib/backend/records';
+import { initialFirstItemIndex, initialTail, tailStep, type TailMemory } from '@/logs/utils/liveTail';
+
+interface TailInput {
+  rowKey: string;
+  visible: LogEntry[];
+  /** Whether the list is on screen (rows loaded and some visible). */
+  shown: boolean;
+  isPaused: boolean;
+}
+
+interface Tail {
+  rows: LogEntry[] | null;
+  rowKey: string | null;
+  shown: boolean;
+  memory: TailMemory;
+  listGeneration: number;
+  added: number[];
+  batch: number;
+}
+
+const initial: Tail = {
+  rows: null,
+  rowKey: null,
+  shown: false,
+  memory: initialTail,
+  listGeneration: 0,
+  added: [],
+  batch: 0,
+};
+
+/** The live tail's memory of the visible rows: rows put in front, new rows at the end and their count. */
+export function useLiveTail({ rowKey, visible, shown, isPaused }: TailInput) {
+  const [tail, setTail] = useState<Tail>(initial);
+
+  // Derived from each new list of visible rows during render, so that the first-item index changes in the
+  // same render as the rows put in front and the list keeps its place.
+  if (tail.rows !== visible || tail.rowKey !== rowKey || tail.shown !== shown) {
+    const keyChanged = tail.rowKey !== rowKey;
+    // Rows of another cached key are not new: forget the remembered first row and count.
+    const prev = keyChanged ? { ...tail.memory, firstId: null, count: 0 } : tail.memory;
+    const step = tailStep(prev, visible, isPaused);
+    let memory = step.memory;
+    let listGeneration = tail.listGeneration;
+    if (shown && (!tail.shown || keyChanged)) {
+      // The list is shown anew: it opens at its end with the first-item index at its start value.
+      memory = { ...memory, firstItemIndex: initialFirstItemIndex };
+      listGeneration++;
+    }
+    setTail({
+      rows: visible,
+      rowKey,
+      shown,
+      memory,
+      listGeneration,
+      added: step.added,
+      batch: step.added.length > 0 ? tail.batch + 1 : tail.batch,
+    });
+  }
+
+  const resetNewLogCount = useCallback(
+    () => setTail((t) => (t.memory.newLogCount === 0 ? t : { ...t, memory: { ...t.memory, newLogCount: 0 } })),
+    [],
+  );
+
+  return {
+    firstItemIndex: tail.memory.firstItemIndex,
+    newLogCount: tail.memory.newLogCount,
+    /** Counts the lists shown anew; each opens at its end. */
+    listGeneration: tail.listGeneration,
+    /** The ids of the rows the last batch added at the end, and that batch's number. */
+    added: tail.added,
+    batch: tail.batch,
+    resetNewLogCount,
+  };
+}

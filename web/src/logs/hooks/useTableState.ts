@@ -1,0 +1,103 @@
+import { useQueryClient } from '@tanstack/react-query';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import type { LogEntry } from '@/lib/backend/records';
+import type { InterfaceStore } from '@/lib/store/store';
+import type { LogColumn } from '@/logs/utils/columns';
+import type { TableContext } from '@/logs/components/LogTable';
+import type { RowHandlers } from '@/logs/components/LogRowCells';
+import { holdFrontRows } from '@/logs/api/rows';
+import { useHeaderCheckbox } from './useHeaderCheckbox';
+import { useHighlights } from './useHighlights';
+import { useListHandle } from './useListHandle';
+import { useLiveTail } from './useLiveTail';
+import { useRowMenu } from './useRowMenu';
+
+interface TableStateInput {
+  projectId: string;
+  rowKey: string;
+  visible: LogEntry[];
+  /** Whether the list is on screen (rows loaded and some visible). */
+  shown: boolean;
+  isPaused: boolean;
+  selected: ReadonlySet<number>;
+  store: InterfaceStore;
+}
+
+/**
+ * The page state of the log table, put together from the live tail, its highlights, the list handle, the
+ * row menu and the header checkbox; here only the expanded rows and the follow toggles that join them.
+ */
+export function useTableState({ projectId, rowKey, visible, shown, isPaused, selected, store }: TableStateInput) {
+  const client = useQueryClient();
+  const [expanded, setExpanded] = useState<ReadonlySet<number>>(() => new Set());
+  const tail = useLiveTail({ rowKey, visible, shown, isPaused });
+  const highlighted = useHighlights(tail.added, tail.batch);
+  const { listRef, follow, away, scrollToLast } = useListHandle(store, tail.listGeneration);
+
+  const { resetNewLogCount } = tail;
+  const onToggleFollowing = useCallback(() => {
+    if (store.getState().isPaused) {
+      scrollToLast();
+      resetNewLogCount();
+    }
+    store.getState().togglePause();
+  }, [store, scrollToLast, resetNewLogCount]);
+  const onPillClick = useCallback(() => {
+    scrollToLast();
+    if (store.getState().isPaused) store.getState().togglePause();
+    resetNewLogCount();
+  }, [store, scrollToLast, resetNewLogCount]);
+
+  // The gestures read the rows of the moment through a ref, so the handlers never change and rows are
+  // not redrawn for them.
+  const visibleRef = useRef(visible);
+  visibleRef.current = visible;
+
+  const handlers = useMemo<RowHandlers>(
+    () => ({
+      onSelect: (id, mode) => store.getState().selectLog(id, mode, visibleRef.current),
+      onToggleExpand: (id) =>
+        setExpanded((set) => {
+          const next = new Set(set);
+          if (!next.delete(id)) next.add(id);
+          return next;
+        }),
+    }),
+    [store],
+  );
+  const onRowMenu = useRowMenu(store, projectId, visibleRef);
+  const header = useHeaderCheckbox(store, visible, selected, visibleRef);
+
+  const tableContext = useCallback(
+    (columns: readonly LogColumn[]): TableContext => ({
+      columns,
+      selected,
+      highlighted,
+      expanded,
+      handlers,
+      onRowMenu,
+      header,
+    }),
+    [selected, highlighted, expanded, handlers, onRowMenu, header],
+  );
+
+  const following = !isPaused && !away;
+  useEffect(() => {
+    holdFrontRows(client, !following);
+    return () => holdFrontRows(client, false);
+  }, [client, following]);
+
+  return {
+    listRef,
+    follow,
+    /** The list follows new rows: live tail is on and the user has not scrolled away from the end. */
+    following,
+    expanded,
+    firstItemIndex: tail.firstItemIndex,
+    newLogCount: tail.newLogCount,
+    listGeneration: tail.listGeneration,
+    onToggleFollowing,
+    onPillClick,
+    tableContext,
+  };
+}
