@@ -18,12 +18,14 @@
 namespace brevane::shell {
 namespace {
 
-// The web and network processes drop their caches and collect garbage once they hold more than part of
-// this much, checked every few seconds, so that a window left open all day on a live stream stays at a
-// steady size. Never killed: the limit only makes them give memory back sooner.
-constexpr guint kProcessMemoryLimitMib = 320;
+// A safety net for a window left open all day, not a working size: past the conservative share the web
+// and network processes drop their caches, checked every few seconds; past the strict share WebKit also
+// throws away all compiled script, which the page must then compile again. A streaming window works at
+// 300-600 MiB, so a strict level below that discarded the page's code at every check (about half a core
+// of recompiling at 1,000 records/s). Never killed.
+constexpr guint kProcessMemoryLimitMib = 1536;
 constexpr double kConservativeShare = 0.5;
-constexpr double kStrictShare = 0.7;
+constexpr double kStrictShare = 0.9;
 constexpr double kPollSeconds = 5;
 
 WebKitMemoryPressureSettings* memory_pressure_settings() {

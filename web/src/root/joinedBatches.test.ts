@@ -7,6 +7,7 @@ import { queryKeys } from '@/lib/query/keys';
 import { createInterfaceStore, type InterfaceStore } from '@/lib/store/store';
 import { totalCountQuery } from '@/lib/query/counts';
 import { loadedRows, type LogPages } from '@/logs/utils/pages';
+import { liveStepMs } from '@/logs/api/liveMerge';
 import { rowQueryOptions } from '@/logs/api/rows';
 import { subscribeBackendEvents } from './subscriptions';
 
@@ -61,9 +62,26 @@ describe('live batches while the page is busy', () => {
     expect(renders).toHaveBeenCalledTimes(2);
     expect(rowsOf({})).toEqual([1, 2, 3, 4, 6, 7, 8]);
 
-    // Caught up: the next batch is merged as it arrives.
+    // Caught up and past the step's pause: the next batch is merged as it arrives.
+    await new Promise((resolve) => setTimeout(resolve, liveStepMs));
     batch('p', [log(9)]);
     expect(rowsOf({}).at(-1)).toBe(9);
+  });
+
+  it('a page that keeps up still renders shown rows at most once per step', async () => {
+    store.setState({ selectedProjectId: 'p', selectedFilterId: 'f' });
+    const renders = show({});
+    const start = performance.now();
+    batch('p', [log(2)]);
+    await vi.waitFor(() => expect(renders).toHaveBeenCalledTimes(1), { interval: 1 });
+    // The render is through, but the step's pause is not over (unless the machine took that long already).
+    batch('p', [log(3)]);
+    const held = performance.now() - start < liveStepMs;
+    if (held) expect(rowsOf({})).toEqual([1, 2]);
+    batch('p', [log(4)]);
+    await vi.waitFor(() => expect(rowsOf({})).toEqual([1, 2, 3, 4]));
+    // The two waited and went in one step.
+    if (held) expect(renders).toHaveBeenCalledTimes(2);
   });
 
   it('a waiting batch goes to the rows that were selected when it arrived', async () => {

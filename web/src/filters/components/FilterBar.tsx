@@ -2,8 +2,10 @@ import MoreHoriz from '@mui/icons-material/MoreHoriz';
 import Box from '@mui/material/Box';
 import Button from '@mui/material/Button';
 import Typography from '@mui/material/Typography';
+import { useQuery } from '@tanstack/react-query';
 import { useMemo } from 'react';
-import type { Bucket, TimeRange } from '@/lib/backend/records';
+import type { Bucket, FilterConfig, TimeRange } from '@/lib/backend/records';
+import { filteredCountQuery } from '@/lib/query/counts';
 import { MultiSelect } from '@/lib/MultiSelect';
 import type { TagGroup } from '@/filters/utils/criteria';
 import { LevelToggles } from './LevelToggles';
@@ -17,7 +19,9 @@ export interface FilterBarProps {
   messageSearch: string;
   onToggleLevel: (level: string) => void;
   onMessageSearchChange: (text: string) => void;
-  totalLogs: number;
+  projectId: string;
+  /** The configuration the number of matching logs is counted for. */
+  countConfig: FilterConfig;
   levelCounts: Readonly<Record<string, number>>;
   buckets: readonly Bucket[];
   bucketCounts: Readonly<Record<string, number>>;
@@ -28,6 +32,16 @@ export interface FilterBarProps {
   onTimeRangeChange: (range: TimeRange | undefined) => void;
   /** Opens the tag facet drawer. */
   onOpenFacets: () => void;
+}
+
+// The count changes with every live batch: only this text is drawn again for it, not the bar and the page.
+function MatchingLogCount({ projectId, config }: { projectId: string; config: FilterConfig }) {
+  const count = useQuery(filteredCountQuery(projectId, config)).data ?? 0;
+  return (
+    <Typography variant="body2" color="text.secondary" sx={{ whiteSpace: 'nowrap' }} aria-live="polite">
+      {`${count.toLocaleString()} logs`}
+    </Typography>
+  );
 }
 
 /** Search, buckets, time window, levels, facets and the number of matching logs, in one row. */
@@ -87,9 +101,7 @@ export function FilterBar(props: FilterBarProps) {
         </Button>
       )}
       <Box sx={{ flex: 1 }} />
-      <Typography variant="body2" color="text.secondary" sx={{ whiteSpace: 'nowrap' }} aria-live="polite">
-        {`${props.totalLogs.toLocaleString()} logs`}
-      </Typography>
+      <MatchingLogCount projectId={props.projectId} config={props.countConfig} />
     </Box>
   );
 }

@@ -18,7 +18,7 @@ import { useFilterPage } from '@/lib/filters/pageContext';
 import { saveFilterChanges } from '@/lib/filters/save';
 import { useQueryConfig } from '@/lib/filters/searchPause';
 import { bucketListQuery, filterListQuery, tagValuesQuery } from '@/lib/query/catalog';
-import { bucketLogCountsQuery, filteredCountQuery } from '@/lib/query/counts';
+import { bucketLogCountsQuery } from '@/lib/query/counts';
 import { useAppState, useInterfaceStoreApi } from '@/lib/store/context';
 import { isSystemFilter } from '@/lib/system-tags';
 import { ActiveChips } from '@/filters/components/ActiveChips';
@@ -63,7 +63,6 @@ export function useFilterEditor({ projectId, filterId, startEditing }: Options):
     [client, store, projectId, filterId, filters, unsaved, hasUnsaved],
   );
   const queryConfig = useQueryConfig(`${projectId}\n${filterId}`, config);
-  const totalLogs = useQuery(filteredCountQuery(projectId, queryConfig)).data ?? 0;
   const [drawerOpen, setDrawerOpen] = useState(false);
   const creating = useRef(false);
   // The search text typed on "All Logs" after the key that started the new filter.
@@ -135,7 +134,8 @@ export function useFilterEditor({ projectId, filterId, startEditing }: Options):
           if (isAllLogs && creating.current) typedWhileCreating.current = text;
           else edit((c) => withMessageSearch(c, text));
         }}
-        totalLogs={totalLogs}
+        projectId={projectId}
+        countConfig={queryConfig}
         levelCounts={levelCounts}
         buckets={bucketList}
         bucketCounts={bucketCounts ?? {}}

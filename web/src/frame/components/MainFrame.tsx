@@ -7,13 +7,12 @@ import { TitleBar } from './TitleBar';
 interface MainFrameProps {
   sidebar: ReactNode;
   sidebarCollapsed: boolean;
-  logCount: number;
   children: ReactNode;
 }
 
 // Title bar, sidebar region, content area and status bar of a main window; only the content area scrolls.
 // The content comes inside its own error boundary, so that a failing view leaves the frame working.
-export function MainFrame({ sidebar, sidebarCollapsed, logCount, children }: MainFrameProps) {
+export function MainFrame({ sidebar, sidebarCollapsed, children }: MainFrameProps) {
   return (
     <Box
       sx={{
@@ -53,7 +52,7 @@ export function MainFrame({ sidebar, sidebarCollapsed, logCount, children }: Mai
           {children}
         </Box>
       </Box>
-      <StatusBar logCount={logCount} onOpenSettings={() => openSettingsWindow()} />
+      <StatusBar onOpenSettings={openSettingsWindow} />
     </Box>
   );
 }

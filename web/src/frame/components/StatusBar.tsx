@@ -2,10 +2,26 @@ import Box from '@mui/material/Box';
 import IconButton from '@mui/material/IconButton';
 import Typography from '@mui/material/Typography';
 import SettingsIcon from '@mui/icons-material/Settings';
+import { useQuery } from '@tanstack/react-query';
+import { totalCountQuery } from '@/lib/query/counts';
+import { useAppState } from '@/lib/store/context';
 
 const smallText = { fontSize: 11, color: 'text.secondary', lineHeight: 1 };
 
-export function StatusBar({ logCount, onOpenSettings }: { logCount: number; onOpenSettings: () => void }) {
+// The selected project's count changes with every live batch: only this text is drawn again for it, not the
+// frame around it.
+function LogCount() {
+  const selectedProjectId = useAppState((s) => s.selectedProjectId);
+  const totalCount = useQuery({ ...totalCountQuery(selectedProjectId ?? ''), enabled: selectedProjectId !== null });
+  const logCount = selectedProjectId !== null ? (totalCount.data ?? 0) : 0;
+  return (
+    <Typography aria-label="Log count" sx={smallText}>
+      {`${logCount.toLocaleString()} logs`}
+    </Typography>
+  );
+}
+
+export function StatusBar({ onOpenSettings }: { onOpenSettings: () => void }) {
   return (
     <Box
       component="footer"
@@ -26,9 +42,7 @@ export function StatusBar({ logCount, onOpenSettings }: { logCount: number; onOp
         <Typography sx={smallText}>Listening on :17655</Typography>
       </Box>
       <Box sx={{ display: 'flex', alignItems: 'center', gap: '6px' }}>
-        <Typography aria-label="Log count" sx={smallText}>
-          {`${logCount.toLocaleString()} logs`}
-        </Typography>
+        <LogCount />
         <IconButton
           aria-label="Settings"
           onClick={onOpenSettings}

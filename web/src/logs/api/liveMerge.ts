@@ -40,16 +40,25 @@ export interface LiveBatches {
 }
 
 /**
+ * The least time between two steps that render shown rows: the backend's own tick. At 1,000 records a
+ * second it sends 20 batches a second; each step costs the page a render, a repaint of the table and two
+ * count loads, whatever its size, so a step per 100 ms shows the same rows at about half the cost.
+ */
+export const liveStepMs = 100;
+
+/**
  * The window's live batches. While the page keeps up, each batch is handled as it arrives. A batch that
- * arrives before the page has been told of the previous merge (its render is still to come) waits; once
- * that render is through, every waiting batch is handled in one step: one merge per row query with their
- * rows in arrival order, one count refresh per project, one render. A page that fell behind so catches up
- * at once instead of rendering every batch in turn.
+ * arrives before the page has been told of the previous merge (its render is still to come), or less than
+ * `liveStepMs` after the last step that rendered, waits; then every waiting batch is handled in one step:
+ * one merge per row query with their rows in arrival order, one count refresh per project, one render. A
+ * page that fell behind so catches up at once instead of rendering every batch in turn.
  */
 export function joinLiveBatches(client: QueryClient, readState: () => InterfaceState): LiveBatches {
   let waiting: Arrival[] = [];
   let rendering = false;
   let ended = false;
+  let nextStepAt = -Infinity;
+  let timer: ReturnType<typeof setTimeout> | null = null;
   // A task of its own: hidden windows run no animation frames, and timers can be clamped when chained.
   const channel = new MessageChannel();
   channel.port1.onmessage = () => {
@@ -66,9 +75,23 @@ export function joinLiveBatches(client: QueryClient, readState: () => InterfaceS
     return { projectId, filterConfig, logs };
   };
 
+  // The waiting batches go in one step once the last render is through and the step's pause is over.
+  const stepSoon = () => {
+    if (ended || waiting.length === 0 || rendering || timer !== null) return;
+    const pause = nextStepAt - performance.now();
+    if (pause <= 0) {
+      channel.port2.postMessage(null);
+      return;
+    }
+    timer = setTimeout(() => {
+      timer = null;
+      stepSoon();
+    }, pause);
+  };
+
   const rendered = () => {
     rendering = false;
-    if (!ended && waiting.length > 0) channel.port2.postMessage(null);
+    stepSoon();
   };
 
   const handle = (arrivals: readonly Arrival[]) => {
@@ -92,6 +115,7 @@ export function joinLiveBatches(client: QueryClient, readState: () => InterfaceS
       // Scheduled after the page's own notifications of this merge: it runs as the page is told of them.
       if (shown) {
         rendering = true;
+        nextStepAt = performance.now() + liveStepMs;
         notifyManager.schedule(rendered);
       }
     });
@@ -100,12 +124,17 @@ export function joinLiveBatches(client: QueryClient, readState: () => InterfaceS
   return {
     add(batch) {
       const arrival = arrive(batch);
-      if (rendering || waiting.length > 0) waiting.push(arrival);
-      else handle([arrival]);
+      if (rendering || waiting.length > 0 || timer !== null || performance.now() < nextStepAt) {
+        waiting.push(arrival);
+        stepSoon();
+      } else {
+        handle([arrival]);
+      }
     },
     end() {
       ended = true;
       waiting = [];
+      if (timer !== null) clearTimeout(timer);
       channel.port1.close();
     },
   };

@@ -11,7 +11,7 @@ import ListItemText from '@mui/material/ListItemText';
 import Popover from '@mui/material/Popover';
 import Tooltip from '@mui/material/Tooltip';
 import Typography from '@mui/material/Typography';
-import { useState } from 'react';
+import { memo, useState } from 'react';
 import type { LogColumn } from '@/logs/utils/columns';
 
 interface ColumnMenuProps {
@@ -19,7 +19,8 @@ interface ColumnMenuProps {
   onChange(columns: LogColumn[]): void;
 }
 
-export function ColumnMenu({ columns, onChange }: ColumnMenuProps) {
+// Drawn again only when the columns change, not with every batch of rows the page renders.
+export const ColumnMenu = memo(function ColumnMenu({ columns, onChange }: ColumnMenuProps) {
   const [anchor, setAnchor] = useState<HTMLElement | null>(null);
   const visible = columns.filter((c) => c.visible).length;
   return (
@@ -69,4 +70,4 @@ export function ColumnMenu({ columns, onChange }: ColumnMenuProps) {
       </Popover>
     </>
   );
-}
+});

@@ -2,6 +2,7 @@ import Box from '@mui/material/Box';
 import Checkbox from '@mui/material/Checkbox';
 import {
   forwardRef,
+  memo,
   useCallback,
   useEffect,
   useRef,
@@ -183,28 +184,46 @@ function TableRow({ item, context, ...props }: ItemProps<ListItem> & { context: 
 
 const components: TableComponents<ListItem, TableContext> = { Scroller, Table, TableRow };
 
-function HeaderRow({ context }: { context: TableContext }) {
+// The header changes with the columns and the selection, not with every batch of rows.
+const TableHeader = memo(function TableHeader({
+  columns,
+  header,
+  gutter,
+  boxRef,
+}: {
+  columns: readonly LogColumn[];
+  header: TableContext['header'];
+  gutter: number;
+  boxRef: RefObject<HTMLDivElement | null>;
+}) {
   return (
-    <tr>
-      {context.columns.map((column) => (
-        <th key={column.id} style={{ width: column.width }}>
-          {column.id === 'select' ? (
-            <Checkbox
-              size="small"
-              checked={context.header.checked}
-              indeterminate={context.header.indeterminate}
-              onChange={context.header.onChange}
-              className={cell.check}
-              slotProps={{ input: { 'aria-label': 'Select all logs' } }}
-            />
-          ) : column.id === 'expand' || column.id === 'level' ? null : (
-            column.label
-          )}
-        </th>
-      ))}
-    </tr>
+    <Box ref={boxRef} sx={{ flex: 'none', pr: `${gutter}px`, bgcolor: 'background.default', overflow: 'hidden' }}>
+      <table className={logTableClass} aria-label="Log columns" style={{ minWidth: tableMinWidth(columns) }}>
+        <Columns columns={columns} />
+        <thead>
+          <tr>
+            {columns.map((column) => (
+              <th key={column.id} style={{ width: column.width }}>
+                {column.id === 'select' ? (
+                  <Checkbox
+                    size="small"
+                    checked={header.checked}
+                    indeterminate={header.indeterminate}
+                    onChange={header.onChange}
+                    className={cell.check}
+                    slotProps={{ input: { 'aria-label': 'Select all logs' } }}
+                  />
+                ) : column.id === 'expand' || column.id === 'level' ? null : (
+                  column.label
+                )}
+              </th>
+            ))}
+          </tr>
+        </thead>
+      </table>
+    </Box>
   );
-}
+});
 
 function itemContent(_index: number, item: ListItem, context: TableContext) {
   if (item.type === 'expansion') {
@@ -255,14 +274,7 @@ export function LogTable({
       {logTableStyles}
       {/* The header stands above the scroller, not stuck inside it: WebKit paints a sticky table header a
           frame behind a fast scroll, so rows showed above it while the list followed a stream. */}
-      <Box ref={header} sx={{ flex: 'none', pr: `${gutter}px`, bgcolor: 'background.default', overflow: 'hidden' }}>
-        <table className={logTableClass} aria-label="Log columns" style={{ minWidth: tableMinWidth(context.columns) }}>
-          <Columns columns={context.columns} />
-          <thead>
-            <HeaderRow context={context} />
-          </thead>
-        </table>
-      </Box>
+      <TableHeader columns={context.columns} header={context.header} gutter={gutter} boxRef={header} />
       <TableVirtuoso<ListItem, TableContext>
         ref={listRef}
         style={{ flex: 1, minHeight: 0 }}

@@ -53,10 +53,23 @@ describe('new rows and rows put in front', () => {
       end: { firstItemIndex: 100_000 - 500, count: 2000 },
     },
     {
+      // The first-item index rises by the rows that left, so the rows that stay keep their index.
       name: 'rows dropped at the front in the batch that crosses the bound: the new rows still count',
       steps: [{ rows: ids(1, 10_000) }, { rows: ids(501, 10_050), paused: true }],
       added: [[], ids(10_001, 10_050).map((r) => r.id)],
-      end: { newLogCount: 50, firstItemIndex: 100_000, count: 9550, firstId: 501 },
+      end: { newLogCount: 50, firstItemIndex: 100_500, count: 9550, firstId: 501 },
+    },
+    {
+      name: 'pages dropped at the front twice while following: each raises the first-item index',
+      steps: [{ rows: ids(1, 10_000) }, { rows: ids(501, 10_100) }, { rows: ids(1001, 10_600) }],
+      added: [[], ids(10_001, 10_100).map((r) => r.id), ids(10_101, 10_600).map((r) => r.id)],
+      end: { firstItemIndex: 101_000, count: 9600, firstId: 1001 },
+    },
+    {
+      name: 'rows that all went (a reload of other rows) raise nothing',
+      steps: [{ rows: ids(1, 10) }, { rows: ids(501, 510) }],
+      added: [[], []],
+      end: { firstItemIndex: 100_000 },
     },
     {
       name: 'a reload that replaces the rows: nothing beyond the old count is new',

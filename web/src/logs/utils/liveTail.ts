@@ -13,6 +13,8 @@ export interface TailMemory {
   lastId: number | null;
   count: number;
   newLogCount: number;
+  /** The visible rows of the last step, to tell how many left at the front. */
+  rows: readonly Pick<LogEntry, 'id'>[];
 }
 
 export const initialTail: TailMemory = {
@@ -21,6 +23,7 @@ export const initialTail: TailMemory = {
   lastId: null,
   count: 0,
   newLogCount: 0,
+  rows: [],
 };
 
 /**
@@ -44,14 +47,27 @@ export interface TailStep {
   added: number[];
 }
 
+/**
+ * How many rows left the front: the new first row stood this far down the previous rows (the loaded-row
+ * bound drops whole pages there while the table follows). The list is told by a raised first-item index,
+ * so the rows that stay keep their place instead of the list mapping its offset onto rows further on.
+ */
+function leftAtFront(prev: TailMemory, firstId: number): number {
+  const limit = Math.min(prev.rows.length, prev.count);
+  for (let i = 1; i < limit; i++) if (prev.rows[i]?.id === firstId) return i;
+  return 0;
+}
+
 /** One change of the visible rows V; `paused` counts new rows into the pill. */
 export function tailStep(prev: TailMemory, rows: readonly Pick<LogEntry, 'id'>[], paused: boolean): TailStep {
   const n = rows.length;
   const firstId = rows[0]?.id ?? null;
   let put = 0;
+  let left = 0;
   if (firstId !== null && prev.firstId !== null && firstId !== prev.firstId) {
     const at = rows.findIndex((r) => r.id === prev.firstId);
     if (at > 0) put = at;
+    else if (at < 0) left = leftAtFront(prev, firstId);
   }
   const added: number[] = [];
   let newLogCount = prev.newLogCount;
@@ -65,11 +81,12 @@ export function tailStep(prev: TailMemory, rows: readonly Pick<LogEntry, 'id'>[]
   }
   return {
     memory: {
-      firstItemIndex: prev.firstItemIndex - put,
+      firstItemIndex: prev.firstItemIndex - put + left,
       firstId: n > 0 ? firstId : null,
       lastId: rows[n - 1]?.id ?? null,
       count: n,
       newLogCount,
+      rows,
     },
     added,
   };
