@@ -52,7 +52,7 @@ export function MainFrame({ sidebar, sidebarCollapsed, children }: MainFrameProp
           {children}
         </Box>
       </Box>
-      <StatusBar onOpenSettings={openSettingsWindow} />
+      <StatusBar onOpenSettings={() => openSettingsWindow()} />
     </Box>
   );
 }
