@@ -8,20 +8,23 @@ describe('refreshThrottled', () => {
   beforeEach(() => vi.useFakeTimers());
   afterEach(() => vi.useRealTimers());
 
-  it.each<{ name: string; at: number[]; loads: number }>([
+  it.each<{ name: string; at: number[]; loads: number; loadMs?: number }>([
     { name: 'one batch reloads at once', at: [0], loads: 1 },
     { name: 'a burst inside the pause reloads once more, at its end', at: [0, 100, 200, 1900], loads: 2 },
     { name: 'batches a pause apart each reload', at: [0, 2000, 4000], loads: 3 },
-  ])('$name', async ({ at, loads }) => {
+    // A load of 200 ms keeps the next 4 s away: the batch at 2,000 waits until 4,000, the one at 2,500 joins it.
+    { name: 'a slow reload stretches the pause', at: [0, 2000, 2500], loads: 2, loadMs: 200 },
+  ])('$name', async ({ at, loads, loadMs = 0 }) => {
     const client = new QueryClient();
     let fetched = 0;
     const key = ['app', 'tags', { projectId: 'p' }];
-    const observer = new QueryObserver(client, { queryKey: key, queryFn: () => ++fetched, staleTime: Infinity });
+    const queryFn = () => new Promise<number>((resolve) => setTimeout(() => resolve(++fetched), loadMs));
+    const observer = new QueryObserver(client, { queryKey: key, queryFn, staleTime: Infinity });
     const stop = observer.subscribe(() => {});
-    await vi.advanceTimersByTimeAsync(0);
+    await vi.advanceTimersByTimeAsync(loadMs);
     expect(fetched).toBe(1);
-    let now = 0;
-    for (const t of at) {
+    let now = loadMs;
+    for (const t of at.map((t) => t + loadMs)) {
       await vi.advanceTimersByTimeAsync(t - now);
       now = t;
       refreshThrottled(client, key, 2000);

@@ -44,10 +44,11 @@ function stateOf(client: QueryClient): RefreshState {
  * per key at a time: an invalidation that arrives while one runs asks for one more load after it, so the
  * result always catches up with the last event instead of being restarted before it can ever answer.
  */
-export function refreshCoalesced(client: QueryClient, prefix: QueryKey): void {
+export function refreshCoalesced(client: QueryClient, prefix: QueryKey): Promise<boolean> {
   void client.invalidateQueries({ queryKey: prefix, refetchType: 'none' });
   const cache = client.getQueryCache();
   const state = stateOf(client);
+  const started: Promise<void>[] = [];
   for (const query of cache.findAll({ queryKey: prefix })) {
     if (!query.isActive()) continue;
     const hash = query.queryHash;
@@ -55,13 +56,15 @@ export function refreshCoalesced(client: QueryClient, prefix: QueryKey): void {
       state.trailing.add(hash);
       continue;
     }
-    startRefresh(client, state, query.queryKey, hash);
+    started.push(startRefresh(client, state, query.queryKey, hash));
   }
+  // Whether any load started here, once they are all through.
+  return Promise.all(started).then(() => started.length > 0);
 }
 
-function startRefresh(client: QueryClient, state: RefreshState, key: QueryKey, hash: string): void {
+function startRefresh(client: QueryClient, state: RefreshState, key: QueryKey, hash: string): Promise<void> {
   state.running.add(hash);
-  void dropFailure(
+  return dropFailure(
     client.refetchQueries(
       { queryKey: key, exact: true, type: 'active' },
       { cancelRefetch: false, throwOnError: false },
@@ -75,14 +78,22 @@ function startRefresh(client: QueryClient, state: RefreshState, key: QueryKey, h
 
 /** The least time between two reloads that live batches cause of a project's facet counts. */
 export const facetRefreshMs = 2000;
+/**
+ * A reload that took this long keeps the next one at least this many times its length away. Facet counts
+ * are a scan of the project's rows, so with a fixed pause their share of the program's time would grow with
+ * the table under a stream (0.40 → 0.68 of a core over ten minutes at 1,000 records a second).
+ */
+export const facetCostFactor = 20;
 
 const lastRefresh = new WeakMap<QueryClient, Map<string, number>>();
 const trailingRefresh = new WeakMap<QueryClient, Set<string>>();
+const refreshCost = new WeakMap<QueryClient, Map<string, number>>();
 
 /**
- * Like `refreshCoalesced`, but at most once every `ms` per prefix: for counts that a stream of batches
- * would otherwise reload without pause (each reload a scan of the project's rows). An invalidation inside
- * the pause is kept for its end, so the result never stays behind the last event.
+ * Like `refreshCoalesced`, but at most once every `ms` per prefix, and never sooner than `facetCostFactor`
+ * times the last reload's length: for counts that a stream of batches would otherwise reload without pause
+ * (each reload a scan of the project's rows). An invalidation inside the pause is kept for its end, so the
+ * result never stays behind the last event.
  */
 export function refreshThrottled(client: QueryClient, prefix: QueryKey, ms: number, now = Date.now()): void {
   const hash = hashKey(prefix);
@@ -90,10 +101,15 @@ export function refreshThrottled(client: QueryClient, prefix: QueryKey, ms: numb
   lastRefresh.set(client, last);
   const trailing = trailingRefresh.get(client) ?? new Set<string>();
   trailingRefresh.set(client, trailing);
+  const costs = refreshCost.get(client) ?? new Map<string, number>();
+  refreshCost.set(client, costs);
+  const pause = Math.max(ms, facetCostFactor * (costs.get(hash) ?? 0));
   const since = now - (last.get(hash) ?? -Infinity);
-  if (since >= ms) {
+  if (since >= pause) {
     last.set(hash, now);
-    refreshCoalesced(client, prefix);
+    void refreshCoalesced(client, prefix).then((loaded) => {
+      if (loaded) costs.set(hash, Date.now() - now);
+    });
     return;
   }
   if (trailing.has(hash)) return;
@@ -101,5 +117,5 @@ export function refreshThrottled(client: QueryClient, prefix: QueryKey, ms: numb
   setTimeout(() => {
     trailing.delete(hash);
     refreshThrottled(client, prefix, ms);
-  }, ms - since);
+  }, pause - since);
 }
