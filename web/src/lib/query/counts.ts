@@ -85,9 +85,23 @@ export const facetRefreshMs = 2000;
  */
 export const facetCostFactor = 20;
 
-const lastRefresh = new WeakMap<QueryClient, Map<string, number>>();
-const trailingRefresh = new WeakMap<QueryClient, Set<string>>();
-const refreshCost = new WeakMap<QueryClient, Map<string, number>>();
+/** Per prefix: when its last reload started, how long that took, and whether one waits for the pause's end. */
+interface ThrottleState {
+  last: Map<string, number>;
+  cost: Map<string, number>;
+  trailing: Set<string>;
+}
+
+const throttles = new WeakMap<QueryClient, ThrottleState>();
+
+function throttleOf(client: QueryClient): ThrottleState {
+  let state = throttles.get(client);
+  if (!state) {
+    state = { last: new Map(), cost: new Map(), trailing: new Set() };
+    throttles.set(client, state);
+  }
+  return state;
+}
 
 /**
  * Like `refreshCoalesced`, but at most once every `ms` per prefix, and never sooner than `facetCostFactor`
@@ -97,18 +111,13 @@ const refreshCost = new WeakMap<QueryClient, Map<string, number>>();
  */
 export function refreshThrottled(client: QueryClient, prefix: QueryKey, ms: number, now = Date.now()): void {
   const hash = hashKey(prefix);
-  const last = lastRefresh.get(client) ?? new Map<string, number>();
-  lastRefresh.set(client, last);
-  const trailing = trailingRefresh.get(client) ?? new Set<string>();
-  trailingRefresh.set(client, trailing);
-  const costs = refreshCost.get(client) ?? new Map<string, number>();
-  refreshCost.set(client, costs);
-  const pause = Math.max(ms, facetCostFactor * (costs.get(hash) ?? 0));
+  const { last, cost, trailing } = throttleOf(client);
+  const pause = Math.max(ms, facetCostFactor * (cost.get(hash) ?? 0));
   const since = now - (last.get(hash) ?? -Infinity);
   if (since >= pause) {
     last.set(hash, now);
     void refreshCoalesced(client, prefix).then((loaded) => {
-      if (loaded) costs.set(hash, Date.now() - now);
+      if (loaded) cost.set(hash, Date.now() - now);
     });
     return;
   }

@@ -42,7 +42,7 @@ export interface LiveBatches {
 /**
  * The least time between two steps that render shown rows: the backend's own tick. At 1,000 records a
  * second it sends 20 batches a second; each step costs the page a render, a repaint of the table and two
- * count loads, whatever its size, so a step per 100 ms shows the same rows at about half the cost.
+ * count loads, whatever its size, so a step per 100 ms shows the same rows with half the renders and loads.
  */
 export const liveStepMs = 100;
 

@@ -53,8 +53,7 @@ export interface TailStep {
  * so the rows that stay keep their place instead of the list mapping its offset onto rows further on.
  */
 function leftAtFront(prev: TailMemory, firstId: number): number {
-  const limit = Math.min(prev.rows.length, prev.count);
-  for (let i = 1; i < limit; i++) if (prev.rows[i]?.id === firstId) return i;
+  for (let i = 1; i < prev.rows.length; i++) if (prev.rows[i]?.id === firstId) return i;
   return 0;
 }
 
