@@ -206,20 +206,35 @@ describe('older rows at the top', () => {
     await page.close();
   });
 
-  it('after a reload of rows that first fitted on screen, the top fetches older rows', async () => {
+  // The reload's answer may come before or after the jump to the top; either way the top fetches older rows.
+  // Where the glide stops when they come in varies by a row, so the rows above are reached by a wheel turn.
+  it.each([
+    ['the reload is answered first', false],
+    ['the jump comes before the answer', true],
+  ])('after a reload of rows that first fitted on screen, the top fetches older rows (%s)', async (_, jumpFirst) => {
     const page = await open('/project/p/all', { logs: { p: 5 } });
     await page.locator('tr[data-log-id="5"]').waitFor();
     await page.evaluate(() => (window.__fake.logs.p = 1205));
     await batch(page, entries(6, 1205));
     await page.locator('tr[data-log-id="1205"]').waitFor();
+    if (jumpFirst) await page.evaluate(() => window.__fake.hold('get_logs'));
     await fire(page, 'menu-action', 'refresh-logs');
     await expect.poll(() => callsOf(page, 'get_logs').then((c) => c.length)).toBe(2);
-    await page.locator('tr[data-log-id="1205"]').waitFor();
-    await fire(page, 'menu-action', 'scroll-top');
-    await page.locator('tr[data-log-id="705"]').waitFor({ state: 'attached', timeout: 10000 });
-    expect(await callsOf(page, 'get_logs')).toContainEqual({
-      params: { projectId: 'p', filterConfig: {}, limit: 500, beforeId: 706 },
-    });
+    if (jumpFirst) {
+      await fire(page, 'menu-action', 'scroll-top');
+      await page.locator('tr[data-log-id="1"]').waitFor();
+      await expect.poll(() => scrollState(page).then((s) => s.top)).toBe(0);
+      await page.evaluate(() => window.__fake.release('get_logs'));
+    } else {
+      await page.locator('tr[data-log-id="1"]').waitFor({ state: 'detached' });
+      await fire(page, 'menu-action', 'scroll-top');
+    }
+    await expect
+      .poll(() => callsOf(page, 'get_logs'), { timeout: 10000 })
+      .toContainEqual({ params: { projectId: 'p', filterConfig: {}, limit: 500, beforeId: 706 } });
+    await overScroller(page);
+    await page.mouse.wheel(0, -300);
+    await page.locator('tr[data-log-id="705"]').waitFor({ state: 'attached' });
     await page.close();
   });
 });
