@@ -6,7 +6,8 @@
 # script time per batch, row elements in the DOM) and the time from a POST's answer to its row in the table.
 # Never run by ctest. BENCH_SAMPLES=<file> keeps the memory and CPU samples; BENCH_PERF=<file> records a
 # perf profile of the program; BENCH_PAGE_JS=<expression> is run in the page before the stream (a variant
-# to measure); BENCH_STDERR=<file> keeps its standard error. Run it inside a private network namespace, under a display and a session bus:
+# to measure); BENCH_STDERR=<file> keeps its standard error; BENCH_FRAMES=0 leaves out the page's frame
+# probe (an animation-frame loop that keeps the page rendering and holds memory of its own). Run it inside a private network namespace, under a display and a session bus:
 #   unshare -n bash -c 'ip link set lo up && exec "$@"' bash dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" \
 #     bench/real_view_bench.sh build/debug [seconds=120] [rate=1000] [posts=20]
 set -euo pipefail
@@ -50,7 +51,7 @@ probe="(() => {
     if (document.querySelector('thead tr') && !document.querySelector('tr[data-log-id]')) b.headerOnly++;
     requestAnimationFrame(frame);
   };
-  requestAnimationFrame(frame);
+  if (${BENCH_FRAMES:-1}) requestAnimationFrame(frame);
   new MutationObserver((records) => {
     const now = Date.now();
     for (const r of records) for (const n of r.addedNodes) {
@@ -92,6 +93,8 @@ web_pid=$(pids WebKitWebProces)
 net_pid=$(pids WebKitNetworkPr)
 [ -n "$web_pid" ] && [ -n "$net_pid" ] || fail "no web or network process under $app_pid"
 rss() { awk '/^VmRSS/ { printf "%d", $2 / 1024 }' "/proc/$1/status"; }
+# Proportional set size: pages shared between processes (the libraries all three map) counted once.
+pss() { awk '/^Pss:/ { printf "%d", $2 / 1024 }' "/proc/$1/smaps_rollup"; }
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
 # The poster: <posts> posts a second, each of rate/posts records; the first record of each post is
@@ -129,7 +132,8 @@ if [ -n "${BENCH_PERF:-}" ]; then
   e2e_track_pid $!
 fi
 
-# Samples every 10 s: "<t> <program rss> <web rss> <net rss> <program ticks> <web ticks> <net ticks>".
+# Samples every 10 s: "<t> <program rss> <web rss> <net rss> <program ticks> <web ticks> <net ticks>
+# <program pss> <web pss> <net pss>".
 load_start=$(cut -d' ' -f1 /proc/loadavg)
 hz=$(getconf CLK_TCK)
 started=$SECONDS
@@ -138,7 +142,7 @@ header_reads=0
 unanswered=0
 : >"$work/samples"
 sample() {
-  echo "$((SECONDS - started)) $(rss "$app_pid") $(rss "$web_pid") $(rss "$net_pid") $(ticks "$app_pid") $(ticks "$web_pid") $(ticks "$net_pid")" >>"$work/samples"
+  echo "$((SECONDS - started)) $(rss "$app_pid") $(rss "$web_pid") $(rss "$net_pid") $(ticks "$app_pid") $(ticks "$web_pid") $(ticks "$net_pid") $(pss "$app_pid") $(pss "$web_pid") $(pss "$net_pid")" >>"$work/samples"
 }
 # The samples keep their pace while a read waits for a page that has fallen behind.
 (while kill -0 "$poster" 2>/dev/null; do
@@ -189,6 +193,7 @@ node -e '
     out(`${name}_rss_mib_30s`, at30[1 + i]);
     out(`${name}_rss_mib_end`, end[1 + i]);
     out(`${name}_rss_mib_max`, Math.max(...col));
+    out(`${name}_pss_mib_end`, end[7 + i]);
     const cores = (a, b) => ((b[4 + i] - a[4 + i]) / hz / Math.max(1, t(b) - t(a))).toFixed(2);
     out(`${name}_cpu_cores`, cores(s[0], end));
     out(`${name}_cpu_cores_first_min`, cores(s[0], s.find((r) => t(r) >= 60) ?? end));
@@ -198,6 +203,11 @@ node -e '
   out("total_rss_mib_end", total(end));
   out("total_rss_mib_max", Math.max(...s.map(total)));
   out("total_rss_growth_mib_last_5min", total(end) - total(last5));
+  const totalPss = (r) => r[7] + r[8] + r[9];
+  out("total_pss_mib_30s", totalPss(at30));
+  out("total_pss_mib_end", totalPss(end));
+  out("total_pss_mib_max", Math.max(...s.map(totalPss)));
+  out("total_pss_growth_mib_last_5min", totalPss(end) - totalPss(last5));
   out("page_reads", reads);
   out("page_reads_header_without_rows", headerReads);
   out("frames", page.frames);

@@ -14,6 +14,8 @@ const dist = process.env.BENCH_DIST;
 const profileFile = process.env.BENCH_PROFILE;
 // BENCH_TRACE names a file for a timeline trace of the stream (style, layout, paint), summarised by event.
 const traceFile = process.env.BENCH_TRACE;
+// BENCH_PAUSED=1 pauses the live tail before the stream: the rows are held, not dropped at the front.
+const paused = process.env.BENCH_PAUSED === '1';
 const pages = pageHarness(dist ? { dist: () => dist } : {});
 
 const catalog = {
@@ -108,6 +110,7 @@ it('streams 1,000 records a second into the open table', async () => {
     (window as unknown as { __next: number }).__next = next;
     return next - 1;
   }, log(0));
+  if (paused) await page.evaluate(() => window.__fake.fire('menu-action', 'pause-resume'));
   const heapStart = await heap();
   const traceEvents: TraceEvent[] = [];
   if (traceFile) {
@@ -182,6 +185,7 @@ it('streams 1,000 records a second into the open table', async () => {
   console.log(
     [
       `rows loaded before the stream: ${loaded} posted, the row query holds at most 10,000`,
+      ...(paused ? ['the live tail paused for the stream'] : []),
       `batches: ${result.times.length} in ${seconds} s (1,000 records/s)`,
       `script time per batch: p50 ${pct(sorted, 50).toFixed(2)} ms, p95 ${pct(sorted, 95).toFixed(2)} ms, max ${sorted.at(-1)!.toFixed(2)} ms`,
       `longest task: ${result.longest > 0 ? `${result.longest.toFixed(0)} ms` : 'none over 50 ms'}`,

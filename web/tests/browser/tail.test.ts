@@ -268,6 +268,39 @@ describe('the loaded-row bound', () => {
     expect((await scrollState(page)).top).toBe(0);
     await page.close();
   });
+  it('a paused window stops growing at the held bound, counts the rest in the pill, and reloads on resume', async () => {
+    const page = await open('/project/p/all', { logs: { p: 500 } });
+    await page.locator('tr[data-log-id="500"]').waitFor();
+    await fire(page, 'menu-action', 'pause-resume');
+    const last = await page.evaluate(async () => {
+      let next = 501;
+      for (let b = 0; b < 410; b++) {
+        const logs = [];
+        for (let i = 0; i < 50; i++, next++)
+          logs.push({
+            ...{ id: next, projectId: 'p', bucket: 'api', level: 'info', message: `message ${next}` },
+            ...{ context: null, tags: null, timestamp: 1700000000000 + next, traceId: null, userId: null },
+            ...{ sessionId: null, env: null, appName: null, appVersion: null },
+          });
+        window.__fake.fire('brevane-log-batch', { projectId: 'p', logs });
+        if (b % 10 === 0) await new Promise((r) => setTimeout(r, 0));
+      }
+      window.__fake.logs.p = next - 1;
+      return next - 1;
+    });
+    await page.getByText(`${last - 500} new logs`).waitFor();
+    // The held rows end at the bound.
+    await scroller(page).evaluate((e) => e.scrollTo({ top: e.scrollHeight }));
+    await page.locator('tr[data-log-id="20000"]').waitFor();
+    expect(await page.locator('tr[data-log-id="20001"]').count()).toBe(0);
+    const reloads = () =>
+      callsOf(page, 'get_logs').then((c) => c.filter((x) => !('beforeId' in (x.params as object))).length);
+    const before = await reloads();
+    await page.getByText(`${last - 500} new logs`).click();
+    await page.locator(`tr[data-log-id="${last}"]`).waitFor();
+    expect(await reloads()).toBe(before + 1);
+    await page.close();
+  });
 });
 
 describe('the column header', () => {

@@ -1,12 +1,11 @@
 import { hashKey, useQuery, useQueryClient, type QueryClient } from '@tanstack/react-query';
-import { useCallback, useMemo, useSyncExternalStore } from 'react';
+import { useCallback, useSyncExternalStore } from 'react';
 import { invoke } from '@/lib/backend/commands';
 import { dropFailure } from '@/lib/backend/failures';
 import type { FilterConfig, LogEntry } from '@/lib/backend/records';
 import { queryKeys } from '@/lib/query/keys';
 import {
   loadedRowBound,
-  loadedRows,
   olderCursor,
   pageSize,
   reloadedPages,
@@ -21,6 +20,8 @@ import {
 interface RowLoads {
   /** The table does not follow its end: live batches keep the rows at the front (see `loadedRowBound`). */
   holdFront: boolean;
+  /** By hashed key, which live rows the view of that key shows: those held back are counted by it. */
+  shownRows: Map<string, (row: LogEntry) => boolean>;
   /** Rows merged while a first load or reload of the key is under way, to be kept after its answer. */
   mergedDuringLoad: Map<string, LogEntry[]>;
   olderLoads: Map<string, Promise<void>>;
@@ -32,7 +33,13 @@ const loadsByClient = new WeakMap<QueryClient, RowLoads>();
 function loadsOf(client: QueryClient): RowLoads {
   let loads = loadsByClient.get(client);
   if (!loads) {
-    loads = { holdFront: false, mergedDuringLoad: new Map(), olderLoads: new Map(), listeners: new Set() };
+    loads = {
+      holdFront: false,
+      shownRows: new Map(),
+      mergedDuringLoad: new Map(),
+      olderLoads: new Map(),
+      listeners: new Set(),
+    };
     loadsByClient.set(client, loads);
   }
   return loads;
@@ -63,9 +70,34 @@ export function rowQueryOptions(client: QueryClient, projectId: string, filterCo
   } as const;
 }
 
-/** Whether live batches may drop rows at the front: not while the reader is paused or scrolled up. */
+/**
+ * Whether live batches may drop rows at the front: not while the reader is paused or scrolled up. When the
+ * hold ends, row queries that held live rows back reload, so that they end at the newest rows again.
+ */
 export function holdFrontRows(client: QueryClient, hold: boolean): void {
-  loadsOf(client).holdFront = hold;
+  const loads = loadsOf(client);
+  const released = loads.holdFront && !hold;
+  loads.holdFront = hold;
+  if (!released) return;
+  // Only rows in view: one out of view reloads anyway when it is shown again (its rows are always stale).
+  for (const query of client.getQueryCache().findAll({ queryKey: rowKeyPrefix, type: 'active' })) {
+    if ((query.state.data as LogPages | undefined)?.heldBack === undefined) continue;
+    void dropFailure(
+      client.refetchQueries({ queryKey: query.queryKey, exact: true }),
+      'a failed reload leaves the held rows',
+    );
+  }
+}
+
+const rowKeyPrefix = queryKeys.rows('', {}).slice(0, 3);
+
+/** Tells the merge which live rows the view of this key shows, until the returned function is called. */
+export function countHeldBackRows(client: QueryClient, key: string, shows: (row: LogEntry) => boolean): () => void {
+  const { shownRows } = loadsOf(client);
+  shownRows.set(key, shows);
+  return () => {
+    if (shownRows.get(key) === shows) shownRows.delete(key);
+  };
 }
 
 /** Merges a live batch into the cached row query of (project, configuration); an uncached one is left alone. */
@@ -82,8 +114,9 @@ export function mergeLiveBatch(
     if (pending.length > loadedRowBound) pending.splice(0, pending.length - loadedRowBound);
   }
   if (client.getQueryData<LogPages>(queryKey) === undefined) return;
-  const holdFront = loadsOf(client).holdFront;
-  client.setQueryData<LogPages>(queryKey, (data) => (data ? withLiveBatch(data, logs, holdFront) : data));
+  const { holdFront, shownRows } = loadsOf(client);
+  const shows = shownRows.get(hashKey(queryKey));
+  client.setQueryData<LogPages>(queryKey, (data) => (data ? withLiveBatch(data, logs, holdFront, shows) : data));
 }
 
 /**
@@ -128,7 +161,8 @@ export interface RowQuery {
   pages: readonly (readonly LogEntry[])[];
   /** Parallel to `pages`: "live" for a page that live batches filled. */
   pageParams: readonly PageParam[];
-  rows: LogEntry[];
+  /** Live rows the view shows that were held back at the held bound (0 when none). */
+  heldBack: number;
   isFirstLoading: boolean;
   hasOlderPages: boolean;
   isLoadingOlder: boolean;
@@ -150,7 +184,6 @@ export function useRowQuery(projectId: string, filterConfig: FilterConfig): RowQ
     ),
     () => loads.olderLoads.has(hash),
   );
-  const rows = useMemo(() => loadedRows(query.data), [query.data]);
   const loadOlder = useCallback(
     () => loadOlderPage(client, projectId, filterConfig),
     // The configuration is part of the key: compare it by its hashed form.
@@ -161,7 +194,7 @@ export function useRowQuery(projectId: string, filterConfig: FilterConfig): RowQ
     key: hash,
     pages: query.data?.pages ?? noPages,
     pageParams: query.data?.pageParams ?? noParams,
-    rows,
+    heldBack: query.data?.heldBack ?? 0,
     isFirstLoading: query.data === undefined && query.isFetching,
     hasOlderPages: olderCursor(query.data) !== null,
     isLoadingOlder,

@@ -14,10 +14,10 @@ import { startColumns, type LogColumn } from '@/logs/utils/columns';
 import { listItems } from '@/logs/utils/listItems';
 import { LogTable } from './LogTable';
 import { NewLogsPill } from './NewLogsPill';
-import { useRowQuery } from '@/logs/api/rows';
+import { countHeldBackRows, useRowQuery } from '@/logs/api/rows';
 import { loadingFilterText, loadingLogsText, noLogsText } from '@/logs/utils/texts';
 import { useTableState } from '@/logs/hooks/useTableState';
-import { rowCriteria, VisibleRowsCache } from '@/logs/utils/visibleRows';
+import { rowCriteria, rowPasses, timeWindow, VisibleRowsCache } from '@/logs/utils/visibleRows';
 
 export interface FilterPageProps {
   projectId: string;
@@ -85,8 +85,16 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
     [cache, rows.pages, rows.pageParams],
   );
   const shown = !rows.isFirstLoading && visible.length > 0;
+  // Live rows held back while the reader is paused count as the rows this page would have shown.
+  useEffect(() => {
+    const { criteria } = cache;
+    return countHeldBackRows(client, rows.key, (row) =>
+      rowPasses(row, criteria, timeWindow(criteria.timeRange, Date.now())),
+    );
+  }, [client, rows.key, cache]);
 
-  const table = useTableState({ projectId, rowKey: rows.key, visible, shown, isPaused, selected, store });
+  const { key: rowKey, heldBack } = rows;
+  const table = useTableState({ projectId, rowKey, visible, heldBack, shown, isPaused, selected, store });
   const items = useMemo(() => listItems(visible, table.expanded), [visible, table.expanded]);
 
   const olderRef = useRef(rows);

@@ -5,6 +5,8 @@ import { initialFirstItemIndex, initialTail, tailStep, type TailMemory } from '@
 interface TailInput {
   rowKey: string;
   visible: LogEntry[];
+  /** Live rows the list would show that were held back; they count as new rows too. */
+  heldBack: number;
   /** Whether the list is on screen (rows loaded and some visible). */
   shown: boolean;
   isPaused: boolean;
@@ -13,6 +15,7 @@ interface TailInput {
 interface Tail {
   rows: LogEntry[] | null;
   rowKey: string | null;
+  heldBack: number;
   shown: boolean;
   memory: TailMemory;
   listGeneration: number;
@@ -23,6 +26,7 @@ interface Tail {
 const initial: Tail = {
   rows: null,
   rowKey: null,
+  heldBack: 0,
   shown: false,
   memory: initialTail,
   listGeneration: 0,
@@ -31,17 +35,19 @@ const initial: Tail = {
 };
 
 /** The live tail's memory of the visible rows: rows put in front, new rows at the end and their count. */
-export function useLiveTail({ rowKey, visible, shown, isPaused }: TailInput) {
+export function useLiveTail({ rowKey, visible, heldBack, shown, isPaused }: TailInput) {
   const [tail, setTail] = useState<Tail>(initial);
 
   // Derived from each new list of visible rows during render, so that the first-item index changes in the
   // same render as the rows put in front and the list keeps its place.
-  if (tail.rows !== visible || tail.rowKey !== rowKey || tail.shown !== shown) {
+  if (tail.rows !== visible || tail.rowKey !== rowKey || tail.shown !== shown || tail.heldBack !== heldBack) {
     const keyChanged = tail.rowKey !== rowKey;
     // Rows of another cached key are not new: forget the remembered first row and count.
     const prev = keyChanged ? { ...tail.memory, firstId: null, count: 0 } : tail.memory;
     const step = tailStep(prev, visible, isPaused);
     let memory = step.memory;
+    const heldNow = keyChanged ? 0 : heldBack - tail.heldBack;
+    if (isPaused && heldNow > 0) memory = { ...memory, newLogCount: memory.newLogCount + heldNow };
     let listGeneration = tail.listGeneration;
     if (shown && (!tail.shown || keyChanged)) {
       // The list is shown anew: it opens at its end with the first-item index at its start value.
@@ -51,6 +57,7 @@ export function useLiveTail({ rowKey, visible, shown, isPaused }: TailInput) {
     setTail({
       rows: visible,
       rowKey,
+      heldBack,
       shown,
       memory,
       listGeneration,

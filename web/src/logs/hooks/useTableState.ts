@@ -16,6 +16,8 @@ interface TableStateInput {
   projectId: string;
   rowKey: string;
   visible: LogEntry[];
+  /** Live rows the list would show that were held back (see `heldRowBound`). */
+  heldBack: number;
   /** Whether the list is on screen (rows loaded and some visible). */
   shown: boolean;
   isPaused: boolean;
@@ -27,10 +29,11 @@ interface TableStateInput {
  * The page state of the log table, put together from the live tail, its highlights, the list handle, the
  * row menu and the header checkbox; here only the expanded rows and the follow toggles that join them.
  */
-export function useTableState({ projectId, rowKey, visible, shown, isPaused, selected, store }: TableStateInput) {
+export function useTableState(input: TableStateInput) {
+  const { projectId, rowKey, visible, heldBack, shown, isPaused, selected, store } = input;
   const client = useQueryClient();
   const [expanded, setExpanded] = useState<ReadonlySet<number>>(() => new Set());
-  const tail = useLiveTail({ rowKey, visible, shown, isPaused });
+  const tail = useLiveTail({ rowKey, visible, heldBack, shown, isPaused });
   const highlighted = useHighlights(tail.added, tail.batch);
   const { listRef, follow, away, scrollToLast } = useListHandle(store, tail.listGeneration);
 

@@ -3,6 +3,7 @@ import type { LogEntry } from '@/lib/backend/records';
 import { log, newestFirst } from '@/testing/records';
 import {
   firstPage,
+  heldRowBound,
   loadedRowBound,
   loadedRows,
   olderCursor,
@@ -120,6 +121,29 @@ describe('row query pages', () => {
     expect(rows.length).toBeLessThanOrEqual(loadedRowBound);
     expect(rows.length).toBeGreaterThan(loadedRowBound - pageSize);
     expect(rows.at(-1)?.id).toBe(next + 49);
+  });
+
+  it('while held stops at the held bound: later rows are counted by the filter, not kept, until a reload', () => {
+    let data = firstPage(newestFirst(1, 500));
+    let next = 501;
+    const evenOnly = (row: LogEntry) => row.id! % 2 === 0;
+    while (next + 49 <= heldRowBound + 120) {
+      data = withLiveBatch(data, batch(next, next + 49), true, evenOnly);
+      next += 50;
+    }
+    expect(loadedRows(data)).toHaveLength(heldRowBound);
+    expect(loadedRows(data).at(-1)?.id).toBe(heldRowBound);
+    // Rows heldRowBound+1 .. next-1 were left out; half of them pass.
+    expect(data.heldBack).toBe((next - 1 - heldRowBound) / 2);
+    // Neither following again nor room made by paging back appends after the gap; a reload starts anew.
+    const before = data;
+    data = withLiveBatch(data, batch(next, next + 49), false, evenOnly);
+    expect(loadedRows(data)).toEqual(loadedRows(before));
+    expect(data.heldBack).toBe(before.heldBack! + 25);
+    const paged = withOlderPage(data, 1, []);
+    expect(paged.pages.length).toBe(data.pages.length);
+    expect(paged.heldBack).toBe(data.heldBack);
+    expect(reloadedPages(newestFirst(next, next + 10), batch(next + 11, next + 12)).heldBack).toBeUndefined();
   });
 
   it('stays bounded under a long stream and can page back to what it dropped', () => {

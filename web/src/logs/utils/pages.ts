@@ -14,12 +14,23 @@ export const pageCap = 5;
  * screen never move; the first batch after following resumes drops back to the bound.
  */
 export const loadedRowBound = 20 * pageSize;
+/**
+ * While the front is held, live rows are appended up to this many loaded rows; later ones are held back
+ * (counted, not kept), so a window left paused under a stream keeps a steady size. Following again
+ * reloads the newest rows.
+ */
+export const heldRowBound = 2 * loadedRowBound;
 
 export type PageParam = number | 'live' | null;
 
 export interface LogPages {
   pages: LogEntry[][];
   pageParams: PageParam[];
+  /**
+   * Live rows left out at the held bound that pass the view's filter; once any were, the pages end before
+   * the newest rows and take no more live rows until a reload.
+   */
+  heldBack?: number;
 }
 
 /** All loaded rows, older pages first and live rows last. */
@@ -65,7 +76,7 @@ export function withOlderPage(data: LogPages, cursor: number, answer: readonly L
     pages.pop();
     pageParams.pop();
   }
-  return { pages, pageParams };
+  return data.heldBack === undefined ? { pages, pageParams } : { pages, pageParams, heldBack: data.heldBack };
 }
 
 /** Rows of a batch that are not loaded yet: a batch's rows come in storing order, after every loaded row. */
@@ -88,11 +99,25 @@ export function unseenRows(data: LogPages, logs: readonly LogEntry[]): readonly 
 /**
  * Appends a live batch: rows already loaded are skipped; the rest fill the live page at the end (a new live
  * page is started when there is none or it is full); then, unless `holdFront`, whole pages are dropped from
- * the front while the loaded rows exceed the bound. The newest page always stays.
+ * the front while the loaded rows exceed the bound. The newest page always stays. While the front is held,
+ * rows past `heldRowBound` are held back: `passes` tells which of them count.
  */
-export function withLiveBatch(data: LogPages, logs: readonly LogEntry[], holdFront = false): LogPages {
+export function withLiveBatch(
+  data: LogPages,
+  logs: readonly LogEntry[],
+  holdFront = false,
+  passes: (row: LogEntry) => boolean = () => true,
+): LogPages {
   const fresh = unseenRows(data, logs);
   if (fresh.length === 0) return data;
+  let total = data.pages.reduce((n, page) => n + page.length, 0);
+  const room = data.heldBack !== undefined ? 0 : holdFront ? Math.max(0, heldRowBound - total) : fresh.length;
+  if (room < fresh.length) {
+    let held = 0;
+    for (let i = room; i < fresh.length; i++) if (passes(fresh[i]!)) held++;
+    const rest = room > 0 ? withLiveBatch(data, fresh.slice(0, room), true) : data;
+    return { ...rest, heldBack: (data.heldBack ?? 0) + held };
+  }
   const pages = [...data.pages];
   const pageParams = [...data.pageParams];
   let next = 0;
@@ -109,8 +134,8 @@ export function withLiveBatch(data: LogPages, logs: readonly LogEntry[], holdFro
       next += pageSize;
     }
   }
-  let total = holdFront ? 0 : pages.reduce((n, page) => n + page.length, 0);
-  while (total > loadedRowBound && pages.length > 1) {
+  total += fresh.length;
+  while (!holdFront && total > loadedRowBound && pages.length > 1) {
     total -= pages.shift()?.length ?? 0;
     pageParams.shift();
   }
