@@ -268,13 +268,13 @@ describe('the loaded-row bound', () => {
     expect((await scrollState(page)).top).toBe(0);
     await page.close();
   });
-  it('a paused window stops growing at the held bound, counts the rest in the pill, and reloads on resume', async () => {
-    const page = await open('/project/p/all', { logs: { p: 500 } });
+  /** Pauses the open table and streams `batches` live batches of 50 rows after row 500; the last id. */
+  const streamPaused = async (page: Page, batches: number) => {
     await page.locator('tr[data-log-id="500"]').waitFor();
     await fire(page, 'menu-action', 'pause-resume');
-    const last = await page.evaluate(async () => {
+    return page.evaluate(async (batches) => {
       let next = 501;
-      for (let b = 0; b < 410; b++) {
+      for (let b = 0; b < batches; b++) {
         const logs = [];
         for (let i = 0; i < 50; i++, next++)
           logs.push({
@@ -287,18 +287,34 @@ describe('the loaded-row bound', () => {
       }
       window.__fake.logs.p = next - 1;
       return next - 1;
-    });
+    }, batches);
+  };
+  const reloads = (page: Page) =>
+    callsOf(page, 'get_logs').then((c) => c.filter((x) => !('beforeId' in (x.params as object))).length);
+
+  it('a paused window stops growing at the held bound, counts the rest in the pill, and reloads on resume', async () => {
+    const page = await open('/project/p/all', { logs: { p: 500 } });
+    const last = await streamPaused(page, 410);
     await page.getByText(`${last - 500} new logs`).waitFor();
     // The held rows end at the bound.
     await scroller(page).evaluate((e) => e.scrollTo({ top: e.scrollHeight }));
     await page.locator('tr[data-log-id="20000"]').waitFor();
     expect(await page.locator('tr[data-log-id="20001"]').count()).toBe(0);
-    const reloads = () =>
-      callsOf(page, 'get_logs').then((c) => c.filter((x) => !('beforeId' in (x.params as object))).length);
-    const before = await reloads();
+    const before = await reloads(page);
     await page.getByText(`${last - 500} new logs`).click();
     await page.locator(`tr[data-log-id="${last}"]`).waitFor();
-    expect(await reloads()).toBe(before + 1);
+    expect(await reloads(page)).toBe(before + 1);
+    await page.close();
+  });
+
+  it('rows held back and then brought in by a reload while paused count once in the pill', async () => {
+    const page = await open('/project/p/all', { logs: { p: 500 } });
+    const last = await streamPaused(page, 396);
+    await page.getByText(`${last - 500} new logs`).waitFor();
+    await fire(page, 'menu-action', 'refresh-logs');
+    await scroller(page).evaluate((e) => e.scrollTo({ top: e.scrollHeight }));
+    await page.locator(`tr[data-log-id="${last}"]`).waitFor();
+    expect(await page.getByText(/new logs$/).textContent()).toBe(`${last - 500} new logs`);
     await page.close();
   });
 });

@@ -81,12 +81,13 @@ export function holdFrontRows(client: QueryClient, hold: boolean): void {
   if (!released) return;
   // Only rows in view: one out of view reloads anyway when it is shown again (its rows are always stale).
   for (const query of client.getQueryCache().findAll({ queryKey: rowKeyPrefix, type: 'active' })) {
-    if ((query.state.data as LogPages | undefined)?.heldBack === undefined) continue;
-    void dropFailure(
-      client.refetchQueries({ queryKey: query.queryKey, exact: true }),
-      'a failed reload leaves the held rows',
-    );
+    if ((query.state.data as LogPages | undefined)?.heldBack !== undefined) reloadHeldRows(client, query.queryKey);
   }
+}
+
+/** A reload of rows that held live rows back; one that fails keeps them until the next live batch tries again. */
+function reloadHeldRows(client: QueryClient, queryKey: readonly unknown[]): void {
+  void client.refetchQueries({ queryKey, exact: true });
 }
 
 const rowKeyPrefix = queryKeys.rows('', {}).slice(0, 3);
@@ -116,7 +117,12 @@ export function mergeLiveBatch(
   if (client.getQueryData<LogPages>(queryKey) === undefined) return;
   const { holdFront, shownRows } = loadsOf(client);
   const shows = shownRows.get(hashKey(queryKey));
-  client.setQueryData<LogPages>(queryKey, (data) => (data ? withLiveBatch(data, logs, holdFront, shows) : data));
+  const data = client.setQueryData<LogPages>(queryKey, (d) => (d ? withLiveBatch(d, logs, holdFront, shows) : d));
+  // Following again with rows held back: the reload at the release failed or never came, so try once more.
+  if (!holdFront && data?.heldBack !== undefined) {
+    const query = client.getQueryCache().find({ queryKey, exact: true });
+    if (query && query.state.fetchStatus === 'idle' && query.getObserversCount() > 0) reloadHeldRows(client, queryKey);
+  }
 }
 
 /**

@@ -6,8 +6,8 @@ import { queryKeys } from '@/lib/query/keys';
 import { createInterfaceStore } from '@/lib/store/store';
 import { totalCountQuery } from '@/lib/query/counts';
 import { handleLogBatch } from './liveMerge';
-import { loadedRowBound, loadedRows, olderCursor, type LogPages } from '@/logs/utils/pages';
-import { rowQueryOptions } from './rows';
+import { heldRowBound, loadedRowBound, loadedRows, olderCursor, type LogPages } from '@/logs/utils/pages';
+import { holdFrontRows, mergeLiveBatch, rowQueryOptions } from './rows';
 
 describe('a steady stream', () => {
   it('an hour at 1,000 records a second keeps every row once, the rows bounded and the count current', async () => {
@@ -57,4 +57,40 @@ describe('a steady stream', () => {
     expect(countLoads).toBeLessThan(100);
     stops.forEach((stop) => stop());
   }, 60000);
+});
+
+describe('rows held back while paused', () => {
+  it('a reload that fails when following resumes is tried again by the next live batch', async () => {
+    const bridge = new FakeBridge();
+    installFakeBridge(bridge);
+    let stored = 500;
+    let failing = false;
+    bridge.answer('get_logs', () =>
+      failing ? Promise.reject('database is locked') : newestFirst(stored - 499, stored),
+    );
+    const client = new QueryClient({ defaultOptions: { queries: { retry: false, networkMode: 'always' } } });
+    const stop = new QueryObserver(client, rowQueryOptions(client, 'p', {})).subscribe(() => {});
+    await settle();
+    const key = queryKeys.rows('p', {});
+    const stream = (count: number) => {
+      const logs = [];
+      for (let i = 0; i < count; i++) logs.push(log(++stored));
+      mergeLiveBatch(client, 'p', {}, logs);
+    };
+
+    holdFrontRows(client, true);
+    stream(heldRowBound);
+    expect(client.getQueryData<LogPages>(key)?.heldBack).toBe(500);
+    failing = true;
+    holdFrontRows(client, false);
+    await settle();
+    expect(client.getQueryData<LogPages>(key)?.heldBack).toBe(500);
+    failing = false;
+    stream(10);
+    await settle();
+    const data = client.getQueryData<LogPages>(key)!;
+    expect(data.heldBack).toBeUndefined();
+    expect(loadedRows(data).at(-1)?.id).toBe(stored);
+    stop();
+  });
 });

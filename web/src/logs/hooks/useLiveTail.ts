@@ -46,8 +46,12 @@ export function useLiveTail({ rowKey, visible, heldBack, shown, isPaused }: Tail
     const prev = keyChanged ? { ...tail.memory, firstId: null, count: 0 } : tail.memory;
     const step = tailStep(prev, visible, isPaused);
     let memory = step.memory;
+    // Held-back rows count once: when they are held back, and not again when a reload brings them in.
     const heldNow = keyChanged ? 0 : heldBack - tail.heldBack;
-    if (isPaused && heldNow > 0) memory = { ...memory, newLogCount: memory.newLogCount + heldNow };
+    if (isPaused && heldNow !== 0) {
+      const counted = heldNow > 0 ? heldNow : -Math.min(step.added.length, -heldNow);
+      memory = { ...memory, newLogCount: memory.newLogCount + counted };
+    }
     let listGeneration = tail.listGeneration;
     if (shown && (!tail.shown || keyChanged)) {
       // The list is shown anew: it opens at its end with the first-item index at its start value.
