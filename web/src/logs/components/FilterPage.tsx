@@ -11,7 +11,7 @@ import { isTextField } from '@/lib/textField';
 import { CenteredText } from './CenteredText';
 import { ColumnMenu } from './ColumnMenu';
 import { startColumns, type LogColumn } from '@/logs/utils/columns';
-import { listItems } from '@/logs/utils/listItems';
+import { nextListItems, type ListItems } from '@/logs/utils/listItems';
 import { LogTable } from './LogTable';
 import { NewLogsPill } from './NewLogsPill';
 import { countHeldBackRows, useRowQuery } from '@/logs/api/rows';
@@ -95,7 +95,11 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
 
   const { key: rowKey, heldBack } = rows;
   const table = useTableState({ projectId, rowKey, visible, heldBack, shown, isPaused, selected, store });
-  const items = useMemo(() => listItems(visible, table.expanded), [visible, table.expanded]);
+  const lastItems = useRef<ListItems | null>(null);
+  const items = useMemo(() => {
+    lastItems.current = nextListItems(lastItems.current, cache, visible, table.expanded);
+    return lastItems.current.items;
+  }, [cache, visible, table.expanded]);
 
   const olderRef = useRef(rows);
   olderRef.current = rows;
