@@ -18,6 +18,7 @@ import { isTextField } from '@/lib/textField';
 import { tableMinWidth, type LogColumn } from '@/logs/utils/columns';
 import type { ListItem } from '@/logs/utils/listItems';
 import type { FollowEnd } from '@/logs/utils/followEnd';
+import type { Highlights } from '@/logs/hooks/useHighlights';
 import { LogDetails } from './LogDetails';
 import { LogRowCells, type RowHandlers } from './LogRowCells';
 import { cell, logTableClass, logTableStyles } from './tableStyles';
@@ -25,7 +26,7 @@ import { cell, logTableClass, logTableStyles } from './tableStyles';
 export interface TableContext {
   columns: readonly LogColumn[];
   selected: ReadonlySet<number>;
-  highlighted: ReadonlySet<number>;
+  highlighted: Highlights;
   expanded: ReadonlySet<number>;
   handlers: RowHandlers;
   onRowMenu(event: MouseEvent, log: LogEntry): void;
