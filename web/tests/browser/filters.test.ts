@@ -311,7 +311,9 @@ describe('All Logs', () => {
     ]);
     expect(await field.inputValue()).toBe('quartz');
 
+    // The answer, then the reload of the project's list that the new filter opens after.
     await page.clock.runFor(2500);
+    await page.clock.runFor(20);
     await poll(() => pathOf(page)).toBe('/project/p/filter-new-1');
     await page.clock.runFor(20);
     await poll(() => heading(page).textContent()).toBe('New Filter');
@@ -321,6 +323,17 @@ describe('All Logs', () => {
     await page.clock.runFor(searchPauseMs);
     await poll(async () => (await countConfigs(page)).at(-1)).toEqual({ messageSearch: 'quartz' });
     expect(await callsOf(page, 'create_filter')).toHaveLength(1);
+    await page.close();
+  });
+
+  it('the search field keeps its focus when the new filter opens, so the keys typed next go on into it', async () => {
+    const page = await pages.open('/project/p/filter-all');
+    const field = page.getByRole('textbox', { name: 'Search logs' });
+    await field.click();
+    await page.keyboard.type('q');
+    await poll(() => pathOf(page)).toBe('/project/p/filter-new-1');
+    await page.keyboard.type('uartz', { delay: 50 });
+    await poll(() => field.inputValue()).toBe('quartz');
     await page.close();
   });
 });

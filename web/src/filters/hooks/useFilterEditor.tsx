@@ -19,6 +19,7 @@ import { saveFilterChanges } from '@/lib/filters/save';
 import { useQueryConfig } from '@/lib/filters/searchPause';
 import { bucketListQuery, filterListQuery, tagValuesQuery } from '@/lib/query/catalog';
 import { bucketLogCountsQuery } from '@/lib/query/counts';
+import { queryKeys } from '@/lib/query/keys';
 import { useAppState, useInterfaceStoreApi } from '@/lib/store/context';
 import { isSystemFilter } from '@/lib/system-tags';
 import { ActiveChips } from '@/filters/components/ActiveChips';
@@ -82,7 +83,13 @@ export function useFilterEditor({ projectId, filterId, startEditing }: Options):
       creating.current = true;
       typedWhileCreating.current = null;
       void dropFailure(
-        createNewFilter(client, projectId, next).then((createdId) => {
+        createNewFilter(client, projectId, next).then(async (createdId) => {
+          // Opened once the project's list holds it: before, the page would show its loading text while the
+          // list reloads, and the search field with its focus would go, and the keys typed next with it.
+          await client.refetchQueries(
+            { queryKey: queryKeys.filterList(projectId), exact: true },
+            { cancelRefetch: false },
+          );
           const typed = typedWhileCreating.current;
           if (typed !== null) store.getState().setUnsavedFilterChanges(createdId, withMessageSearch(next, typed));
           void navigate({
