@@ -239,6 +239,24 @@ describe('older rows at the top', () => {
   });
 });
 
+/** Fires `batches` live batches of 50 rows with the ids after 500 from inside the page; the last id. */
+const streamAfter500 = (page: Page, batches: number) =>
+  page.evaluate(async (batches) => {
+    let next = 501;
+    for (let b = 0; b < batches; b++) {
+      const logs = [];
+      for (let i = 0; i < 50; i++, next++)
+        logs.push({
+          ...{ id: next, projectId: 'p', bucket: 'api', level: 'info', message: `message ${next}` },
+          ...{ context: null, tags: null, timestamp: 1700000000000 + next, traceId: null, userId: null },
+          ...{ sessionId: null, env: null, appName: null, appVersion: null },
+        });
+      window.__fake.fire('brevane-log-batch', { projectId: 'p', logs });
+      if (b % 10 === 0) await new Promise((r) => setTimeout(r, 0));
+    }
+    return next - 1;
+  }, batches);
+
 describe('the loaded-row bound', () => {
   it('a paused reader at the first row keeps it in place while the stream passes the bound', async () => {
     const page = await open('/project/p/all', { logs: { p: 500 } });
@@ -248,46 +266,20 @@ describe('the loaded-row bound', () => {
     await page.locator('tr[data-log-id="1"]').waitFor();
     await expect.poll(() => scrollState(page).then((s) => s.top)).toBe(0);
     const before = await page.locator('tr[data-log-id="1"]').boundingBox();
-    await page.evaluate(async () => {
-      let next = 501;
-      for (let b = 0; b < 211; b++) {
-        const logs = [];
-        for (let i = 0; i < 50; i++, next++)
-          logs.push({
-            ...{ id: next, projectId: 'p', bucket: 'api', level: 'info', message: `message ${next}` },
-            ...{ context: null, tags: null, timestamp: 1700000000000 + next, traceId: null, userId: null },
-            ...{ sessionId: null, env: null, appName: null, appVersion: null },
-          });
-        window.__fake.fire('brevane-log-batch', { projectId: 'p', logs });
-        if (b % 10 === 0) await new Promise((r) => setTimeout(r, 0));
-      }
-    });
+    await streamAfter500(page, 211);
     await page.getByText('10550 new logs').waitFor();
     const after = await page.locator('tr[data-log-id="1"]').boundingBox();
     expect(after?.y).toBe(before?.y);
     expect((await scrollState(page)).top).toBe(0);
     await page.close();
   });
-  /** Pauses the open table and streams `batches` live batches of 50 rows after row 500; the last id. */
+  /** Pauses the open table and streams `batches` live batches after row 500, the fake storing them; the last id. */
   const streamPaused = async (page: Page, batches: number) => {
     await page.locator('tr[data-log-id="500"]').waitFor();
     await fire(page, 'menu-action', 'pause-resume');
-    return page.evaluate(async (batches) => {
-      let next = 501;
-      for (let b = 0; b < batches; b++) {
-        const logs = [];
-        for (let i = 0; i < 50; i++, next++)
-          logs.push({
-            ...{ id: next, projectId: 'p', bucket: 'api', level: 'info', message: `message ${next}` },
-            ...{ context: null, tags: null, timestamp: 1700000000000 + next, traceId: null, userId: null },
-            ...{ sessionId: null, env: null, appName: null, appVersion: null },
-          });
-        window.__fake.fire('brevane-log-batch', { projectId: 'p', logs });
-        if (b % 10 === 0) await new Promise((r) => setTimeout(r, 0));
-      }
-      window.__fake.logs.p = next - 1;
-      return next - 1;
-    }, batches);
+    const last = await streamAfter500(page, batches);
+    await page.evaluate((last) => (window.__fake.logs.p = last), last);
+    return last;
   };
   const reloads = (page: Page) =>
     callsOf(page, 'get_logs').then((c) => c.filter((x) => !('beforeId' in (x.params as object))).length);
