@@ -312,6 +312,38 @@ describe('the loaded-row bound', () => {
 });
 
 describe('the column header', () => {
+  it('is drawn only over rows while a new list places itself, on opening a filter and on coming back', async () => {
+    const page = await open('/project/p/all', { logs: { p: 600, q: 300 } });
+    await page.locator('tr[data-log-id="600"]').waitFor();
+    // Each frame from the switch on until the rows have shown for a while: is the header visible, and how
+    // many rows are there?
+    const framesAfter = async (path: string) => {
+      const frames = page.evaluate(async () => {
+        const out: { header: boolean; rows: number }[] = [];
+        let shown = 0;
+        while (shown < 10 && out.length < 300) {
+          await new Promise((r) => requestAnimationFrame(r));
+          const th = document.querySelector('thead th');
+          const rows = document.querySelectorAll('tr[data-log-id]').length;
+          out.push({ header: !!th && getComputedStyle(th).visibility === 'visible', rows });
+          if (rows > 0) shown++;
+        }
+        return out;
+      });
+      await go(page, path);
+      return frames;
+    };
+    for (const path of ['/project/q/qall', '/project/p/all']) {
+      const frames = await framesAfter(path);
+      expect(frames.filter((f) => f.rows > 0).length, path).toBe(10);
+      expect(
+        frames.filter((f) => f.header && f.rows === 0),
+        path,
+      ).toEqual([]);
+    }
+    await page.close();
+  });
+
   it('stands above the scrolling rows, its columns in line with theirs, while rows stream in', async () => {
     const page = await open('/project/p/all', { logs: { p: 600 } });
     await page.locator('tr[data-log-id="600"]').waitFor();

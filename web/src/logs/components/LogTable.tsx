@@ -1,10 +1,13 @@
 import Box from '@mui/material/Box';
 import Checkbox from '@mui/material/Checkbox';
 import {
+  createContext,
   forwardRef,
   memo,
   useCallback,
+  useContext,
   useEffect,
+  useLayoutEffect,
   useRef,
   useState,
   type ComponentPropsWithoutRef,
@@ -21,7 +24,7 @@ import type { FollowEnd } from '@/logs/utils/followEnd';
 import type { Highlights } from '@/logs/hooks/useHighlights';
 import { LogDetails } from './LogDetails';
 import { LogRowCells, type RowHandlers } from './LogRowCells';
-import { cell, logTableClass, logTableStyles } from './tableStyles';
+import { cell, logTableClass, logTableStyles, rowHeight } from './tableStyles';
 
 export interface TableContext {
   columns: readonly LogColumn[];
@@ -163,7 +166,12 @@ function Table({ context, children, ...props }: ComponentPropsWithoutRef<'table'
   );
 }
 
+// Called as a row enters the page, before it is drawn: the header shows in the same frame as the first row.
+const RowShown = createContext<() => void>(() => {});
+
 function TableRow({ item, context, ...props }: ItemProps<ListItem> & { context: TableContext }) {
+  const rowShown = useContext(RowShown);
+  useLayoutEffect(() => rowShown(), [rowShown]);
   const id = item.log.id;
   const isLog = item.type === 'log';
   const onContextMenu = (event: MouseEvent<HTMLTableRowElement>) => {
@@ -190,15 +198,26 @@ const TableHeader = memo(function TableHeader({
   columns,
   header,
   gutter,
+  hidden,
   boxRef,
 }: {
   columns: readonly LogColumn[];
   header: TableContext['header'];
   gutter: number;
+  hidden: boolean;
   boxRef: RefObject<HTMLDivElement | null>;
 }) {
   return (
-    <Box ref={boxRef} sx={{ flex: 'none', pr: `${gutter}px`, bgcolor: 'background.default', overflow: 'hidden' }}>
+    <Box
+      ref={boxRef}
+      sx={{
+        flex: 'none',
+        pr: `${gutter}px`,
+        bgcolor: 'background.default',
+        overflow: 'hidden',
+        visibility: hidden ? 'hidden' : 'visible',
+      }}
+    >
       <table className={logTableClass} aria-label="Log columns" style={{ minWidth: tableMinWidth(columns) }}>
         <Columns columns={columns} />
         <thead>
@@ -270,29 +289,42 @@ export function LogTable({
   // Called by the list with its own idea of being at the bottom, which a running smooth scroll keeps true:
   // the user's gestures decide instead.
   const followOutput = useCallback(() => follow.followBehavior(performance.now()), [follow]);
+  // A list that mounts shows no row for a few frames while it places itself at its end; the header waits
+  // for its first row, so that it never stands over an empty table. Given the rows' height, the list does
+  // not first mount one row to measure it and take it away again.
+  const [placed, setPlaced] = useState(false);
+  const placedOnce = useRef(false);
+  const onRowShown = useCallback(() => {
+    if (placedOnce.current) return;
+    placedOnce.current = true;
+    setPlaced(true);
+  }, []);
   return (
     <>
       {logTableStyles}
       {/* The header stands above the scroller, not stuck inside it: WebKit paints a sticky table header a
           frame behind a fast scroll, so rows showed above it while the list followed a stream. */}
-      <TableHeader columns={context.columns} header={context.header} gutter={gutter} boxRef={header} />
-      <TableVirtuoso<ListItem, TableContext>
-        ref={listRef}
-        style={{ flex: 1, minHeight: 0 }}
-        data={items as ListItem[]}
-        context={context}
-        components={components}
-        firstItemIndex={firstItemIndex}
-        initialTopMostItemIndex={{ index: 'LAST', align: 'end' }}
-        followOutput={following ? followOutput : false}
-        scrollerRef={scrollerRef}
-        startReached={onTopReached}
-        atBottomStateChange={(atBottom) => follow.bottom(atBottom)}
-        atTopStateChange={atTopStateChange}
-        computeItemKey={itemKey}
-        itemContent={itemContent}
-        increaseViewportBy={200}
-      />
+      <TableHeader columns={context.columns} header={context.header} gutter={gutter} hidden={!placed} boxRef={header} />
+      <RowShown.Provider value={onRowShown}>
+        <TableVirtuoso<ListItem, TableContext>
+          ref={listRef}
+          style={{ flex: 1, minHeight: 0 }}
+          data={items as ListItem[]}
+          context={context}
+          components={components}
+          firstItemIndex={firstItemIndex}
+          initialTopMostItemIndex={{ index: 'LAST', align: 'end' }}
+          followOutput={following ? followOutput : false}
+          scrollerRef={scrollerRef}
+          startReached={onTopReached}
+          atBottomStateChange={(atBottom) => follow.bottom(atBottom)}
+          atTopStateChange={atTopStateChange}
+          computeItemKey={itemKey}
+          itemContent={itemContent}
+          increaseViewportBy={200}
+          defaultItemHeight={rowHeight}
+        />
+      </RowShown.Provider>
     </>
   );
 }

@@ -22,6 +22,9 @@ export const cell = {
   check: 'log-check',
 } as const;
 
+/** A log row's height; the list takes it as every row's size until it has measured them. */
+export const rowHeight = 26;
+
 const selectedTint = 'rgba(34, 197, 94, 0.06)';
 const oneLine = { overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' } as const;
 
@@ -37,7 +40,7 @@ export const logTableStyles = (
         tableLayout: 'fixed',
         borderCollapse: 'collapse',
         fontSize: 13,
-        '& td': { padding: theme.spacing(0.25, 0.5), verticalAlign: 'middle', height: 26 },
+        '& td': { padding: theme.spacing(0.25, 0.5), verticalAlign: 'middle', height: rowHeight },
         '& th': {
           padding: theme.spacing(0.5),
           textAlign: 'left',
