@@ -192,6 +192,32 @@ describe('live tail', () => {
     await page.close();
   });
 
+  it("fades a new row's tint along ease-out in steps, without an animation that repaints every frame", async () => {
+    const page = await open('/project/p/all', { logs: { p: 20 } });
+    await page.clock.install();
+    await page.locator('tr[data-log-id="20"]').waitFor();
+    await batch(page, [entry(21)]);
+    await page.locator('tr[data-log-id="21"][data-new]').waitFor();
+    const cell = page.locator('tr[data-log-id="21"] td').nth(3);
+    const alpha = () =>
+      cell.evaluate((td) => {
+        const parts = /\((.*)\)/.exec(getComputedStyle(td).backgroundColor)![1]!.split(',').map(Number);
+        return parts[3] ?? 1;
+      });
+    const animations = () => page.evaluate(() => document.getAnimations().length);
+    // Colours keep their opacity in 8 bits.
+    expect(await alpha()).toBeCloseTo(0.12, 2);
+    expect(await animations()).toBe(0);
+    // Half way: the ease-out curve is at 0.685, so 0.12 × 0.315 is left.
+    await page.clock.runFor(1500);
+    await expect.poll(alpha).toBeCloseTo(0.0378, 2);
+    expect(await animations()).toBe(0);
+    await page.clock.runFor(1600);
+    await expect.poll(() => page.locator('tr[data-new]').count()).toBe(0);
+    expect(await alpha()).toBe(0);
+    await page.close();
+  });
+
   it('puts older rows in front without moving the rows on screen, untinted and uncounted', async () => {
     const page = await open('/project/p/all', { logs: { p: 1200 } });
     await page.locator('tr[data-log-id="1200"]').waitFor();

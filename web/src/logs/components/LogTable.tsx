@@ -185,7 +185,7 @@ function TableRow({ item, context, ...props }: ItemProps<ListItem> & { context: 
       data-log-id={isLog && id !== null ? id : undefined}
       data-details-of={!isLog && id !== null ? id : undefined}
       data-selected={isLog && id !== null && context.selected.has(id) ? '' : undefined}
-      data-new={isLog && id !== null && context.highlighted.has(id) ? '' : undefined}
+      data-new={(isLog && id !== null && context.highlighted.step(id)) || undefined}
       onContextMenu={onContextMenu}
     />
   );

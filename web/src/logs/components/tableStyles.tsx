@@ -1,6 +1,6 @@
 import GlobalStyles from '@mui/material/GlobalStyles';
 import { timeCellFont } from '@/logs/utils/columns';
-import { highlightMs } from '@/logs/utils/liveTail';
+import { tintAlpha, tintSteps } from '@/logs/utils/tintSteps';
 
 // The log table's look as one style sheet under its class, written once per theme. While following a
 // stream the list mounts and unmounts rows every frame; cells that name a class cost nothing to style,
@@ -26,15 +26,18 @@ export const cell = {
 export const rowHeight = 26;
 
 const selectedTint = 'rgba(34, 197, 94, 0.06)';
+// The new-row tint, one rule for each step of its fade.
+const newTints = Object.fromEntries(
+  Array.from({ length: tintSteps }, (_, i) => [
+    `& tr[data-new="${i + 1}"] > td`,
+    { backgroundColor: `rgba(34, 197, 94, ${tintAlpha(i + 1).toFixed(4)})` },
+  ]),
+);
 const oneLine = { overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' } as const;
 
 export const logTableStyles = (
   <GlobalStyles
     styles={(theme) => ({
-      '@keyframes logHighlight': {
-        '0%': { backgroundColor: 'rgba(34, 197, 94, 0.12)' },
-        '100%': { backgroundColor: 'transparent' },
-      },
       [`table.${logTableClass}`]: {
         width: '100%',
         tableLayout: 'fixed',
@@ -49,7 +52,8 @@ export const logTableStyles = (
           ...oneLine,
         },
         '& tr[data-selected] > td': { backgroundColor: selectedTint },
-        '& tr[data-new] > td': { animation: `logHighlight ${highlightMs / 1000}s ease-out forwards` },
+        // While a row is new, its tint governs its background over the selected one.
+        ...newTints,
         [`& td.${cell.mono}`]: {
           ...oneLine,
           fontFamily: 'monospace',
