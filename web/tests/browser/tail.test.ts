@@ -315,27 +315,36 @@ describe('the column header', () => {
   it('is drawn only over rows while a new list places itself, on opening a filter and on coming back', async () => {
     const page = await open('/project/p/all', { logs: { p: 600, q: 300 } });
     await page.locator('tr[data-log-id="600"]').waitFor();
-    // Each frame from the switch on until the rows have shown for a while: is the header visible, and how
-    // many rows are there?
-    const framesAfter = async (path: string) => {
-      const frames = page.evaluate(async () => {
-        const out: { header: boolean; rows: number }[] = [];
-        let shown = 0;
-        while (shown < 10 && out.length < 300) {
-          await new Promise((r) => requestAnimationFrame(r));
-          const th = document.querySelector('thead th');
-          const rows = document.querySelectorAll('tr[data-log-id]').length;
-          out.push({ header: !!th && getComputedStyle(th).visibility === 'visible', rows });
-          if (rows > 0) shown++;
-        }
-        return out;
-      });
-      await go(page, path);
-      return frames;
-    };
-    for (const path of ['/project/q/qall', '/project/p/all']) {
-      const frames = await framesAfter(path);
-      expect(frames.filter((f) => f.rows > 0).length, path).toBe(10);
+    // Each frame from the switch on until the new list's last row has shown for a while: is the header
+    // visible, and how many rows are there?
+    const framesAfter = (path: string, last: number) =>
+      page.evaluate(
+        async ({ path, last }) => {
+          window.history.pushState({}, '', path);
+          window.dispatchEvent(new PopStateEvent('popstate'));
+          const out: { header: boolean; rows: number }[] = [];
+          let shown = 0;
+          while (shown < 10 && out.length < 300) {
+            await new Promise((r) => requestAnimationFrame(r));
+            const th = document.querySelector('thead th');
+            out.push({
+              header: !!th && getComputedStyle(th).visibility === 'visible',
+              rows: document.querySelectorAll('tr[data-log-id]').length,
+            });
+            if (document.querySelector(`tr[data-log-id="${last}"]`)) shown++;
+          }
+          return out;
+        },
+        { path, last },
+      );
+    for (const [path, last] of [
+      ['/project/q/qall', 300],
+      ['/project/p/all', 600],
+    ] as const) {
+      const frames = await framesAfter(path, last);
+      expect(frames.length, path).toBeLessThan(300);
+      expect(frames.at(-1), path).toEqual({ header: true, rows: expect.any(Number) });
+      expect(frames.at(-1)!.rows, path).toBeGreaterThan(0);
       expect(
         frames.filter((f) => f.header && f.rows === 0),
         path,

@@ -28,44 +28,49 @@ class BatchHighlights implements Highlights {
     for (const batch of this.batches) if (batch.ids.has(id)) return tintStep(this.now - batch.at);
     return 0;
   }
+
+  /** Whether the row is still highlighted at `now`. */
+  holds(id: number, now: number): boolean {
+    return this.batches.some((b) => now - b.at < highlightMs && b.ids.has(id));
+  }
+
+  /** The batches still highlighted at `now`, read at that time. */
+  at(now: number, added?: Batch): BatchHighlights {
+    const rest = this.batches.filter((b) => now - b.at < highlightMs);
+    if (added) rest.push(added);
+    return rest.length === 0 ? none : new BatchHighlights(rest, now);
+  }
 }
 
 const none = new BatchHighlights([], 0);
 
 /**
- * The rows of each new batch, each highlighted for `highlightMs` from its batch's arrival. While any is, the
- * highlights are read again at least every `tintStepMs`, so that their tints fade.
+ * The rows of each new batch, each highlighted for `highlightMs` from its batch's arrival; a row already
+ * highlighted keeps its first arrival. While any is, the highlights are read again at the next tint step
+ * or the end of a batch, whichever comes first, so that their tints fade and go on time.
  */
 export function useHighlights(added: readonly number[], batch: number): Highlights {
   const [highlighted, setHighlighted] = useState<BatchHighlights>(none);
-  const timers = useRef(new Set<ReturnType<typeof setTimeout>>());
+  const current = useRef(highlighted);
+  current.current = highlighted;
   useEffect(() => {
-    if (added.length === 0) return;
-    const ids = { ids: new Set(added), at: performance.now() };
-    setHighlighted((h) => new BatchHighlights([...h.batches, ids], ids.at));
-    const timer = setTimeout(() => {
-      timers.current.delete(timer);
-      setHighlighted((h) => {
-        const rest = h.batches.filter((b) => b !== ids);
-        return rest.length === 0 ? none : new BatchHighlights(rest, performance.now());
-      });
-    }, highlightMs);
-    timers.current.add(timer);
-    // Only a new batch starts a timer; each removes exactly its own ids.
+    const now = performance.now();
+    const ids = new Set(added.filter((id) => !current.current.holds(id, now)));
+    if (ids.size === 0) return;
+    setHighlighted((h) => h.at(now, { ids, at: now }));
+    // Only a new batch adds its rows.
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, [batch]);
-  // The next tint step, unless a batch or the end of one comes first.
   useEffect(() => {
     if (highlighted.batches.length === 0) return;
+    const now = performance.now();
+    // The batches are in order of arrival: the first ends first.
+    const end = highlighted.batches[0]!.at + highlightMs - now;
     const tick = setTimeout(
-      () => setHighlighted((h) => (h === highlighted ? new BatchHighlights(h.batches, performance.now()) : h)),
-      tintStepMs,
+      () => setHighlighted((h) => (h === highlighted ? h.at(performance.now()) : h)),
+      Math.max(0, Math.min(tintStepMs, end)),
     );
     return () => clearTimeout(tick);
   }, [highlighted]);
-  useEffect(() => {
-    const running = timers.current;
-    return () => running.forEach(clearTimeout);
-  }, []);
   return highlighted;
 }
