@@ -25,12 +25,14 @@ export const cell = {
 /** A log row's height; the list takes it as every row's size until it has measured them. */
 export const rowHeight = 26;
 
-const selectedTint = 'rgba(34, 197, 94, 0.06)';
+// The selected and new-row tints are one green.
+const tintRgb = '34, 197, 94';
+const selectedTint = `rgba(${tintRgb}, 0.06)`;
 // The new-row tint, one rule for each step of its fade.
 const newTints = Object.fromEntries(
   Array.from({ length: tintSteps }, (_, i) => [
     `& tr[data-new="${i + 1}"] > td`,
-    { backgroundColor: `rgba(34, 197, 94, ${tintAlpha(i + 1).toFixed(4)})` },
+    { backgroundColor: `rgba(${tintRgb}, ${tintAlpha(i + 1).toFixed(4)})` },
   ]),
 );
 const oneLine = { overflow: 'hidden', textOverflow: 'ellipsis', whiteSpace: 'nowrap' } as const;
