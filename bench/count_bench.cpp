@@ -1,5 +1,6 @@
 // Count figures: the interface's log counts of a project while batches arrive, through the service (counts
-// kept per criteria, each adding the logs above the id it covered) next to the plain COUNT(*) of the
+// kept per criteria, each adding the logs above the id it covered, and a window that moves with the clock
+// taking off and adding the logs it let go and took in) next to the plain COUNT(*) of the
 // same criteria, at a few table sizes. Usage: count_bench [batches] [records-per-batch] [sizes...]
 #include <stdlib.h>
 
@@ -15,8 +16,8 @@
 #include "bench_support.hpp"
 #include "queries/init.hpp"
 #include "queries/logs.hpp"
+#include "services/count_cache.hpp"
 #include "services/ingest_store.hpp"
-#include "services/logs.hpp"
 
 namespace {
 
@@ -30,7 +31,7 @@ void check(const Status& status) {
 }
 
 // A store with `total` logs of project bench (90 % info, 8 % warn, 2 % error; two buckets; a region tag),
-// filled by set-based statements, as the store benchmark does.
+// stamped 2 ms apart up to now, filled by set-based statements, as the store benchmark does.
 std::shared_ptr<db::Pool> filled_store(const ScratchDir& dir, std::int64_t total) {
   std::ostringstream quiet;
   auto pool = queries::init::init_database_in(dir.path(), quiet);
@@ -46,7 +47,7 @@ std::shared_ptr<db::Pool> filled_store(const ScratchDir& dir, std::int64_t total
       "CASE WHEN i % 100 < 90 THEN 'info' WHEN i % 100 < 98 THEN 'warn' ELSE 'error' END, "
       "'request handled in ' || (i % 500) || ' ms', "
       "'{{\"region\":\"' || CASE i % 3 WHEN 0 THEN 'eu' WHEN 1 THEN 'us' ELSE 'ap' END || '\"}}', "
-      "1700000000000 + i FROM n;"
+      "{1} + 2 * i FROM n;"
       "INSERT OR IGNORE INTO tags (project_id, key, value) VALUES ('bench', 'log_level', 'info'), "
       "('bench', 'log_level', 'warn'), ('bench', 'log_level', 'error'), ('bench', 'region', 'eu'), "
       "('bench', 'region', 'us'), ('bench', 'region', 'ap');"
@@ -55,12 +56,12 @@ std::shared_ptr<db::Pool> filled_store(const ScratchDir& dir, std::int64_t total
       "INSERT INTO log_tag_map (log_id, tag_id) SELECT l.id, t.id FROM logs l JOIN tags t "
       "ON t.project_id = l.project_id AND t.key = 'region' AND l.tags = '{{\"region\":\"' || t.value || '\"}}';"
       "COMMIT;",
-      total);
+      total, queries::logs::now_millis().value - 2 * total);
   check((*pool)->run([&](db::Connection& c) { return c.execute_script(sql); }));
   return *pool;
 }
 
-// One live batch through the ingest store, as the HTTP side stores it.
+// One live batch through the ingest store, as the HTTP side stores it, stamped now.
 void store_batch(db::Pool& pool, std::int64_t first, int records) {
   static const char* const kLevels[] = {"info", "info", "info", "warn", "error"};
   std::vector<models::SdkLogEntry> logs;
@@ -69,7 +70,7 @@ void store_batch(db::Pool& pool, std::int64_t first, int records) {
     e.bucket = (first + i) % 2 ? "api" : "web";
     e.level = kLevels[(first + i) % 5];
     e.message = fmt::format("request handled in {} ms", (first + i) % 500);
-    e.timestamp = 1700000000000 + first + i;
+    e.timestamp = queries::logs::now_millis().value;
     e.tags = models::StringMap{{"region", (first + i) % 2 ? "eu" : "us"}};
     logs.push_back(std::move(e));
   }
@@ -80,14 +81,14 @@ void store_batch(db::Pool& pool, std::int64_t first, int records) {
   }));
 }
 
-std::int64_t service_count(db::Pool& pool, const models::GetLogCountParams& params) {
-  auto n = pool.run([&](db::Connection& c) { return services::logs::count_filtered(c, params); });
+std::int64_t service_count(db::Pool& pool, const models::GetLogCountParams& params, models::EpochMs now) {
+  auto n = pool.run([&](db::Connection& c) { return services::count_cache::count(c, params, now); });
   if (!n.ok()) throw std::runtime_error(n.error().text);
   return *n;
 }
 
-std::int64_t plain_count(db::Pool& pool, const models::GetLogCountParams& params) {
-  const auto sql = queries::logs::count_filtered(params);
+std::int64_t plain_count(db::Pool& pool, const models::GetLogCountParams& params, models::EpochMs now) {
+  const auto sql = queries::logs::count_filtered(params, queries::logs::count_bounds(params, now));
   auto n = pool.run([&](db::Connection& c) {
     return c.fetch_optional<std::int64_t>(sql.sql(), sql.binds(),
                                           [](const db::Row& row) { return row.i64(0); });
@@ -126,7 +127,9 @@ int main(int argc, char** argv) {
        R"({"projectId":"bench","filterConfig":{"tags":{"log_level":["error","warn"]}}})"},
       {"levels + bucket + search",
        R"({"projectId":"bench","filterConfig":{"levels":["info"],"bucketIds":["bench:api"],"messageSearch":"in 4"}})"},
-      {"preset 24h (never kept)", R"({"projectId":"bench","filterConfig":{"timeRange":{"preset":"24h"}}})"},
+      {"preset 24h", R"({"projectId":"bench","filterConfig":{"timeRange":{"preset":"24h"}}})"},
+      {"preset 5m + level warn",
+       R"({"projectId":"bench","filterConfig":{"timeRange":{"preset":"5m"},"levels":["warn"]}})"},
   };
 
   std::printf(
@@ -147,7 +150,7 @@ int main(int argc, char** argv) {
       if (!read.ok()) throw std::runtime_error(read.error().text);
       params.push_back(*read);
       const auto start = Clock::now();
-      (void)service_count(*pool, params.back());
+      (void)service_count(*pool, params.back(), queries::logs::now_millis());
       first_ms.push_back(seconds_since(start) * 1000.0);
     }
     std::vector<Times> service(params.size()), plain(params.size());
@@ -156,11 +159,13 @@ int main(int argc, char** argv) {
       store_batch(*pool, next, per_batch);
       next += per_batch;
       for (std::size_t i = 0; i < params.size(); ++i) {
+        // Both at the same time: a window that moves with the clock holds the same logs for both.
+        const auto now = queries::logs::now_millis();
         auto start = Clock::now();
-        const auto kept = service_count(*pool, params[i]);
+        const auto kept = service_count(*pool, params[i], now);
         service[i].add(start);
         start = Clock::now();
-        const auto whole = plain_count(*pool, params[i]);
+        const auto whole = plain_count(*pool, params[i], now);
         plain[i].add(start);
         if (kept != whole) {
           std::fprintf(stderr, "%s: service %lld, plain %lld\n", criteria[i].name, static_cast<long long>(kept),

@@ -167,8 +167,9 @@ Result<db::Outcome> delete_all(db::Connection& conn) {
 
 namespace {
 
-void add_filter_conditions(db::SqlBuilder& sql, const std::string& project_id,
-                           const std::optional<models::FilterConfig>& filter, std::string_view tag = kTag) {
+// Every condition of the filter but its time range.
+void add_match_conditions(db::SqlBuilder& sql, const std::string& project_id,
+                          const std::optional<models::FilterConfig>& filter, std::string_view tag) {
   if (!filter) return;
   if (filter->bucket_ids && !filter->bucket_ids->empty()) sql.add_list(kBuckets, *filter->bucket_ids);
   if (filter->levels && !filter->levels->empty()) sql.add_list(kLevels, *filter->levels);
@@ -180,11 +181,17 @@ void add_filter_conditions(db::SqlBuilder& sql, const std::string& project_id,
       if (!values.empty()) sql.add_list(tag, values, {project_id, key});
     }
   }
-  if (filter->time_range) {
-    const TimeBounds bounds = resolve_time_range(*filter->time_range);
-    if (bounds.start) sql.add(kSince, {*bounds.start});
-    if (bounds.end) sql.add(kUntil, {*bounds.end});
-  }
+}
+
+void add_time_bounds(db::SqlBuilder& sql, const TimeBounds& bounds) {
+  if (bounds.start) sql.add(kSince, {*bounds.start});
+  if (bounds.end) sql.add(kUntil, {*bounds.end});
+}
+
+void add_filter_conditions(db::SqlBuilder& sql, const std::string& project_id,
+                           const std::optional<models::FilterConfig>& filter) {
+  add_match_conditions(sql, project_id, filter, kTag);
+  if (filter && filter->time_range) add_time_bounds(sql, resolve_time_range(*filter->time_range));
 }
 
 }  // namespace
@@ -198,21 +205,42 @@ db::SqlBuilder get_filtered(const models::GetLogsParams& p) {
 }
 
 db::SqlBuilder count_filtered(const models::GetLogCountParams& p) {
+  return count_filtered(p, count_bounds(p, now_millis()));
+}
+
+TimeBounds count_bounds(const models::GetLogCountParams& p, models::EpochMs now) {
+  if (!p.filter_config || !p.filter_config->time_range) return {};
+  return resolve_time_range(*p.filter_config->time_range, now);
+}
+
+db::SqlBuilder count_filtered(const models::GetLogCountParams& p, const TimeBounds& bounds) {
   db::SqlBuilder sql(kCountBase, {p.project_id});
-  add_filter_conditions(sql, p.project_id, p.filter_config);
+  add_match_conditions(sql, p.project_id, p.filter_config, kTag);
+  add_time_bounds(sql, bounds);
   return sql;
 }
 
-db::SqlBuilder count_filtered_covered(const models::GetLogCountParams& p) {
+db::SqlBuilder count_filtered_covered(const models::GetLogCountParams& p, const TimeBounds& bounds) {
   db::SqlBuilder sql(kCountCoveredBase, {p.project_id});
-  add_filter_conditions(sql, p.project_id, p.filter_config);
+  add_match_conditions(sql, p.project_id, p.filter_config, kTag);
+  add_time_bounds(sql, bounds);
   return sql;
 }
 
-db::SqlBuilder count_filtered_above(const models::GetLogCountParams& p, std::int64_t above) {
+db::SqlBuilder count_filtered_above(const models::GetLogCountParams& p, std::int64_t above,
+                                    const TimeBounds& bounds) {
   db::SqlBuilder sql(kCountCoveredBase, {p.project_id});
-  add_filter_conditions(sql, p.project_id, p.filter_config, kTagOfRow);
+  add_match_conditions(sql, p.project_id, p.filter_config, kTagOfRow);
+  add_time_bounds(sql, bounds);
   sql.add(kAboveId, {above});
+  return sql;
+}
+
+db::SqlBuilder count_filtered_stamped(const models::GetLogCountParams& p, std::int64_t up_to, std::int64_t from,
+                                      std::int64_t until) {
+  db::SqlBuilder sql(kCountStampedBase, {p.project_id});
+  add_match_conditions(sql, p.project_id, p.filter_config, kTagOfRow);
+  sql.add(kStampedUpTo, {from, until, up_to});
   return sql;
 }
 

@@ -51,6 +51,8 @@ inline constexpr std::string_view kTagOfRow =
     " AND EXISTS (SELECT 1 FROM log_tag_map ltm JOIN tags t ON t.id = ltm.tag_id WHERE ltm.log_id = logs.id "
     "AND t.project_id = ? AND t.key = ? AND t.value IN ({}))";
 inline constexpr std::string_view kAboveId = " AND id > ?";
+// Logs up to an id stamped in [from, until): a range of the timestamp index.
+inline constexpr std::string_view kStampedUpTo = " AND timestamp >= ? AND timestamp < ? AND id <= ?";
 inline constexpr std::string_view kOrderLimit = " ORDER BY id DESC LIMIT ?";
 
 inline constexpr std::int64_t kDefaultPageSize = 50;
@@ -101,16 +103,28 @@ inline constexpr std::string_view kCountBase = "SELECT COUNT(*) FROM logs WHERE 
 // The count and the highest log id of the whole table (NULL when it is empty), read in one snapshot.
 inline constexpr std::string_view kCountCoveredBase =
     "SELECT COUNT(*), (SELECT MAX(id) FROM logs) FROM logs WHERE project_id = ?";
+inline constexpr std::string_view kCountStampedBase =
+    "SELECT COUNT(*) FROM logs INDEXED BY idx_logs_timestamp WHERE project_id = ?";
 
 // One page, newest first; `limit` is used unchanged (SQLite reads a negative LIMIT as none).
 [[nodiscard]] db::SqlBuilder get_filtered(const models::GetLogsParams& p);
 // The number of logs the same criteria match.
 [[nodiscard]] db::SqlBuilder count_filtered(const models::GetLogCountParams& p);
+// The time bounds of the criteria at `now` (none without a time range).
+[[nodiscard]] TimeBounds count_bounds(const models::GetLogCountParams& p, models::EpochMs now);
+// The count of the criteria with their time range taken as `bounds` (what count_bounds gave).
+[[nodiscard]] db::SqlBuilder count_filtered(const models::GetLogCountParams& p, const TimeBounds& bounds);
 // The same count with the highest log id there is (kCountCoveredBase).
-[[nodiscard]] db::SqlBuilder count_filtered_covered(const models::GetLogCountParams& p);
+[[nodiscard]] db::SqlBuilder count_filtered_covered(const models::GetLogCountParams& p,
+                                                    const TimeBounds& bounds);
 // The same count over the logs above `above` only, with the highest log id: a range of the id, so it reads
 // only those rows (tags through kTagOfRow).
-[[nodiscard]] db::SqlBuilder count_filtered_above(const models::GetLogCountParams& p, std::int64_t above);
+[[nodiscard]] db::SqlBuilder count_filtered_above(const models::GetLogCountParams& p, std::int64_t above,
+                                                  const TimeBounds& bounds);
+// The logs up to `up_to` the criteria match apart from their time range, stamped in [from, until): those a
+// moving range took in or let go since an earlier count, read through the timestamp index.
+[[nodiscard]] db::SqlBuilder count_filtered_stamped(const models::GetLogCountParams& p, std::int64_t up_to,
+                                                    std::int64_t from, std::int64_t until);
 
 // The log of that id, or nothing.
 [[nodiscard]] Result<std::optional<models::LogEntry>> get_by_id(db::Connection& conn, const models::LogId& id);

@@ -25,6 +25,7 @@ constexpr std::int64_t kNoLogs = std::numeric_limits<std::int64_t>::min();
 struct Kept {
   std::int64_t count = 0;
   std::int64_t covered = kNoLogs;
+  queries::logs::TimeBounds bounds{};  // of the criteria's time range when counted
 };
 
 // The most recently used kMaxEntries counts.
@@ -128,12 +129,77 @@ bool moves_with_clock(const models::GetLogCountParams& params) {
          queries::logs::depends_on_clock(*params.filter_config->time_range);
 }
 
-Result<std::int64_t> plain_count(db::Connection& conn, const models::GetLogCountParams& params) {
-  const auto sql = queries::logs::count_filtered(params);
+// The criteria's statement without the bounds of a range that moves, and the range itself as it was given.
+std::string key_of(const db::Connection& conn, const models::GetLogCountParams& params,
+                   const queries::logs::TimeBounds& bounds) {
+  if (!moves_with_clock(params)) return key_of(conn, queries::logs::count_filtered(params, bounds));
+  const auto& range = *params.filter_config->time_range;
+  const auto part = [](const auto& v) { return v ? fmt::format("{};", *v) : std::string("-"); };
+  return fmt::format("{}|moving:{}:{}{}{}", key_of(conn, queries::logs::count_filtered(params, {})),
+                     range.preset ? range.preset->size() : 0, range.preset.value_or(""), part(range.from),
+                     part(range.to));
+}
+
+Result<std::int64_t> run_count(db::Connection& conn, const db::SqlBuilder& sql) {
   BREVANE_TRY_ASSIGN(
       const auto count,
       conn.fetch_optional<std::int64_t>(sql.sql(), sql.binds(), [](const db::Row& row) { return row.i64(0); }));
   return count.value_or(0);
+}
+
+Result<std::int64_t> plain_count(db::Connection& conn, const models::GetLogCountParams& params,
+                                 const queries::logs::TimeBounds& bounds) {
+  return run_count(conn, queries::logs::count_filtered(params, bounds));
+}
+
+// Stamps [from, until).
+struct Stamps {
+  std::int64_t from = 0;
+  std::int64_t until = 0;
+};
+
+// What a range has let go at its start and taken in at its end between two readings of its bounds.
+struct RangeMoves {
+  std::optional<Stamps> left;
+  std::optional<Stamps> entered;
+};
+
+// Nothing when a count at `was` cannot be carried to `now`: the clock went back, or the start passed the
+// old end (the old count then held none of what the new range holds).
+std::optional<RangeMoves> range_moves(const queries::logs::TimeBounds& was,
+                                      const queries::logs::TimeBounds& now) {
+  constexpr auto kLast = std::numeric_limits<std::int64_t>::max();
+  if (was.start.has_value() != now.start.has_value() || was.end.has_value() != now.end.has_value())
+    return std::nullopt;
+  RangeMoves moves;
+  if (now.start) {
+    if (*now.start < *was.start || (was.end && *now.start > *was.end)) return std::nullopt;
+    if (*now.start > *was.start) moves.left = Stamps{*was.start, *now.start};
+  }
+  if (now.end) {
+    if (*now.end < *was.end || *now.end == kLast) return std::nullopt;
+    if (*now.end > *was.end) moves.entered = Stamps{*was.end + 1, *now.end + 1};
+  }
+  return moves;
+}
+
+// The kept count carried to `bounds`: the covered logs the range let go and took in since.
+Result<std::int64_t> carried(db::Connection& conn, const models::GetLogCountParams& params, const Kept& kept,
+                             const RangeMoves& moves) {
+  std::int64_t count = kept.count;
+  if (moves.left) {
+    BREVANE_TRY_ASSIGN(const auto left,
+                       run_count(conn, queries::logs::count_filtered_stamped(
+                                           params, kept.covered, moves.left->from, moves.left->until)));
+    count -= left;
+  }
+  if (moves.entered) {
+    BREVANE_TRY_ASSIGN(const auto entered,
+                       run_count(conn, queries::logs::count_filtered_stamped(
+                                           params, kept.covered, moves.entered->from, moves.entered->until)));
+    count += entered;
+  }
+  return count;
 }
 
 // A count statement of kCountCoveredBase: its count, and the highest id of its snapshot.
@@ -152,9 +218,14 @@ Result<Kept> run_covered(db::Connection& conn, const db::SqlBuilder& sql) {
 }  // namespace
 
 Result<std::int64_t> count(db::Connection& conn, const models::GetLogCountParams& params) {
+  return count(conn, params, queries::logs::now_millis());
+}
+
+Result<std::int64_t> count(db::Connection& conn, const models::GetLogCountParams& params, models::EpochMs now) {
+  const auto bounds = queries::logs::count_bounds(params, now);
   // Inside a transaction the snapshot may hold its own writes, which a rollback takes back.
-  if (conn.in_transaction() || moves_with_clock(params)) return plain_count(conn, params);
-  const std::string key = key_of(conn, queries::logs::count_filtered(params));
+  if (conn.in_transaction()) return plain_count(conn, params, bounds);
+  const std::string key = key_of(conn, params, bounds);
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     std::uint64_t generation = 0;
     bool keepable = false;
@@ -165,19 +236,26 @@ Result<std::int64_t> count(db::Connection& conn, const models::GetLogCountParams
       keepable = state->deleting == 0;
       if (keepable) kept = state->counts.find(key);
     }
-    const auto sql = kept ? queries::logs::count_filtered_above(params, kept->covered)
-                          : queries::logs::count_filtered_covered(params);
-    BREVANE_TRY_ASSIGN(Kept now, run_covered(conn, sql));
-    if (kept) now.count += kept->count;
+    std::optional<RangeMoves> moves;
+    if (kept) moves = range_moves(kept->bounds, bounds);
+    if (!moves) kept.reset();
+    const auto sql = kept ? queries::logs::count_filtered_above(params, kept->covered, bounds)
+                          : queries::logs::count_filtered_covered(params, bounds);
+    BREVANE_TRY_ASSIGN(Kept counted, run_covered(conn, sql));
+    counted.bounds = bounds;
+    if (kept) {
+      BREVANE_TRY_ASSIGN(const auto before, carried(conn, params, *kept, *moves));
+      counted.count += before;
+    }
     auto state = process_cache().lock();
     if (state->generation == generation) {
-      if (keepable) state->counts.keep(key, now);
-      return now.count;
+      if (keepable) state->counts.keep(key, counted);
+      return counted.count;
     }
     // A whole count is right for its own snapshot; an added one may rest on logs a deletion took.
-    if (!kept) return now.count;
+    if (!kept) return counted.count;
   }
-  return plain_count(conn, params);
+  return plain_count(conn, params, bounds);
 }
 
 Deleting::Deleting() {

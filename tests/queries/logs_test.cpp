@@ -173,8 +173,9 @@ TEST(LogQueries, DependsOnClockWhenTheBoundsMove) {
   }
 }
 
-// The count of the logs above an id reads only those: every criterion's plan is a range of the id.
-TEST(LogQueries, CountAboveAnIdSearchesARangeOfIds) {
+// The counts that add to a kept one read only the logs they add: those above an id by a range of the id
+// (however narrow the time window), those a moving window let go or took in by a range of the timestamp.
+TEST(LogQueries, CountsOfAKeptCountSearchARange) {
   testing::TestStore store;
   const char* configs[] = {
       R"({})",
@@ -182,23 +183,43 @@ TEST(LogQueries, CountAboveAnIdSearchesARangeOfIds) {
       R"({"bucketIds":["p:api"],"messageSearch":"disk"})",
       R"({"tags":{"log_level":["error"],"region":["eu","us"]}})",
       R"({"timeRange":{"from":1,"to":2}})",
+      R"({"timeRange":{"preset":"5m"}})",
       R"({"levels":["info"],"tags":{"log_level":["info"]},"bucketIds":["p:a","p:b"],"timeRange":{"from":1,"to":9}})",
+      R"({"levels":["warn"],"tags":{"region":["eu"]},"timeRange":{"preset":"1h"}})",
   };
-  for (const char* config : configs) {
-    auto filter = models::read_filter_config(nlohmann::json::parse(config));
-    ASSERT_TRUE(filter.ok()) << config;
-    const auto sql = count_filtered_above({.project_id = "p", .filter_config = *filter}, 42);
+  const auto plan_of = [&](const db::SqlBuilder& sql) {
     auto plan = store.pool->run([&](db::Connection& c) {
       return c.fetch_all<std::string>("EXPLAIN QUERY PLAN " + sql.sql(), sql.binds(),
                                       [](const db::Row& row) { return row.text(3); });
     });
-    ASSERT_TRUE(plan.ok()) << plan.error().text;
-    ASSERT_FALSE(plan->empty());
-    // The first step drives the statement: the logs table searched by a range of rowid.
-    EXPECT_TRUE(plan->front().starts_with("SEARCH logs") && plan->front().find("rowid>?") != std::string::npos)
-        << config << ": " << plan->front();
-    for (const auto& step : *plan)
-      EXPECT_EQ(step.find("LIST SUBQUERY"), std::string::npos) << config << ": " << step;
+    EXPECT_TRUE(plan.ok()) << plan.error().text;
+    return plan.ok() ? *plan : std::vector<std::string>{};
+  };
+  for (const char* config : configs) {
+    auto filter = models::read_filter_config(nlohmann::json::parse(config));
+    ASSERT_TRUE(filter.ok()) << config;
+    const models::GetLogCountParams params{.project_id = "p", .filter_config = *filter};
+    const auto bounds = count_bounds(params, models::EpochMs{1'800'000'000'000});
+    const struct {
+      const char* what;
+      db::SqlBuilder sql;
+      const char* range;
+    } counts[] = {
+        {"above", count_filtered_above(params, 42, bounds), "rowid>?"},
+        {"stamped", count_filtered_stamped(params, 42, 1'000, 2'000),
+         "idx_logs_timestamp (timestamp>? AND timestamp<?)"},
+    };
+    for (const auto& count : counts) {
+      const auto plan = plan_of(count.sql);
+      ASSERT_FALSE(plan.empty()) << config;
+      // The first step drives the statement: the logs table searched by that range.
+      EXPECT_TRUE(plan.front().starts_with("SEARCH logs") &&
+                  plan.front().find(count.range) != std::string::npos)
+          << count.what << ", " << config << ": " << plan.front();
+      for (const auto& step : plan)
+        EXPECT_EQ(step.find("LIST SUBQUERY"), std::string::npos)
+            << count.what << ", " << config << ": " << step;
+    }
   }
 }
 

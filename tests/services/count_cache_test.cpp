@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "queries/logs.hpp"
@@ -226,6 +227,88 @@ TEST_F(Counts, ARangeEndingNowIsCountedAnew) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(cached(params), 1);
   EXPECT_EQ(plain(params), 1);
+}
+
+// Windows that move with the clock, read at a clock the test sets: each count, carried from the one before
+// (the logs the window let go at its start taken off, those it took in at its end added), equals the plain
+// count at the same time, while logs are stored behind, inside and ahead of the window and the clock stands,
+// moves on, jumps past everything and goes back.
+TEST_F(Counts, OfWindowsThatMoveFollowTheClock) {
+  constexpr std::int64_t t = 1'800'000'000'000;
+  constexpr std::int64_t minute = 60'000;
+  const auto store_stamped = [&](const std::string& project, std::int64_t from, std::int64_t step, int n) {
+    static const char* const kLevels[] = {"info", "warn", "error"};
+    std::vector<models::SdkLogEntry> logs;
+    for (int i = 0; i < n; ++i, ++stored) {
+      models::SdkLogEntry e;
+      e.bucket = "api";
+      e.level = kLevels[stored % 3];
+      e.message = "at " + std::to_string(i);
+      e.timestamp = from + i * step;
+      e.tags = models::StringMap{{"region", stored % 2 == 0 ? "eu" : "us"}};
+      logs.push_back(std::move(e));
+    }
+    run([&](db::Connection& c) -> Status {
+      const auto result = ingest::store_batch(c, project, std::move(logs));
+      if (result.lost > 0) return *result.failure;
+      return {};
+    });
+  };
+  const std::vector<std::string> windows = {
+      R"({"projectId":"p","filterConfig":{"timeRange":{"preset":"5m"}}})",
+      R"({"projectId":"p","filterConfig":{"timeRange":{"preset":"15m"},"levels":["warn","error"]}})",
+      R"({"projectId":"p","filterConfig":{"timeRange":{"preset":"1h"},"tags":{"region":["eu"]}}})",
+      R"({"projectId":"p","filterConfig":{"timeRange":{"from":)" + std::to_string(t - 10 * minute) + "}}}",
+      R"({"projectId":"p","filterConfig":{"timeRange":{"preset":"1h","to":)" + std::to_string(t + 30 * minute) +
+          "}}}",
+      // A window that ends before it starts: none.
+      R"({"projectId":"p","filterConfig":{"timeRange":{"preset":"5m","to":)" + std::to_string(t - 20 * minute) +
+          "}}}",
+  };
+  using Step = std::function<void()>;
+  const std::vector<std::tuple<const char*, std::int64_t, Step>> steps = {
+      {"logs over the last 20 minutes and the next 10", t,
+       [&] { store_stamped("p", t - 20 * minute, 7'000, 260); }},
+      {"the clock stands", t, [] {}},
+      {"a tenth of a second on", t + 100, [] {}},
+      {"four minutes on, logs at now and ahead", t + 4 * minute,
+       [&] { store_stamped("p", t + 4 * minute - 2'000, 1'000, 30); }},
+      {"logs of another project", t + 4 * minute, [&] { store_stamped("q", t + 4 * minute, 1'000, 10); }},
+      {"late logs behind the window", t + 5 * minute, [&] { store_stamped("p", t - 30 * minute, 60'000, 8); }},
+      {"logs on the bounds of each window", t + 6 * minute,
+       [&] {
+         for (const std::int64_t at :
+              {t - 54 * minute, t - 9 * minute, t + minute, t + 6 * minute, t + 6 * minute + 1})
+           store_stamped("p", at, 0, 3);
+       }},
+      {"a millisecond on", t + 6 * minute + 1, [] {}},
+      {"another", t + 6 * minute + 2, [] {}},
+      {"twelve minutes on", t + 12 * minute, [] {}},
+      {"the clock goes back", t - minute, [] {}},
+      {"forward again", t + 13 * minute, [&] { store_stamped("p", t + 13 * minute, 500, 20); }},
+      {"past every log", t + 3 * 60 * minute, [] {}},
+      {"logs again", t + 3 * 60 * minute + 1,
+       [&] { store_stamped("p", t + 3 * 60 * minute - 3 * minute, 2'000, 40); }},
+  };
+  for (const auto& [what, now, step] : steps) {
+    step();
+    for (const auto& window : windows) {
+      const auto params = params_of(window);
+      const auto bounds = queries::logs::count_bounds(params, models::EpochMs{now});
+      const auto plain_sql = queries::logs::count_filtered(params, bounds);
+      auto expected = store.pool->run([&](db::Connection& c) {
+        return c.fetch_optional<std::int64_t>(plain_sql.sql(), plain_sql.binds(),
+                                              [](const db::Row& row) { return row.i64(0); });
+      });
+      ASSERT_TRUE(expected.ok()) << expected.error().text;
+      for (int again = 0; again < 2; ++again) {
+        auto counted =
+            store.pool->run([&](db::Connection& c) { return count(c, params, models::EpochMs{now}); });
+        ASSERT_TRUE(counted.ok()) << counted.error().text;
+        EXPECT_EQ(*counted, expected->value_or(0)) << what << (again ? ", again, " : ", ") << window;
+      }
+    }
+  }
 }
 
 // More criteria than the cache holds: the oldest are counted in full again, and still right.
