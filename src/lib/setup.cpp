@@ -7,6 +7,8 @@
 #include <string>
 #include <utility>
 
+#include "batcher/batcher.hpp"
+#include "batcher/log_batch_join.hpp"
 #include "lib/registration.hpp"
 #include "lib/service_threads.hpp"
 #include "menu/app_menu.hpp"
@@ -70,6 +72,8 @@ Status setup_app(shell::Desktop& desktop, const SetupParts& parts) {
       runtime::make_channel<services::LogBatchItem>(services::kLogBatchChannelCapacity);
   auto app_state = services::make_shared_app_state(services::AppState{*pool, handle, std::move(log_sender)});
 
+  // A page behind on its calls then gets one batch per project for the time it was behind.
+  desktop.join_waiting_events(std::string(batcher::kLogBatchEvent), batcher::join_log_batches);
   if (auto started = parts.start_batcher_thread(handle, std::move(log_receiver)); !started.ok()) {
     return fatal(kSpawnFailed, started.error());
   }

@@ -31,7 +31,8 @@ struct SetupParts {
 
 // The set-up hook, run once on the main thread when the event loop is ready: opens the database (before
 // any command can run), hands the pool to the commands, builds the batch channel and the shared state,
-// starts the batcher, HTTP server and registration threads, then installs the menu bar and the tray.
+// gives the shell the batcher's joiner for its batches, starts the batcher, HTTP server and registration
+// threads, then installs the menu bar and the tray.
 // It stops at the first failure; the error's text is the whole line the process stops with
 // ("Failed to initialize database: Could not find data directory").
 [[nodiscard]] Status setup_app(shell::Desktop& desktop, const SetupParts& parts);

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "shell/app_handle.hpp"
+#include "shell/event_joiners.hpp"
 #include "shell/menu.hpp"
 
 namespace brevane::shell {
@@ -75,6 +76,10 @@ class Desktop : public AppHandle {
   [[nodiscard]] virtual bool tray_visible() const = 0;
   // Pops the menu up in the window at a position in the page's CSS pixels.
   virtual Status popup_menu(std::string_view label, const Menu& menu, double x, double y) = 0;
+
+  // Lets events of this name that wait for a page behind on its calls be joined by `joiner` (one joiner a
+  // name; a later one replaces it). Set before the event is first emitted.
+  virtual void join_waiting_events(std::string event, EventJoiner joiner) = 0;
 
   // Runs fn on the main thread (at once when called there).
   virtual void post(std::function<void()> fn) = 0;

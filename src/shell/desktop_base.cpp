@@ -58,6 +58,10 @@ void DesktopBase::grant_save_path(std::string label, std::string path) {
   save_grants_.emplace(std::move(label), std::move(path));
 }
 
+void DesktopBase::join_waiting_events(std::string event, EventJoiner joiner) {
+  joiners_.set(std::move(event), std::move(joiner));
+}
+
 void DesktopBase::notify_menu_pick(const MenuPick& pick) {
   std::vector<std::variant<MenuClickHandler, MenuPickHandler>> handlers;
   {

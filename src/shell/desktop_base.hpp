@@ -20,7 +20,8 @@ namespace brevane::shell {
 // What every desktop shell does the same way: it keeps the menu and window-event handlers in
 // registration order and calls them, lets a handler keep a window open while its close request is
 // handled, remembers the save paths granted to windows, emits to every window as to "*", and turns
-// the window calls into window actions. Registration and the grants are safe from any thread.
+// the window calls into window actions, and keeps the joiners of waiting events. Registration of
+// handlers and the grants are safe from any thread; the joiners are set and read on the main thread.
 class DesktopBase : public Desktop {
  public:
   Status emit(std::string_view event, std::string payload_json) override;
@@ -33,6 +34,10 @@ class DesktopBase : public Desktop {
   Status minimize_window(std::string_view label) override;
   void prevent_close(std::string_view label) override;
   [[nodiscard]] bool save_path_granted(std::string_view label, std::string_view path) const override;
+  void join_waiting_events(std::string event, EventJoiner joiner) override;
+
+  // The joiners set so far, for the windows' delivery queues (main thread).
+  [[nodiscard]] const EventJoiners& event_joiners() const { return joiners_; }
 
   // As the save dialog does when it returns a path to the window.
   void grant_save_path(std::string label, std::string path);
@@ -55,6 +60,7 @@ class DesktopBase : public Desktop {
   std::optional<std::string> closing_;  // the window whose close request is being handled
   bool close_prevented_ = false;
   std::set<std::pair<std::string, std::string>, std::less<>> save_grants_;
+  EventJoiners joiners_;  // main thread only, as every reader is there
 };
 
 }  // namespace brevane::shell

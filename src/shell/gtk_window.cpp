@@ -1,6 +1,7 @@
 #include "shell/gtk_window.hpp"
 
 #include <array>
+#include <memory>
 
 #include "config/app_config.hpp"
 #include "config/permissions.hpp"
@@ -59,11 +60,25 @@ void set_default_icon(GtkWindow* window) {
   gtk_window_set_icon(window, icon);
 }
 
+// One dispatch call on its way: the window's cancellable (a reference of its own, so that it can be
+// asked after the window is gone), the window, and the page load the call was sent to.
+struct DispatchCall {
+  GOwned<GCancellable> cancelled_with_window;
+  ShellWindow* window;
+  std::int64_t generation;
+};
+
 }  // namespace
 
 ShellWindow::ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptions& options,
                          WebKitWebContext* context)
-    : shell_(shell), label_(options.label) {
+    : shell_(shell),
+      label_(options.label),
+      calls_(g_cancellable_new()),
+      deliveries_(DeliveryLimits{}, shell.event_joiners(),
+                  [this](const DeliveryQueue::Event& event, std::int64_t generation) {
+                    send_to_page(event, generation);
+                  }) {
   GtkWidget* window = gtk_application_window_new(app);
   window_ = GTK_WINDOW(window);
   gtk_window_set_title(window_, options.title.c_str());
@@ -111,6 +126,8 @@ ShellWindow::ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptio
                    nullptr);
   g_signal_connect(view_, "decide-policy", G_CALLBACK(on_decide_policy), this);
   g_signal_connect(view_, "create", G_CALLBACK(on_create), this);
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
 
   const std::string uri = std::string(config::kAssetOrigin) + options.path;
   webkit_web_view_load_uri(view_, uri.c_str());
@@ -119,13 +136,16 @@ ShellWindow::ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptio
 }
 
 ShellWindow::~ShellWindow() {
+  g_cancellable_cancel(calls_.get());
   // The window's own parts go first, as they always have.
   last_press_.reset();
   popup_.reset();
   accel_group_.reset();
+  // Also when GTK destroys the window (its destroy handlers run while its children still live): the view
+  // may report the end of its load as it goes.
+  g_signal_handlers_disconnect_by_data(view_, this);
   if (window_ != nullptr) {
     g_signal_handlers_disconnect_by_data(window_, this);
-    g_signal_handlers_disconnect_by_data(view_, this);
     gtk_widget_destroy(GTK_WIDGET(window_));
   }
 }
@@ -149,17 +169,51 @@ void ShellWindow::keep_popup(GtkWidget* menu) {
 }
 
 void ShellWindow::deliver(const std::string& event, const std::string& payload_json) {
-  if (!page_is_ours()) return;
+  // Called on the main thread only (GtkShell::emit_to posts there), where the completions also run: the
+  // queue needs no lock.
+  if (!page_running_ || !page_is_ours()) return;
+  deliveries_.push(event, payload_json);
+}
+
+void ShellWindow::send_to_page(const DeliveryQueue::Event& event, std::int64_t generation) {
   GVariantDict args;
   g_variant_dict_init(&args, nullptr);
-  g_variant_dict_insert_value(&args, "event", g_variant_new_string(event.c_str()));
-  g_variant_dict_insert_value(&args, "payload", g_variant_new_string(payload_json.c_str()));
+  g_variant_dict_insert_value(&args, "event", g_variant_new_string(event.name.c_str()));
+  g_variant_dict_insert_value(&args, "payload", g_variant_new_string(event.payload.c_str()));
   // WebKit never sinks a floating argument, so it would keep every payload for the life of the process;
   // owning the reference here frees it once the call has taken what it needs.
   g_autoptr(GVariant) arguments = g_variant_ref_sink(g_variant_dict_end(&args));
+  auto call = std::make_unique<DispatchCall>(
+      DispatchCall{GOwned<GCancellable>(G_CANCELLABLE(g_object_ref(calls_.get()))), this, generation});
+  // The completion callback takes the call back into its ownership.
   webkit_web_view_call_async_javascript_function(view_, kDispatchCall.data(),
                                                  static_cast<gssize>(kDispatchCall.size()), arguments, nullptr,
-                                                 nullptr, nullptr, nullptr, nullptr);
+                                                 nullptr, calls_.get(), on_dispatched, call.release());
+}
+
+void ShellWindow::on_dispatched(GObject* view, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<DispatchCall> call(static_cast<DispatchCall*>(data));
+  g_autoptr(GError) error = nullptr;
+  // A call that failed (its page went, the dispatcher threw) has completed all the same.
+  g_autoptr(JSCValue) value =
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  if (g_cancellable_is_cancelled(call->cancelled_with_window.get())) return;
+  call->window->deliveries_.completed(call->generation);
+}
+
+void ShellWindow::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
+  if (event != WEBKIT_LOAD_COMMITTED) return;
+  // A new document: the calls sent to the old one may never complete, and what waited was for it alone.
+  auto* w = static_cast<ShellWindow*>(self);
+  w->deliveries_.reset();
+  w->page_running_ = true;
+}
+
+void ShellWindow::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
+  // No page hears anything until one loads again.
+  auto* w = static_cast<ShellWindow*>(self);
+  w->deliveries_.reset();
+  w->page_running_ = false;
 }
 
 gboolean ShellWindow::on_delete(GtkWidget*, GdkEvent*, gpointer self) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 #include "models/shell_args.hpp"
+#include "shell/delivery_queue.hpp"
 #include "shell/g_owned.hpp"
 
 namespace brevane::shell {
@@ -35,7 +37,8 @@ class ShellWindow {
   // Takes the popup and keeps it alive until the next one: its items are activated after it closes.
   void keep_popup(GtkWidget* menu);
 
-  // Calls the page's event dispatcher with the name and the payload JSON as string arguments.
+  // Calls the page's event dispatcher with the name and the payload JSON as string arguments, with at
+  // most a few calls outstanding: the others wait in the window's delivery queue. Main thread only.
   void deliver(const std::string& event, const std::string& payload_json);
 
  private:
@@ -47,6 +50,11 @@ class ShellWindow {
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType,
                                    gpointer self);
+  static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
+  static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
+  static void on_dispatched(GObject* view, GAsyncResult* result, gpointer call);
+
+  void send_to_page(const DeliveryQueue::Event& event, std::int64_t generation);
 
   GtkShell& shell_;
   std::string label_;
@@ -58,6 +66,10 @@ class ShellWindow {
   GOwned<GtkWidget, gtk_widget_destroy> popup_;  // destroying a menu drops the reference sunk on it
   GOwned<GdkEvent, gdk_event_free> last_press_;
   int x_ = -1, y_ = -1, width_ = -1, height_ = -1;
+  // Cancelled when the window goes, so that a dispatch call completing later touches nothing of it.
+  GOwned<GCancellable> calls_;
+  DeliveryQueue deliveries_;
+  bool page_running_ = true;  // false from a crash of the web process until the next page commits
 };
 
 }  // namespace brevane::shell
