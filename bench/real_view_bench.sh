@@ -39,7 +39,7 @@ e2e_open_all_logs bench
 wait_for main 'document.querySelectorAll("tr[data-log-id]").length > 0' true
 
 # What the page sees: each frame, whether the table shows its header without rows, and the gap since the
-# last frame; each row that enters the table with a "lat-<n>" message, when it did; per batch, the time from
+# last frame; each row with a "lat-<n>" message, when it was first wholly in view; per batch, the time from
 # its delivery to a message posted after the render it scheduled.
 probe="(() => {
   const b = window.__bench = { frames: 0, headerOnly: 0, gaps: [], seen: {}, batch: [] };
@@ -52,13 +52,19 @@ probe="(() => {
     requestAnimationFrame(frame);
   };
   if (${BENCH_FRAMES:-1}) requestAnimationFrame(frame);
-  new MutationObserver((records) => {
-    const now = Date.now();
-    for (const r of records) for (const n of r.addedNodes) {
-      const m = /lat-(\\d+)/.exec(n.textContent || '');
-      if (m && !(m[1] in b.seen)) b.seen[m[1]] = now;
+  const scroller = document.querySelector('[data-testid=log-scroller]');
+  const inView = new IntersectionObserver((entries) => {
+    for (const e of entries) {
+      if (!e.isIntersecting) continue;
+      const m = /lat-(\\d+)/.exec(e.target.textContent || '');
+      if (m && !(m[1] in b.seen)) b.seen[m[1]] = Math.round(performance.timeOrigin + e.time);
+      inView.unobserve(e.target);
     }
-  }).observe(document.querySelector('[data-testid=log-scroller]'), { subtree: true, childList: true });
+  }, { root: scroller, threshold: 1 });
+  new MutationObserver((records) => {
+    for (const r of records) for (const n of r.addedNodes)
+      if (n.nodeType === 1 && /lat-\\d+/.test(n.textContent || '')) inView.observe(n);
+  }).observe(scroller, { subtree: true, childList: true });
   const channel = new MessageChannel();
   let t0 = 0;
   channel.port1.onmessage = () => b.batch.push(performance.now() - t0);
@@ -97,8 +103,9 @@ rss() { awk '/^VmRSS/ { printf "%d", $2 / 1024 }' "/proc/$1/status"; }
 pss() { awk '/^Pss:/ { printf "%d", $2 / 1024 }' "/proc/$1/smaps_rollup"; }
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 
-# The poster: <posts> posts a second, each of rate/posts records; the first record of each post is
-# "lat-<n>"; every answer's time is written as "<n> <ms>".
+# The poster: <posts> posts a second, each of rate/posts records; the last record of each post is
+# "lat-<n>" (the one a following table ends on: a row that scrolls past it is never in the page); every
+# answer's time is written as "<n> <ms>".
 node -e '
   const [rate, posts, seconds] = process.argv.slice(1).map(Number);
   const per = Math.max(1, Math.round(rate / posts));
@@ -108,7 +115,7 @@ node -e '
     const k = ++n;
     const logs = Array.from({ length: per }, (_, i) => ({
       bucket: i % 2 ? "api" : "web", level: i % 5 ? "info" : "error",
-      message: i === 0 ? `lat-${k}` : `bench message ${++id} with some words in it`,
+      message: i === per - 1 ? `lat-${k}` : `bench message ${++id} with some words in it`,
       timestamp: Date.now(), tags: i % 3 ? null : { env: "prod", region: "eu" },
       context: i % 7 ? null : { id, user: { name: "x" } },
     }));

@@ -158,6 +158,38 @@ describe('following the end', () => {
     await page.close();
   });
 
+  it('following a fast stream keeps only the rows in view in the page; away from the end, those around them too', async () => {
+    const page = await open('/project/p/all', { logs: { p: 300 } });
+    await page.locator('tr[data-log-id="300"]').waitFor();
+    const inPage = () => page.locator('tr[data-log-id]').count();
+    const shown = await scroller(page).evaluate((el) => Math.ceil(el.clientHeight / 26));
+    // Batches far larger than the view, faster than a glide: the list jumps to each new end.
+    await startStream(page, 100, 100);
+    await batches(page, 3);
+    await page.evaluate(() => {
+      const w = window as unknown as { __mounted: number };
+      w.__mounted = 0;
+      new MutationObserver((records) => {
+        for (const r of records)
+          for (const n of r.addedNodes) if (n instanceof HTMLElement && n.dataset.logId) w.__mounted++;
+      }).observe(document.querySelector('[data-testid="log-scroller"]')!, { subtree: true, childList: true });
+    });
+    const from = await sent(page);
+    await batches(page, 10);
+    await stopStream(page);
+    const mounted = await page.evaluate(() => (window as unknown as { __mounted: number }).__mounted);
+    const steps = (await sent(page)) - from;
+    await expect.poll(() => atEnd(page)).toBe(true);
+    // No row is drawn for rows above the view, or below it before the jump: each step mounts one view of rows.
+    expect(mounted / steps).toBeLessThanOrEqual(shown + 1);
+    expect(await inPage()).toBeLessThanOrEqual(shown + 1);
+    // Away from the end, the rows just outside the view are in the page too, ready for the next wheel turn.
+    await overScroller(page);
+    for (let i = 0; i < 3; i++) await page.mouse.wheel(0, -100);
+    await expect.poll(inPage).toBeGreaterThan(shown + 4);
+    await page.close();
+  });
+
   it('hiding and showing a level, or a level click, leaves the list following', async () => {
     const page = await open('/project/p/all', { logs: { p: 600 } });
     await page.locator('tr[data-log-id="600"]').waitFor();

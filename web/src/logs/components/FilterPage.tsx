@@ -142,6 +142,7 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
         items={items}
         firstItemIndex={table.firstItemIndex}
         following={!isPaused}
+        followingEnd={table.following}
         follow={table.follow}
         context={tableContext}
         onTopReached={onTopReached}

@@ -44,6 +44,8 @@ export interface LogTableProps {
   items: readonly ListItem[];
   firstItemIndex: number;
   following: boolean;
+  /** Following and at the end: the view moves only to new rows' end, so rows outside it are not rendered. */
+  followingEnd: boolean;
   /** The user's gestures away from the end and back. */
   follow: FollowEnd;
   context: TableContext;
@@ -278,6 +280,7 @@ export function LogTable({
   items,
   firstItemIndex,
   following,
+  followingEnd,
   follow,
   context,
   onTopReached,
@@ -321,7 +324,9 @@ export function LogTable({
           atTopStateChange={atTopStateChange}
           computeItemKey={itemKey}
           itemContent={itemContent}
-          increaseViewportBy={200}
+          // Rows around the view are ready for a wheel turn or a key; a list that jumps to each batch's end
+          // would only render them to drop them (WebKit then lays out and paints them in every step).
+          increaseViewportBy={followingEnd ? 0 : 200}
           defaultItemHeight={rowHeight}
         />
       </RowShown.Provider>
