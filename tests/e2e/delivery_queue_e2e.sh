@@ -8,7 +8,7 @@ set -euo pipefail
 program=$1
 out=$2
 # shellcheck source=tests/e2e/lib.sh
-source "$(dirname "$0")/../e2e/lib.sh"
+source "$(dirname "$0")/lib.sh"
 e2e_begin "$out"
 
 e2e_port_lock
