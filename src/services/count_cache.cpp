@@ -21,6 +21,10 @@ namespace {
 constexpr int kAttempts = 3;
 // The covered id of an empty table: every id is above it.
 constexpr std::int64_t kNoLogs = std::numeric_limits<std::int64_t>::min();
+// The furthest a bound of a moving range is carried. The logs it let go or took in are read through the
+// timestamp index, all projects' logs of that span, so a window counted again after a long while (a quiet
+// project beside a busy one) counts its own logs in full instead.
+constexpr std::int64_t kMaxCarriedMs = 10'000;
 
 struct Kept {
   std::int64_t count = 0;
@@ -164,20 +168,28 @@ struct RangeMoves {
   std::optional<Stamps> entered;
 };
 
-// Nothing when a count at `was` cannot be carried to `now`: the clock went back, or the start passed the
-// old end (the old count then held none of what the new range holds).
+// Whether a bound moved forwards by at most kMaxCarriedMs (exact for any two values: the difference is taken
+// modulo 2^64 once `to` is known not to be behind).
+bool moved_a_little(std::int64_t from, std::int64_t to) {
+  return to >= from && static_cast<std::uint64_t>(to) - static_cast<std::uint64_t>(from) <=
+                           static_cast<std::uint64_t>(kMaxCarriedMs);
+}
+
+// Nothing when a count at `was` is not carried to `now`: the clock went back, the start passed the old end
+// (the old count then held none of what the new range holds), or a bound moved further than kMaxCarriedMs.
 std::optional<RangeMoves> range_moves(const queries::logs::TimeBounds& was,
                                       const queries::logs::TimeBounds& now) {
   constexpr auto kLast = std::numeric_limits<std::int64_t>::max();
+  if (was == now) return RangeMoves{};
   if (was.start.has_value() != now.start.has_value() || was.end.has_value() != now.end.has_value())
     return std::nullopt;
   RangeMoves moves;
   if (now.start) {
-    if (*now.start < *was.start || (was.end && *now.start > *was.end)) return std::nullopt;
+    if (!moved_a_little(*was.start, *now.start) || (was.end && *now.start > *was.end)) return std::nullopt;
     if (*now.start > *was.start) moves.left = Stamps{*was.start, *now.start};
   }
   if (now.end) {
-    if (*now.end < *was.end || *now.end == kLast) return std::nullopt;
+    if (!moved_a_little(*was.end, *now.end) || *now.end == kLast) return std::nullopt;
     if (*now.end > *was.end) moves.entered = Stamps{*was.end + 1, *now.end + 1};
   }
   return moves;

@@ -16,7 +16,8 @@ namespace brevane::services::count_cache {
 // highest), a log and its tag links are written in one transaction and never updated, and every deletion
 // runs under a Deleting. Criteria whose time range moves with the clock (a preset, or no end) keep the bounds
 // their count was taken at too: the next count also takes off the covered logs the range has let go at its
-// start and adds those it has taken in at its end, both read through the timestamp index.
+// start and adds those it has taken in at its end, both read through the timestamp index, while its bounds
+// moved by a few seconds at most (further, it counts in full).
 inline constexpr std::size_t kMaxEntries = 256;
 
 // The count the criteria match now, as the plain COUNT(*) would answer it.

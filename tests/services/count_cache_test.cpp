@@ -311,6 +311,63 @@ TEST_F(Counts, OfWindowsThatMoveFollowTheClock) {
   }
 }
 
+// Counts the virtual machine steps of a connection's statements while it lives.
+class Steps {
+ public:
+  explicit Steps(db::Connection& conn) : conn_(conn) {
+    sqlite3_progress_handler(conn_.handle(), 1, &Steps::step, this);
+  }
+  ~Steps() { sqlite3_progress_handler(conn_.handle(), 0, nullptr, nullptr); }
+  Steps(const Steps&) = delete;
+  Steps& operator=(const Steps&) = delete;
+  [[nodiscard]] std::int64_t taken() const { return taken_; }
+
+ private:
+  static int step(void* self) {
+    ++static_cast<Steps*>(self)->taken_;
+    return 0;
+  }
+  db::Connection& conn_;
+  std::int64_t taken_ = 0;
+};
+
+// A window counted again a moment later reads only what it adds, beside a busy project too; counted again
+// after a long while it counts its own logs in full rather than every project's logs of the time between.
+TEST_F(Counts, OfAMovingWindowReadOnlyWhatTheyCarry) {
+  constexpr std::int64_t t = 1'800'000'000'000;
+  const auto store_stamped = [&](const std::string& project, int n) {
+    std::vector<models::SdkLogEntry> logs;
+    for (int i = 0; i < n; ++i) {
+      models::SdkLogEntry e;
+      e.bucket = "api";
+      e.level = i % 2 ? "info" : "warn";
+      e.message = "m";
+      e.timestamp = t - 4 * 60'000 + i * 50;
+      logs.push_back(std::move(e));
+    }
+    run([&](db::Connection& c) -> Status {
+      const auto result = ingest::store_batch(c, project, std::move(logs));
+      if (result.lost > 0) return *result.failure;
+      return {};
+    });
+  };
+  store_stamped("p", 3000);
+  store_stamped("q", 3000);
+  const auto params =
+      params_of(R"({"projectId":"p","filterConfig":{"timeRange":{"preset":"5m"},"levels":["warn"]}})");
+  auto conn = store.connect();
+  const auto steps_at = [&](std::int64_t now) {
+    const Steps steps(*conn);
+    const auto counted = count(*conn, params, models::EpochMs{now});
+    EXPECT_TRUE(counted.ok()) << counted.error().text;
+    return steps.taken();
+  };
+  const auto whole = steps_at(t);
+  EXPECT_LT(steps_at(t + 1), whole / 20);
+  EXPECT_LT(steps_at(t + 2'000), whole / 20);
+  EXPECT_GT(steps_at(t + 60'000), whole / 4);
+}
+
 // More criteria than the cache holds: the oldest are counted in full again, and still right.
 TEST_F(Counts, StayRightBeyondTheBound) {
   store_logs("p", 10);
