@@ -44,7 +44,7 @@ export interface LogTableProps {
   items: readonly ListItem[];
   firstItemIndex: number;
   following: boolean;
-  /** Following and at the end: the view moves only to new rows' end, so rows outside it are not rendered. */
+  /** Following and at the end: the view moves only down to new rows, so rows above it are not rendered. */
   followingEnd: boolean;
   /** The user's gestures away from the end and back. */
   follow: FollowEnd;
@@ -324,9 +324,11 @@ export function LogTable({
           atTopStateChange={atTopStateChange}
           computeItemKey={itemKey}
           itemContent={itemContent}
-          // Rows around the view are ready for a wheel turn or a key; a list that jumps to each batch's end
-          // would only render them to drop them (WebKit then lays out and paints them in every step).
-          increaseViewportBy={followingEnd ? 0 : 200}
+          // Rows around the view are ready for a wheel turn or a key. A list that follows its end never shows
+          // the rows above the view before its next jump, so it does not render them (WebKit would lay out and
+          // paint them at every step); those below keep each jump to the new end covered until the list has
+          // rendered there.
+          increaseViewportBy={followingEnd ? { top: 0, bottom: 200 } : 200}
           defaultItemHeight={rowHeight}
         />
       </RowShown.Provider>
