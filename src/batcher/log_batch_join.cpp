@@ -7,6 +7,7 @@ namespace {
 
 constexpr std::string_view kHead = R"({"projectId":)";
 constexpr std::string_view kLogs = R"(,"logs":)";
+constexpr std::string_view kEnd = "]}";
 constexpr std::string_view kBlank = " \t\n\r";
 
 // A payload's parts as written: the project id's string token, escapes and all, and the records between
@@ -52,8 +53,28 @@ std::optional<std::string> join_log_batches(std::string_view waiting, std::strin
   joined.append(kHead).append(a->project).append(kLogs).push_back('[');
   joined.append(a->records);
   if (!a->records.empty() && !b->records.empty()) joined.push_back(',');
-  joined.append(b->records).append("]}");
+  joined.append(b->records).append(kEnd);
   return joined;
+}
+
+std::optional<std::string> join_onto_joined_log_batches(std::string_view joined, std::string_view next) {
+  const auto b = parts_of(next);
+  if (!b) return std::nullopt;
+  // A join writes the head, the project id and the list's bracket with nothing between them; the id is a
+  // whole string token, so it cannot match the start of a longer one.
+  const std::size_t head = kHead.size() + b->project.size() + kLogs.size() + 1;
+  if (joined.size() < head + kEnd.size() || !joined.starts_with(kHead) || !joined.ends_with(kEnd) ||
+      joined.substr(kHead.size(), b->project.size()) != b->project ||
+      joined.substr(kHead.size() + b->project.size(), kLogs.size()) != kLogs || joined[head - 1] != '[')
+    return std::nullopt;
+  // A join's list holds no blanks at its ends, so it is empty exactly when it has no characters.
+  const bool joined_empty = joined.size() == head + kEnd.size();
+  std::string out;
+  out.reserve(joined.size() + b->records.size() + 1);
+  out.append(joined.substr(0, joined.size() - kEnd.size()));
+  if (!joined_empty && !b->records.empty()) out.push_back(',');
+  out.append(b->records).append(kEnd);
+  return out;
 }
 
 }  // namespace brevane::batcher

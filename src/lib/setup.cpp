@@ -15,6 +15,7 @@
 #include "menu/tray.hpp"
 #include "queries/init.hpp"
 #include "runtime/io_runtime.hpp"
+#include "services/ingestion.hpp"
 
 namespace brevane::app {
 
@@ -72,8 +73,14 @@ Status setup_app(shell::Desktop& desktop, const SetupParts& parts) {
       runtime::make_channel<services::LogBatchItem>(services::kLogBatchChannelCapacity);
   auto app_state = services::make_shared_app_state(services::AppState{*pool, handle, std::move(log_sender)});
 
-  // A page behind on its calls then gets one batch per project for the time it was behind.
-  desktop.join_waiting_events(std::string(batcher::kLogBatchEvent), batcher::join_log_batches);
+  // A page behind on its calls then gets one batch per project for the time it was behind, and one refresh
+  // of a project's tags however many records brought new tag values; the refresh, sent later than these
+  // were emitted, reads them all. Were the repeats left waiting, no two batches would be adjacent.
+  desktop.join_waiting_events(std::string(batcher::kLogBatchEvent),
+                              shell::EventJoiner{.join = batcher::join_log_batches,
+                                                 .join_onto_joined = batcher::join_onto_joined_log_batches});
+  desktop.join_waiting_events(std::string(services::ingest::kTagsUpdatedEvent),
+                              shell::EventJoiner{.idempotent_while_waiting = true});
   if (auto started = parts.start_batcher_thread(handle, std::move(log_receiver)); !started.ok()) {
     return fatal(kSpawnFailed, started.error());
   }

@@ -21,7 +21,6 @@ namespace asio = boost::asio;
 
 namespace {
 
-constexpr auto kTagsUpdated = "brevane-tags-updated";
 constexpr auto kNewProject = "brevane-new-project";
 constexpr auto kNewBucket = "brevane-new-bucket";
 
@@ -53,7 +52,7 @@ asio::awaitable<void> announce(AppState& state, const std::string& project_id, B
   utils::append_json_string(project_json, project_id);
   using TrySend = runtime::Sender<LogBatchItem>::TrySend;
   for (auto& record : batch.records) {
-    if (record.new_tag_value) emit(app, kTagsUpdated, project_json);
+    if (record.new_tag_value) emit(app, kTagsUpdatedEvent, project_json);
     // Without suspending while there is room; when the batcher is gone the item is dropped (the record
     // is stored all the same).
     LogBatchItem item{project_id, std::move(record.entry)};

@@ -20,6 +20,9 @@ constexpr std::size_t kPendingRecordLimit = 10'000;
 // At most this many records are stored in one transaction when several batches wait.
 constexpr std::size_t kGroupRecordLimit = 10'000;
 
+// Emitted once for each stored record that brings a new tag value; the payload is the project id.
+constexpr auto kTagsUpdatedEvent = "brevane-tags-updated";
+
 constexpr auto kInsertedLine = "[LOG] Inserted log id={}, msg={}\n";
 // Printed once per batch that lost records, on standard error.
 constexpr auto kStoreFailedLine = "Failed to store {} of {} log records for project {}: {}\n";

@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <set>
 #include <string>
+#include <tuple>
 
 #include "shell/event_joiners.hpp"
 
@@ -13,15 +15,16 @@ struct DeliveryLimits {
   // Dispatch calls sent to the page and not yet completed, at the most. A few keep the page's main
   // thread fed between its own tasks; more would only wait inside WebKit, where nothing can join them.
   std::int64_t calls = 4;
-  // A waiting payload this large takes no further joins: each join reads both payloads again, and the page
-  // takes one payload in one task.
+  // A waiting payload this large takes no further joins: each join copies it, and the page takes one payload
+  // in one task.
   std::int64_t joined_bytes = std::int64_t{1} << 20;
 };
 
 // The events on their way to one page. While fewer than `limits.calls` calls are outstanding an event is
 // sent at once; otherwise it waits here, and each completion sends the next in order. An event that waits
-// may be joined with the last waiting one, when that is the same event and its joiner agrees; events
-// never pass one another. Free of GTK: the window gives it the send and reports the completions.
+// may be joined with the last waiting one, when that is the same event and its joiner agrees, or dropped
+// when its event is idempotent while waiting and an equal one waits; events never pass one another. Free
+// of GTK: the window gives it the send and reports the completions.
 // Used on one thread only (the window's, the main thread).
 class DeliveryQueue {
  public:
@@ -48,14 +51,25 @@ class DeliveryQueue {
   [[nodiscard]] std::int64_t generation() const { return generation_; }
 
  private:
-  [[nodiscard]] bool joined_with_last(const std::string& name, const std::string& payload);
+  struct Waiting {
+    Event event;
+    bool joined = false;      // the payload is a join's output
+    bool idempotent = false;  // counted in idempotent_waiting_
+  };
+
+  [[nodiscard]] bool joined_with_last(const EventJoiner& joiner, const std::string& name,
+                                      const std::string& payload);
   void send(const Event& event);
   void send_waiting();
+  void forget_idempotent(const Waiting& entry);
 
   DeliveryLimits limits_;
   const EventJoiners& joiners_;
   Send send_;
-  std::deque<Event> waiting_;
+  std::deque<Waiting> waiting_;
+  // The name and payload of each idempotent event waiting, so that a repeat is found without a walk of the
+  // queue. A multiset, as a join may make two waiting payloads equal.
+  std::multiset<std::tuple<std::string, std::string>, std::less<>> idempotent_waiting_;
   std::int64_t outstanding_ = 0;
   std::int64_t generation_ = 0;
 };

@@ -59,6 +59,45 @@ TEST(LogBatchJoin, JoinsOneProjectsListsInOrderAndLeavesEverythingElseApart) {
     EXPECT_EQ(join_log_batches(c.waiting, c.next), c.joined) << c.what;
 }
 
+// Onto a joined payload, whose own list is not read again: `next` is checked as join_log_batches checks it,
+// and the joined payload's start and end must be as a join writes them.
+TEST(LogBatchJoin, JoinsOntoAJoinedPayloadCheckingTheNextWhole) {
+  struct Case {
+    const char* what;
+    const char* joined;
+    const char* next;
+    std::optional<std::string> out;
+  };
+  const Case cases[] = {
+      {"one project", R"({"projectId":"p","logs":[{"id":1},{"id":2}]})",
+       R"({"projectId":"p","logs":[{"id":3}]})", R"({"projectId":"p","logs":[{"id":1},{"id":2},{"id":3}]})"},
+      {"the joined list empty", R"({"projectId":"p","logs":[]})", R"({"projectId":"p","logs":[{"id":2}]})",
+       R"({"projectId":"p","logs":[{"id":2}]})"},
+      {"the next list empty", R"({"projectId":"p","logs":[{"id":1}]})", R"({"projectId":"p","logs":[]})",
+       R"({"projectId":"p","logs":[{"id":1}]})"},
+      {"blanks inside the next list", R"({"projectId":"p","logs":[1]})", R"({"projectId":"p","logs":[ 2 ]})",
+       R"({"projectId":"p","logs":[1,2]})"},
+      {"escaped quotes and brackets in the project id", R"({"projectId":"a\"],\"logs\":[","logs":[1]})",
+       R"({"projectId":"a\"],\"logs\":[","logs":[2]})", R"({"projectId":"a\"],\"logs\":[","logs":[1,2]})"},
+      {"two projects", R"({"projectId":"p","logs":[1]})", R"({"projectId":"q","logs":[2]})", std::nullopt},
+      {"the next id longer", R"({"projectId":"p","logs":[1]})", R"({"projectId":"pp","logs":[2]})",
+       std::nullopt},
+      {"the next id shorter", R"({"projectId":"pp","logs":[1]})", R"({"projectId":"p","logs":[2]})",
+       std::nullopt},
+      {"a next list that is not JSON", R"({"projectId":"p","logs":[1]})", R"({"projectId":"p","logs":[2,]})",
+       std::nullopt},
+      {"text after the next object", R"({"projectId":"p","logs":[1]})", R"({"projectId":"p","logs":[2]} )",
+       std::nullopt},
+      {"the joined payload cut short", R"({"projectId":"p","logs":[1)", R"({"projectId":"p","logs":[2]})",
+       std::nullopt},
+      {"the joined payload no more than its head", R"({"projectId":"p","logs":[)",
+       R"({"projectId":"p","logs":[]})", std::nullopt},
+      {"the joined payload not an object", R"([1])", R"({"projectId":"p","logs":[2]})", std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(join_onto_joined_log_batches(c.joined, c.next), c.out) << c.what;
+}
+
 models::LogEntry entry(std::int64_t id, std::string project, std::string message) {
   models::LogEntry e;
   e.id = id;
@@ -81,8 +120,10 @@ TEST(LogBatchJoin, JoinsTheBatchersOwnPayloads) {
 
   auto joined = join_log_batches(emitted[0].payload, emitted[1].payload);
   ASSERT_TRUE(joined);
-  joined = join_log_batches(*joined, emitted[2].payload);
+  joined = join_onto_joined_log_batches(*joined, emitted[2].payload);
   ASSERT_TRUE(joined);
+  EXPECT_EQ(joined,
+            join_log_batches(*join_log_batches(emitted[0].payload, emitted[1].payload), emitted[2].payload));
 
   const auto payload = nlohmann::json::parse(*joined);
   EXPECT_EQ(payload.at("projectId"), project);
@@ -94,6 +135,7 @@ TEST(LogBatchJoin, JoinsTheBatchersOwnPayloads) {
   shell.clear();
   emit_log_batch(shell, R"(q"[x]})", {entry(4, R"(q"[x]})", "m")});
   EXPECT_FALSE(join_log_batches(emitted[0].payload, shell.emitted().at(0).payload)) << "another project";
+  EXPECT_FALSE(join_onto_joined_log_batches(*joined, shell.emitted().at(0).payload)) << "another project";
 }
 
 }  // namespace

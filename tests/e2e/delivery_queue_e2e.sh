@@ -2,7 +2,9 @@
 # End-to-end test of the windows' delivery queues under the real WebKit, in the program itself (a test
 # build): while the page's main thread is held by a long script, the batches emitted meanwhile wait in the
 # shell, those of one project joined, and once the page is free every record arrives in order, in a few
-# calls, with an event emitted between them still between them.
+# calls, with an event emitted between them still between them. Tag events of the project follow every
+# batch, as when each record brings a tag value: their repeats are dropped while one waits, so the batches
+# still join, and the page gets a few of them.
 # Usage: delivery_queue_e2e.sh <brevane_desktop> <output folder>
 set -euo pipefail
 program=$1
@@ -18,9 +20,12 @@ e2e_start "$out/delivery_queue_e2e.stderr" "$program"
 wait_for_line "Brevane HTTP server listening on http://127.0.0.1:$E2E_PORT"
 wait_for main "window.__BREVANE__ !== undefined && document.readyState === 'complete'" true
 listen_events main brevane-log-batch delivery-marker
+js main "window.__e2e.tags = 0; window.__BREVANE__.listen('brevane-tags-updated', () => window.__e2e.tags++); 1" ||
+  fail "listening: $REPLY_TEXT"
 
 batches=40
 per_batch=5
+tags_per_batch=2
 batch() {  # batch <number>: the payload of one batch, as the batcher writes it
   local i id logs=
   for i in $(seq 1 "$per_batch"); do
@@ -40,6 +45,9 @@ echo "$busy_seq eval main (() => { const end = Date.now() + 3000; while (Date.no
 for n in $(seq 1 "$batches"); do
   [ "$n" = $((batches / 2 + 1)) ] && { request emit delivery-marker '"between"' || fail "emit: $REPLY_TEXT"; }
   request emit brevane-log-batch "${payloads[$((n - 1))]}" || fail "emit: $REPLY_TEXT"
+  for _ in $(seq 1 "$tags_per_batch"); do
+    request emit brevane-tags-updated '"queue-e2e"' || fail "emit: $REPLY_TEXT"
+  done
 done
 emitted_by=$(date +%s%3N)
 busy_until=
@@ -65,6 +73,12 @@ js main "$events.filter(e => e.event === 'brevane-log-batch').length" || fail "d
 # The four calls sent before the page was held, then one joined batch on each side of the marker.
 [ "$REPLY_TEXT" -le 8 ] || fail "the page got $REPLY_TEXT calls for $batches batches: they were not held and joined"
 pass "$batches batches reached the held page in $REPLY_TEXT calls"
+# Those among the four calls sent before the page was held, then the one that waited.
+js main "window.__e2e.tags" || fail "tags events: $REPLY_TEXT"
+if [ "$REPLY_TEXT" -lt 1 ] || [ "$REPLY_TEXT" -gt 5 ]; then
+  fail "the page got $REPLY_TEXT tags events of $((batches * tags_per_batch)) emitted: not one, or their repeats were not dropped"
+fi
+pass "$((batches * tags_per_batch)) tags events reached the held page as $REPLY_TEXT"
 
 # A reload while calls are outstanding and batches wait: the new page still gets every batch emitted for it.
 js main "window.__old_page = true; 1" >/dev/null
