@@ -77,8 +77,9 @@ class Desktop : public AppHandle {
   // Pops the menu up in the window at a position in the page's CSS pixels.
   virtual Status popup_menu(std::string_view label, const Menu& menu, double x, double y) = 0;
 
-  // Lets events of this name that wait for a page behind on its calls be joined by `joiner` (one joiner a
-  // name; a later one replaces it). Set before the event is first emitted.
+  // Lets events of this name that wait for a page behind on its calls be joined by `joiner`, or dropped when
+  // the same one already waits if it says so (one joiner a name; a later one replaces it). Set before the
+  // event is first emitted.
   virtual void join_waiting_events(std::string event, EventJoiner joiner) = 0;
 
   // Runs fn on the main thread (at once when called there).
