@@ -62,6 +62,11 @@ struct CountStore {
       e.tags = models::StringMap{{"region", kRegions[stored % 4]}};
       logs.push_back(std::move(e));
     }
+    store_entries(project, std::move(logs));
+  }
+
+  // Logs as given, through the ingest store.
+  void store_entries(const std::string& project, std::vector<models::SdkLogEntry> logs) {
     auto done = store.pool->run([&](db::Connection& c) -> Status {
       const auto result = ingest::store_batch(c, project, std::move(logs));
       if (result.lost > 0) return *result.failure;
@@ -209,16 +214,12 @@ TEST_F(Counts, AreKeptPerDatabase) {
 TEST_F(Counts, ARangeEndingNowIsCountedAnew) {
   const auto now = queries::logs::now_millis().value;
   const auto ahead = now + 300;
-  run([&](db::Connection& c) -> Status {
-    models::SdkLogEntry e;
-    e.bucket = "api";
-    e.level = "info";
-    e.message = "from the future";
-    e.timestamp = ahead;
-    const auto result = ingest::store_batch(c, "p", std::vector{e});
-    if (result.lost > 0) return *result.failure;
-    return {};
-  });
+  models::SdkLogEntry e;
+  e.bucket = "api";
+  e.level = "info";
+  e.message = "from the future";
+  e.timestamp = ahead;
+  store_entries("p", {e});
   const auto params = params_of(R"({"projectId":"p","filterConfig":{"timeRange":{"from":0}}})");
   if (queries::logs::now_millis().value < ahead) {
     EXPECT_EQ(cached(params), 0);
@@ -248,11 +249,7 @@ TEST_F(Counts, OfWindowsThatMoveFollowTheClock) {
       e.tags = models::StringMap{{"region", stored % 2 == 0 ? "eu" : "us"}};
       logs.push_back(std::move(e));
     }
-    run([&](db::Connection& c) -> Status {
-      const auto result = ingest::store_batch(c, project, std::move(logs));
-      if (result.lost > 0) return *result.failure;
-      return {};
-    });
+    store_entries(project, std::move(logs));
   };
   const std::vector<std::string> windows = {
       R"({"projectId":"p","filterConfig":{"timeRange":{"preset":"5m"}}})",
@@ -345,11 +342,7 @@ TEST_F(Counts, OfAMovingWindowReadOnlyWhatTheyCarry) {
       e.timestamp = t - 4 * 60'000 + i * 50;
       logs.push_back(std::move(e));
     }
-    run([&](db::Connection& c) -> Status {
-      const auto result = ingest::store_batch(c, project, std::move(logs));
-      if (result.lost > 0) return *result.failure;
-      return {};
-    });
+    store_entries(project, std::move(logs));
   };
   store_stamped("p", 3000);
   store_stamped("q", 3000);
