@@ -1,7 +1,7 @@
 import { it } from 'vitest';
 import type { LogEntry } from '@/lib/backend/records';
 import { log } from '@/testing/records';
-import { rowCriteria, VisibleRowsCache } from '@/logs/utils/visibleRows';
+import { rowCriteria, VisibleRowsCache } from '@/lib/rows/visibleRows';
 
 // One keystroke in the search field with 20,000 rows loaded: new criteria, so every loaded row is filtered
 // again (the per-page cache starts empty); and one live batch of 50 rows with the cache warm.

@@ -3,7 +3,6 @@ import { MainFrame } from '@/frame/components/MainFrame';
 import { useDialogFlags } from '@/frame/store/dialogFlags';
 import { ExportDialog } from '@/filters/components/ExportDialog';
 import { useAppState } from '@/lib/store/context';
-import { visibleRowsNow } from '@/logs/utils/visibleRows';
 import { QuickSwitcher } from '@/sidebar/components/QuickSwitcher';
 import { ShortcutsDialog } from '@/sidebar/components/ShortcutsDialog';
 import { Sidebar } from '@/sidebar/components/Sidebar';
@@ -22,7 +21,7 @@ export function MainWindowLayout({ children }: { children: ReactNode }) {
       </MainFrame>
       <QuickSwitcher open={commandPaletteOpen} onClose={() => setCommandPaletteOpen(false)} />
       <ShortcutsDialog open={shortcutsDialogOpen} onClose={() => setShortcutsDialogOpen(false)} />
-      <ExportDialog open={exportDialogOpen} onClose={() => setExportDialogOpen(false)} visibleRowsOf={visibleRowsNow} />
+      <ExportDialog open={exportDialogOpen} onClose={() => setExportDialogOpen(false)} />
     </>
   );
 }

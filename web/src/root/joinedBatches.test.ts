@@ -6,9 +6,9 @@ import { log } from '@/testing/records';
 import { queryKeys } from '@/lib/query/keys';
 import { createInterfaceStore, type InterfaceStore } from '@/lib/store/store';
 import { totalCountQuery } from '@/lib/query/counts';
-import { loadedRows, type LogPages } from '@/logs/utils/pages';
+import { loadedRows, type LogPages } from '@/lib/rows/pages';
 import { liveStepMs } from '@/logs/api/liveMerge';
-import { rowQueryOptions } from '@/logs/api/rows';
+import { rowQueryOptions } from '@/lib/rows/rowQuery';
 import { subscribeBackendEvents } from './subscriptions';
 
 let bridge: FakeBridge;

@@ -7,8 +7,8 @@ import { queryKeys } from '@/lib/query/keys';
 import { subscribeBackendEvents } from './subscriptions';
 import { createInterfaceStore, type InterfaceStore } from '@/lib/store/store';
 import { bucketLogCountsQuery, filteredCountQuery, totalCountQuery } from '@/lib/query/counts';
-import { loadedRows, type LogPages } from '@/logs/utils/pages';
-import { loadOlderPage, rowQueryOptions } from '@/logs/api/rows';
+import { heldRowBound, loadedRows, type LogPages } from '@/lib/rows/pages';
+import { loadOlderPage, rowQueryOptions } from '@/lib/rows/rowQuery';
 import { bucketListQuery, filterListQuery, tagValuesQuery } from '@/lib/query/catalog';
 
 let bridge: FakeBridge;
@@ -247,6 +247,29 @@ describe('row query loads', () => {
     expect(data.pageParams).toEqual([null]);
     expect(loadedRows(data).at(-1)?.id).toBe(1001);
     expect(loadedRows(data)).toHaveLength(500);
+  });
+
+  it('a list that stands still keeps its rows, counts the shown rows past the held bound, and reloads on following', async () => {
+    const errors = { tags: { log_level: ['error'] } };
+    let stored = 500;
+    bridge.answer('get_logs', () => newestFirst(stored - 499, stored));
+    client.setQueryData(queryKeys.filterList('p'), [filter('f', 'F', 0, { filterConfig: errors })]);
+    store.setState({ selectedProjectId: 'p', selectedFilterId: 'f' });
+    use(rowQueryOptions(client, 'p', errors));
+    await settle();
+    store.getState().togglePause();
+    const logs = [];
+    // Up to the held bound, then ten more of which the filter shows four.
+    while (stored < heldRowBound + 10) logs.push(log(++stored, { level: stored % 5 < 2 ? 'error' : 'info' }));
+    batch('p', logs);
+    const held = client.getQueryData<LogPages>(queryKeys.rows('p', errors))!;
+    expect([loadedRows(held).length, loadedRows(held)[0]?.id, held.heldBack]).toEqual([heldRowBound, 1, 4]);
+
+    store.getState().togglePause();
+    await settle();
+    const data = client.getQueryData<LogPages>(queryKeys.rows('p', errors))!;
+    expect([data.heldBack, loadedRows(data).at(-1)?.id]).toEqual([undefined, stored]);
+    expect(bridge.callsOf('get_logs')).toHaveLength(2);
   });
 
   it('an older page that a reload overtook is dropped; a failed one changes nothing', async () => {

@@ -5,6 +5,7 @@ import { refreshCoalesced } from '@/lib/query/counts';
 import { joinLiveBatches } from '@/logs/api/liveMerge';
 import type { InterfaceStore } from '@/lib/store/store';
 import { queryKeys } from '@/lib/query/keys';
+import { reloadHeldRows } from '@/lib/rows/rowQuery';
 
 /** The window's subscriptions to the backend's data events; the returned function ends them all. */
 export function subscribeBackendEvents(client: QueryClient, store: InterfaceStore): Unlisten {
@@ -20,6 +21,10 @@ export function subscribeBackendEvents(client: QueryClient, store: InterfaceStor
       // New tag values can arrive with every record of a stream: these refreshes must not starve either.
       refreshCoalesced(client, queryKeys.tagValues(projectId));
       refreshCoalesced(client, queryKeys.bucketLogCounts(projectId));
+    }),
+    // Rows held back while the list stood still reload once it follows again, so that it ends at the newest.
+    store.subscribe((state, prev) => {
+      if (state.follow.follows && !prev.follow.follows) reloadHeldRows(client);
     }),
   ];
   return () => {

@@ -14,7 +14,7 @@ import { useState } from 'react';
 import type { LogEntry } from '@/lib/backend/records';
 import { exportLogsToFile } from '@/lib/export/fileExport';
 import type { ExportFormat } from '@/lib/export/formats';
-import { loadedLogsOfSelectedFilter, type LoadedLogs, type VisibleRowsOf } from '@/lib/export/loadedLogs';
+import { loadedLogsOfSelectedFilter, type LoadedLogs } from '@/lib/export/loadedLogs';
 import { useAppState, useInterfaceStoreApi } from '@/lib/store/context';
 
 type Scope = 'filtered' | 'selected';
@@ -22,14 +22,12 @@ type Scope = 'filtered' | 'selected';
 interface Props {
   open: boolean;
   onClose: () => void;
-  /** The log table's pass over loaded rows, so that the export holds what the table shows. */
-  visibleRowsOf: VisibleRowsOf;
 }
 
 const nothingLoaded: LoadedLogs = { loaded: [], visible: [] };
 
 /** Export of the open filter's loaded logs, or the selected ones, as JSON or CSV. Always mounted. */
-export function ExportDialog({ open, onClose, visibleRowsOf }: Props) {
+export function ExportDialog({ open, onClose }: Props) {
   const client = useQueryClient();
   const store = useInterfaceStoreApi();
   const selectedLogIds = useAppState((s) => s.selectedLogIds);
@@ -44,7 +42,7 @@ export function ExportDialog({ open, onClose, visibleRowsOf }: Props) {
   if (open !== wasOpen) {
     setWasOpen(open);
     setFailure(null);
-    if (open) setLoaded(loadedLogsOfSelectedFilter(client, store.getState(), visibleRowsOf));
+    if (open) setLoaded(loadedLogsOfSelectedFilter(client, store.getState()));
   }
 
   const runExport = () => {

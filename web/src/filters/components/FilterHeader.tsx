@@ -31,8 +31,8 @@ export interface FilterHeaderProps {
   isAllLogsFilter?: boolean;
   hasUnsavedChanges?: boolean;
   onSave: () => void;
-  isFollowing?: boolean;
-  onToggleFollowing: () => void;
+  paused?: boolean;
+  onTogglePause: () => void;
   /** The route's `edit` search parameter: open with the name being edited. */
   startEditing?: boolean;
 }
@@ -47,8 +47,8 @@ export function FilterHeader({
   isAllLogsFilter = false,
   hasUnsavedChanges = false,
   onSave,
-  isFollowing = true,
-  onToggleFollowing,
+  paused = false,
+  onTogglePause,
   startEditing,
 }: FilterHeaderProps) {
   const client = useQueryClient();
@@ -134,14 +134,14 @@ export function FilterHeader({
       )}
       <Box sx={{ flex: 1 }} />
       <Divider orientation="vertical" flexItem />
-      <Tooltip title={isFollowing ? 'Pause streaming' : 'Resume streaming'}>
+      <Tooltip title={paused ? 'Resume streaming' : 'Pause streaming'}>
         <IconButton
           size="small"
-          aria-label={isFollowing ? 'Pause streaming' : 'Resume streaming'}
-          onClick={onToggleFollowing}
-          sx={{ color: isFollowing ? 'primary.main' : 'warning.main' }}
+          aria-label={paused ? 'Resume streaming' : 'Pause streaming'}
+          onClick={onTogglePause}
+          sx={{ color: paused ? 'warning.main' : 'primary.main' }}
         >
-          {isFollowing ? <PlayArrow fontSize="small" /> : <Pause fontSize="small" />}
+          {paused ? <Pause fontSize="small" /> : <PlayArrow fontSize="small" />}
         </IconButton>
       </Tooltip>
       <Divider orientation="vertical" flexItem />

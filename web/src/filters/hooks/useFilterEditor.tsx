@@ -177,7 +177,8 @@ export function useFilterEditor({ projectId, filterId, startEditing }: Options):
 }
 
 // The live-tail toggle belongs to the page the header is placed in.
-function PageFilterHeader(props: Omit<FilterHeaderProps, 'isFollowing' | 'onToggleFollowing'>) {
-  const { isFollowing, onToggleFollowing } = useFilterPage();
-  return <FilterHeader {...props} isFollowing={isFollowing} onToggleFollowing={onToggleFollowing} />;
+function PageFilterHeader(props: Omit<FilterHeaderProps, 'paused' | 'onTogglePause'>) {
+  const { onTogglePause } = useFilterPage();
+  const paused = useAppState((s) => s.follow.paused);
+  return <FilterHeader {...props} paused={paused} onTogglePause={onTogglePause} />;
 }

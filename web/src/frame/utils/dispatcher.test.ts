@@ -201,7 +201,7 @@ describe('other actions', () => {
     dispatchMenuAction(ctx, 'settings');
     dispatchMenuAction(ctx, 'no-such-item');
     expect(store.getState().sidebarCollapsed).toBe(true);
-    expect(store.getState().isPaused).toBe(true);
+    expect(store.getState().follow.paused).toBe(true);
     expect(effects).toEqual(['back', 'forward', 'docs']);
     expect(scrolled).toEqual(['first', 'last']);
   });

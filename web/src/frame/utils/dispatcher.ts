@@ -1,12 +1,12 @@
 import type { QueryClient } from '@tanstack/react-query';
 import { invoke } from '@/lib/backend/commands';
 import { dropFailure } from '@/lib/backend/failures';
-import type { LogEntry } from '@/lib/backend/records';
 import { createNewFilter, duplicateEditedFilter } from '@/lib/filters/commands';
-import { editedFilterConfig, effectiveFilterConfig } from '@/lib/filters/effectiveConfig';
+import { editedFilterConfig } from '@/lib/filters/effectiveConfig';
 import { toggleLevel } from '@/lib/filters/levelToggle';
 import { saveFilterChanges } from '@/lib/filters/save';
 import { queryKeys } from '@/lib/query/keys';
+import { selectedFilterRows } from '@/lib/rows/filterRows';
 import type { InterfaceStore } from '@/lib/store/store';
 import { projectSettingsSection } from '@/lib/windows';
 import { selectedLogsJson } from './copySelected';
@@ -49,11 +49,11 @@ function zoom(action: ZoomAction): void {
   );
 }
 
-async function copySelected(ctx: MenuActionContext, projectId: string, filterId: string): Promise<void> {
-  const config = effectiveFilterConfig(ctx.queryClient, ctx.store.getState(), projectId, filterId);
-  const data = ctx.queryClient.getQueryData<{ pages: LogEntry[][] }>(queryKeys.rows(projectId, config));
-  const selected = ctx.store.getState().selectedLogIds;
-  await ctx.writeClipboard(selectedLogsJson(data?.pages ?? [], selected));
+/** The selected rows of the open filter that are still loaded. */
+async function copySelected(ctx: MenuActionContext): Promise<void> {
+  const state = ctx.store.getState();
+  const rows = selectedFilterRows(ctx.queryClient, state);
+  await ctx.writeClipboard(selectedLogsJson(rows?.pages ?? [], state.selectedLogIds));
 }
 
 /** Runs the action of one application-menu item id in this window; unknown ids are ignored. */
@@ -122,7 +122,7 @@ export function dispatchMenuAction(ctx: MenuActionContext, id: string): void {
       return;
     case 'copy-selected':
       if (state.selectedLogIds.size > 0 && projectId !== null && filterId !== null) {
-        void dropFailure(copySelected(ctx, projectId, filterId), 'a refused copy leaves the clipboard as it was');
+        void dropFailure(copySelected(ctx), 'a refused copy leaves the clipboard as it was');
       }
       return;
     case 'pause-resume':

@@ -53,7 +53,7 @@ describe('interface store', () => {
     s().togglePause();
     const handle = { scrollToFirst() {}, scrollToLast() {} };
     s().setLogListHandle(handle);
-    expect([s().sidebarCollapsed, s().isPaused, s().logListHandle]).toEqual([true, true, handle]);
+    expect([s().sidebarCollapsed, s().follow.paused, s().logListHandle]).toEqual([true, true, handle]);
     s().setLogListHandle(null);
     expect(s().logListHandle).toBeNull();
   });

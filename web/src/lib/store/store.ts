@@ -1,5 +1,6 @@
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import type { FilterConfig } from '@/lib/backend/records';
+import { followingEnd, withFollow, type FollowState } from './follow';
 import { clearSelection, selectAll, selectLog, type RowWithId, type SelectMode } from './selection';
 
 /** What the log table registers so that menu actions can scroll it to its ends. */
@@ -17,7 +18,8 @@ export interface InterfaceState {
   sidebarCollapsed: boolean;
   selectedLogIds: ReadonlySet<number>;
   lastClickedLogIndex: number | null;
-  isPaused: boolean;
+  /** Whether the log list follows its end, and what stops it. */
+  follow: FollowState;
   logListHandle: LogListHandle | null;
   unsavedFilterChanges: Readonly<Record<string, FilterConfig>>;
 
@@ -26,6 +28,8 @@ export interface InterfaceState {
   selectAll(rows: readonly RowWithId[]): void;
   clearSelection(): void;
   togglePause(): void;
+  /** The user's gestures took the list away from its end, or brought it back. */
+  setAway(away: boolean): void;
   setLogListHandle(handle: LogListHandle | null): void;
   selectWorkspace(workspaceId: string): void;
   toggleProjectExpanded(projectId: string): void;
@@ -60,7 +64,7 @@ export function createInterfaceStore(deps: StoreDeps): InterfaceStore {
     sidebarCollapsed: false,
     selectedLogIds: new Set(),
     lastClickedLogIndex: null,
-    isPaused: false,
+    follow: followingEnd,
     logListHandle: null,
     unsavedFilterChanges: {},
 
@@ -72,7 +76,11 @@ export function createInterfaceStore(deps: StoreDeps): InterfaceStore {
     },
     selectAll: (rows) => set((s) => selectAll(s, rows)),
     clearSelection: () => set(clearSelection()),
-    togglePause: () => set((s) => ({ isPaused: !s.isPaused })),
+    togglePause: () => set((s) => ({ follow: withFollow(s.follow, { paused: !s.follow.paused }) })),
+    setAway: (away) => {
+      const follow = withFollow(get().follow, { away });
+      if (follow !== get().follow) set({ follow });
+    },
     setLogListHandle: (handle) => set({ logListHandle: handle }),
     selectWorkspace: (workspaceId) => {
       set({ selectedWorkspaceId: workspaceId, selectedProjectId: null, selectedFilterId: null });

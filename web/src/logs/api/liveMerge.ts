@@ -4,13 +4,14 @@ import { queryKeys } from '@/lib/query/keys';
 import type { InterfaceState } from '@/lib/store/store';
 import { facetRefreshMs, refreshCoalesced, refreshThrottled } from '@/lib/query/counts';
 import { effectiveFilterConfig } from '@/lib/filters/effectiveConfig';
-import { mergeLiveBatch } from './rows';
+import { mergeLiveBatch } from '@/lib/rows/rowQuery';
 
 /** A live batch: merged into the selected filter's rows when it is the selected project's; counts refreshed. */
 export function handleLogBatch(client: QueryClient, state: InterfaceState, batch: LogBatchPayload): void {
   const { projectId, logs } = batch;
   if (projectId === state.selectedProjectId && state.selectedFilterId !== null) {
-    mergeLiveBatch(client, projectId, effectiveFilterConfig(client, state, projectId, state.selectedFilterId), logs);
+    const config = effectiveFilterConfig(client, state, projectId, state.selectedFilterId);
+    mergeLiveBatch(client, projectId, config, logs, state.follow);
   }
   refreshCountsAfterBatch(client, projectId);
 }
@@ -107,8 +108,9 @@ export function joinLiveBatches(client: QueryClient, readState: () => InterfaceS
         else merges.set(key, { projectId, filterConfig, logs: [...logs] });
       }
       let shown = false;
+      const { follow } = readState();
       for (const { projectId, filterConfig, logs } of merges.values()) {
-        mergeLiveBatch(client, projectId, filterConfig, logs);
+        mergeLiveBatch(client, projectId, filterConfig, logs, follow);
         shown ||= isShown(client, queryKeys.rows(projectId, filterConfig));
       }
       for (const projectId of projects) refreshCountsAfterBatch(client, projectId);

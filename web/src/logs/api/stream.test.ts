@@ -6,8 +6,9 @@ import { queryKeys } from '@/lib/query/keys';
 import { createInterfaceStore } from '@/lib/store/store';
 import { totalCountQuery } from '@/lib/query/counts';
 import { handleLogBatch } from './liveMerge';
-import { heldRowBound, loadedRowBound, loadedRows, olderCursor, type LogPages } from '@/logs/utils/pages';
-import { holdFrontRows, mergeLiveBatch, rowQueryOptions } from './rows';
+import { heldRowBound, loadedRowBound, loadedRows, olderCursor, type LogPages } from '@/lib/rows/pages';
+import { followingEnd, followState, type FollowState } from '@/lib/store/follow';
+import { mergeLiveBatch, reloadHeldRows, rowQueryOptions } from '@/lib/rows/rowQuery';
 
 describe('a steady stream', () => {
   it('an hour at 1,000 records a second keeps every row once, the rows bounded and the count current', async () => {
@@ -72,21 +73,21 @@ describe('rows held back while paused', () => {
     const stop = new QueryObserver(client, rowQueryOptions(client, 'p', {})).subscribe(() => {});
     await settle();
     const key = queryKeys.rows('p', {});
-    const stream = (count: number) => {
+    const stream = (count: number, follow: FollowState) => {
       const logs = [];
       for (let i = 0; i < count; i++) logs.push(log(++stored));
-      mergeLiveBatch(client, 'p', {}, logs);
+      mergeLiveBatch(client, 'p', {}, logs, follow);
     };
 
-    holdFrontRows(client, true);
-    stream(heldRowBound);
+    stream(heldRowBound, followState(true, false));
     expect(client.getQueryData<LogPages>(key)?.heldBack).toBe(500);
     failing = true;
-    holdFrontRows(client, false);
+    // Following resumes.
+    reloadHeldRows(client);
     await settle();
     expect(client.getQueryData<LogPages>(key)?.heldBack).toBe(500);
     failing = false;
-    stream(10);
+    stream(10, followingEnd);
     await settle();
     const data = client.getQueryData<LogPages>(key)!;
     expect(data.heldBack).toBeUndefined();

@@ -1,11 +1,9 @@
 import Box from '@mui/material/Box';
-import { hashKey, useQuery, useQueryClient } from '@tanstack/react-query';
+import { useQuery } from '@tanstack/react-query';
 import { useEffect, useMemo, useRef, useState, type ReactNode } from 'react';
-import type { Bucket, Filter } from '@/lib/backend/records';
+import type { Filter } from '@/lib/backend/records';
 import { FilterPageContext, type FilterPageContextValue } from '@/lib/filters/pageContext';
-import { useQueryConfig } from '@/lib/filters/searchPause';
-import { bucketListQuery, filterListQuery } from '@/lib/query/catalog';
-import { effectiveFilterConfig } from '@/lib/filters/effectiveConfig';
+import { filterListQuery } from '@/lib/query/catalog';
 import { useAppState, useInterfaceStoreApi } from '@/lib/store/context';
 import { isTextField } from '@/lib/textField';
 import { CenteredText } from './CenteredText';
@@ -14,10 +12,9 @@ import { startColumns, type LogColumn } from '@/logs/utils/columns';
 import { nextListItems, type ListItems } from '@/logs/utils/listItems';
 import { LogTable } from './LogTable';
 import { NewLogsPill } from './NewLogsPill';
-import { countHeldBackRows, useRowQuery } from '@/logs/api/rows';
 import { loadingFilterText, loadingLogsText, noLogsText } from '@/logs/utils/texts';
+import { useFilterRows } from '@/logs/hooks/useFilterRows';
 import { useTableState } from '@/logs/hooks/useTableState';
-import { rowCriteria, rowPasses, timeWindow, VisibleRowsCache } from '@/logs/utils/visibleRows';
 
 export interface FilterPageProps {
   projectId: string;
@@ -32,8 +29,6 @@ export interface FilterPageProps {
   drawer?: ReactNode;
 }
 
-const noBuckets: Bucket[] = [];
-
 /**
  * One saved filter of one project: the slots above the live log table. The slots stay mounted while the rows
  * reload, so that focus and typed text in them survive every edit.
@@ -47,17 +42,13 @@ export function FilterPage(props: FilterPageProps) {
 }
 
 function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: FilterPageProps & { filter: Filter }) {
-  const client = useQueryClient();
   const store = useInterfaceStoreApi();
   const [column, setColumn] = useState<HTMLElement | null>(null);
   const [columns, setColumns] = useState<LogColumn[]>(startColumns);
-  // Re-render when this filter's unsaved edit changes: it is part of the rows' key.
-  const unsaved = useAppState((s) => s.unsavedFilterChanges[filterId]);
-  const isPaused = useAppState((s) => s.isPaused);
+  const follow = useAppState((s) => s.follow);
   const selected = useAppState((s) => s.selectedLogIds);
-  const config = effectiveFilterConfig(client, store.getState(), projectId, filterId);
-  const configHash = hashKey([config]);
-  const buckets = useQuery(bucketListQuery(projectId)).data ?? noBuckets;
+  const { query: rows, rows: filterRows, configChange } = useFilterRows(projectId, filterId);
+  const { visible, heldBack, filter: cache } = filterRows;
 
   // Set again whenever something else cleared it (the restore selects the stored workspace after the page
   // was first shown): the menu actions act on the filter this page shows.
@@ -66,35 +57,12 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
     if (!selectedHere) store.setState({ selectedProjectId: projectId, selectedFilterId: filterId });
   }, [store, projectId, filterId, selectedHere]);
 
-  // Every edit is a new object, even one equal to the last; a reload of an equal saved configuration is not.
   // A switch of filter or project always counts, even between two equal configurations.
-  const configChange = unsaved ?? configHash;
   useEffect(() => store.getState().clearSelection(), [store, configChange, projectId, filterId]);
 
-  const cache = useMemo(
-    () => new VisibleRowsCache(rowCriteria(config, buckets)),
-    // The configuration is compared by its hashed form.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-    [configHash, buckets],
-  );
-  // The rows of a search follow once typing pauses; the loaded rows are filtered by every key at once.
-  const rows = useRowQuery(projectId, useQueryConfig(`${projectId}\n${filterId}`, config));
-  // Each pass reads the clock, so a time-range preset is a window that rolls with the live rows.
-  const visible = useMemo(
-    () => cache.rows(rows.pages, (i) => rows.pageParams[i] === 'live', Date.now()),
-    [cache, rows.pages, rows.pageParams],
-  );
   const shown = !rows.isFirstLoading && visible.length > 0;
-  // Live rows held back while the reader is paused count as the rows this page would have shown.
-  useEffect(() => {
-    const { criteria } = cache;
-    return countHeldBackRows(client, rows.key, (row) =>
-      rowPasses(row, criteria, timeWindow(criteria.timeRange, Date.now())),
-    );
-  }, [client, rows.key, cache]);
-
-  const { key: rowKey, heldBack } = rows;
-  const table = useTableState({ projectId, rowKey, visible, heldBack, shown, isPaused, selected, store });
+  const { key: rowKey } = rows;
+  const table = useTableState({ projectId, rowKey, visible, heldBack, shown, follow, selected, store });
   const lastItems = useRef<ListItems | null>(null);
   const items = useMemo(() => {
     lastItems.current = nextListItems(lastItems.current, cache, visible, table.expanded);
@@ -120,11 +88,11 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
     const put = table.firstItemIndex !== frontIndex.current;
     frontIndex.current = table.firstItemIndex;
     if (atTop.current && !put) onTopReached();
-  }, [rows.pages, table.firstItemIndex, onTopReached]);
+  }, [filterRows.pages, table.firstItemIndex, onTopReached]);
 
   const context = useMemo<FilterPageContextValue>(
-    () => ({ isFollowing: !isPaused, onToggleFollowing: table.onToggleFollowing, column }),
-    [isPaused, table.onToggleFollowing, column],
+    () => ({ onTogglePause: table.onTogglePause, column }),
+    [table.onTogglePause, column],
   );
 
   const visibleColumns = useMemo(() => columns.filter((c) => c.visible), [columns]);
@@ -141,9 +109,8 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
         listRef={table.listRef}
         items={items}
         firstItemIndex={table.firstItemIndex}
-        following={!isPaused}
-        followingEnd={table.following}
-        follow={table.follow}
+        follow={follow}
+        gestures={table.gestures}
         context={tableContext}
         onTopReached={onTopReached}
         onAtTopChange={onAtTopChange}
@@ -156,7 +123,7 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
         ref={setColumn}
         tabIndex={0}
         data-testid="filter-page"
-        data-following={table.following}
+        data-following={follow.follows}
         onKeyDown={(event) => {
           // In a text field the key selects the field's text, as everywhere else.
           if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'a' && !isTextField(event.target)) {

@@ -20,6 +20,7 @@ import type { LogEntry } from '@/lib/backend/records';
 import { isTextField } from '@/lib/textField';
 import { tableMinWidth, type LogColumn } from '@/logs/utils/columns';
 import type { ListItem } from '@/logs/utils/listItems';
+import type { FollowState } from '@/lib/store/follow';
 import type { FollowEnd } from '@/logs/utils/followEnd';
 import type { Highlights } from '@/logs/hooks/useHighlights';
 import { LogDetails } from './LogDetails';
@@ -43,11 +44,10 @@ export interface TableContext {
 export interface LogTableProps {
   items: readonly ListItem[];
   firstItemIndex: number;
-  following: boolean;
-  /** Following and at the end: the view moves only down to new rows, so rows above it are not rendered. */
-  followingEnd: boolean;
-  /** The user's gestures away from the end and back. */
-  follow: FollowEnd;
+  /** Whether the list follows its end; while it does, the view moves only down to new rows. */
+  follow: FollowState;
+  /** Reads the user's gestures away from the end and back. */
+  gestures: FollowEnd;
   context: TableContext;
   /** The first row is in view at the top: older rows may be fetched. Called again on each arrival. */
   onTopReached(): void;
@@ -279,19 +279,18 @@ function itemKey(index: number, item: ListItem) {
 export function LogTable({
   items,
   firstItemIndex,
-  following,
-  followingEnd,
   follow,
+  gestures,
   context,
   onTopReached,
   onAtTopChange,
   listRef,
 }: LogTableProps) {
   const header = useRef<HTMLDivElement | null>(null);
-  const { scrollerRef, atTopStateChange, gutter } = useScrollerGestures(follow, onTopReached, onAtTopChange, header);
+  const { scrollerRef, atTopStateChange, gutter } = useScrollerGestures(gestures, onTopReached, onAtTopChange, header);
   // Called by the list with its own idea of being at the bottom, which a running smooth scroll keeps true:
   // the user's gestures decide instead.
-  const followOutput = useCallback(() => follow.followBehavior(performance.now()), [follow]);
+  const followOutput = useCallback(() => gestures.followBehavior(performance.now()), [gestures]);
   // A list that mounts shows no row for a few frames while it places itself at its end; the header waits
   // for its first row, so that it never stands over an empty table. Given the rows' height, the list does
   // not first mount one row to measure it and take it away again.
@@ -317,10 +316,10 @@ export function LogTable({
           components={components}
           firstItemIndex={firstItemIndex}
           initialTopMostItemIndex={{ index: 'LAST', align: 'end' }}
-          followOutput={following ? followOutput : false}
+          followOutput={follow.paused ? false : followOutput}
           scrollerRef={scrollerRef}
           startReached={onTopReached}
-          atBottomStateChange={(atBottom) => follow.bottom(atBottom)}
+          atBottomStateChange={(atBottom) => gestures.bottom(atBottom)}
           atTopStateChange={atTopStateChange}
           computeItemKey={itemKey}
           itemContent={itemContent}
@@ -328,7 +327,7 @@ export function LogTable({
           // the rows above the view before its next jump, so it does not render them (WebKit would lay out and
           // paint them at every step); those below keep each jump to the new end covered until the list has
           // rendered there.
-          increaseViewportBy={followingEnd ? { top: 0, bottom: 200 } : 200}
+          increaseViewportBy={follow.follows ? { top: 0, bottom: 200 } : 200}
           defaultItemHeight={rowHeight}
         />
       </RowShown.Provider>

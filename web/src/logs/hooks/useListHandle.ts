@@ -4,31 +4,32 @@ import type { InterfaceStore } from '@/lib/store/store';
 import { FollowEnd } from '@/logs/utils/followEnd';
 
 /**
- * The list's handle and the user's gestures away from its end and back; the store holds a handle for the
- * menu actions that scroll the list to its ends. `listGeneration` counts the lists shown anew.
+ * The list's handle and the reader of the user's gestures away from its end and back, which tells the
+ * store's follow state; the store also holds a handle for the menu actions that scroll the list to its
+ * ends. `listGeneration` counts the lists shown anew.
  */
 export function useListHandle(store: InterfaceStore, listGeneration: number) {
   const listRef = useRef<TableVirtuosoHandle>(null);
-  // Whether the user scrolled away from the end; the list follows new rows only while not.
-  const [away, setAway] = useState(false);
-  const [follow] = useState(() => new FollowEnd(setAway));
+  const [gestures] = useState(() => new FollowEnd((away) => store.getState().setAway(away)));
+  // A list that is gone is away from nothing: the next one opens at its end.
+  useEffect(() => () => store.getState().setAway(false), [store]);
   const scrollToLast = useCallback(() => {
-    follow.toEnd();
+    gestures.toEnd();
     listRef.current?.scrollToIndex({ index: 'LAST', behavior: 'smooth' });
-  }, [follow]);
+  }, [gestures]);
   useEffect(() => {
     store.getState().setLogListHandle({
       scrollToFirst: () => {
-        follow.leave();
+        gestures.leave();
         listRef.current?.scrollToIndex({ index: 0, behavior: 'smooth' });
       },
       scrollToLast,
     });
     return () => store.getState().setLogListHandle(null);
-  }, [store, scrollToLast, follow]);
+  }, [store, scrollToLast, gestures]);
 
   // A list shown anew opens at its end, so it follows from there.
-  useEffect(() => follow.toEnd(), [follow, listGeneration]);
+  useEffect(() => gestures.toEnd(), [gestures, listGeneration]);
 
-  return { listRef, follow, away, scrollToLast };
+  return { listRef, gestures, scrollToLast };
 }

@@ -1,5 +1,6 @@
 import { useCallback, useState } from 'react';
 import type { LogEntry } from '@/lib/backend/records';
+import type { FollowState } from '@/lib/store/follow';
 import { initialFirstItemIndex, initialTail, tailStep, type TailMemory } from '@/logs/utils/liveTail';
 
 interface TailInput {
@@ -9,7 +10,7 @@ interface TailInput {
   heldBack: number;
   /** Whether the list is on screen (rows loaded and some visible). */
   shown: boolean;
-  isPaused: boolean;
+  follow: FollowState;
 }
 
 interface Tail {
@@ -35,7 +36,7 @@ const initial: Tail = {
 };
 
 /** The live tail's memory of the visible rows: rows put in front, new rows at the end and their count. */
-export function useLiveTail({ rowKey, visible, heldBack, shown, isPaused }: TailInput) {
+export function useLiveTail({ rowKey, visible, heldBack, shown, follow }: TailInput) {
   const [tail, setTail] = useState<Tail>(initial);
 
   // Derived from each new list of visible rows during render, so that the first-item index changes in the
@@ -44,11 +45,11 @@ export function useLiveTail({ rowKey, visible, heldBack, shown, isPaused }: Tail
     const keyChanged = tail.rowKey !== rowKey;
     // Rows of another cached key are not new: forget the remembered first row and count.
     const prev = keyChanged ? { ...tail.memory, firstId: null, count: 0 } : tail.memory;
-    const step = tailStep(prev, visible, isPaused);
+    const step = tailStep(prev, visible, follow.paused);
     let memory = step.memory;
     // Held-back rows count once: when they are held back, and not again when a reload brings them in.
     const heldNow = keyChanged ? 0 : heldBack - tail.heldBack;
-    if (isPaused && heldNow !== 0) {
+    if (follow.paused && heldNow !== 0) {
       const counted = heldNow > 0 ? heldNow : -Math.min(step.added.length, -heldNow);
       memory = { ...memory, newLogCount: memory.newLogCount + counted };
     }

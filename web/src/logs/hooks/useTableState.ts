@@ -1,11 +1,10 @@
-import { useQueryClient } from '@tanstack/react-query';
-import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useMemo, useRef, useState } from 'react';
 import type { LogEntry } from '@/lib/backend/records';
+import type { FollowState } from '@/lib/store/follow';
 import type { InterfaceStore } from '@/lib/store/store';
 import type { LogColumn } from '@/logs/utils/columns';
 import type { TableContext } from '@/logs/components/LogTable';
 import type { RowHandlers } from '@/logs/components/LogRowCells';
-import { holdFrontRows } from '@/logs/api/rows';
 import { useHeaderCheckbox } from './useHeaderCheckbox';
 import { useHighlights } from './useHighlights';
 import { useListHandle } from './useListHandle';
@@ -20,7 +19,7 @@ interface TableStateInput {
   heldBack: number;
   /** Whether the list is on screen (rows loaded and some visible). */
   shown: boolean;
-  isPaused: boolean;
+  follow: FollowState;
   selected: ReadonlySet<number>;
   store: InterfaceStore;
 }
@@ -30,16 +29,15 @@ interface TableStateInput {
  * row menu and the header checkbox; here only the expanded rows and the follow toggles that join them.
  */
 export function useTableState(input: TableStateInput) {
-  const { projectId, rowKey, visible, heldBack, shown, isPaused, selected, store } = input;
-  const client = useQueryClient();
+  const { projectId, rowKey, visible, heldBack, shown, follow, selected, store } = input;
   const [expanded, setExpanded] = useState<ReadonlySet<number>>(() => new Set());
-  const tail = useLiveTail({ rowKey, visible, heldBack, shown, isPaused });
+  const tail = useLiveTail({ rowKey, visible, heldBack, shown, follow });
   const highlighted = useHighlights(tail.added, tail.batch);
-  const { listRef, follow, away, scrollToLast } = useListHandle(store, tail.listGeneration);
+  const { listRef, gestures, scrollToLast } = useListHandle(store, tail.listGeneration);
 
   const { resetNewLogCount } = tail;
-  const onToggleFollowing = useCallback(() => {
-    if (store.getState().isPaused) {
+  const onTogglePause = useCallback(() => {
+    if (store.getState().follow.paused) {
       scrollToLast();
       resetNewLogCount();
     }
@@ -47,7 +45,7 @@ export function useTableState(input: TableStateInput) {
   }, [store, scrollToLast, resetNewLogCount]);
   const onPillClick = useCallback(() => {
     scrollToLast();
-    if (store.getState().isPaused) store.getState().togglePause();
+    if (store.getState().follow.paused) store.getState().togglePause();
     resetNewLogCount();
   }, [store, scrollToLast, resetNewLogCount]);
 
@@ -84,22 +82,14 @@ export function useTableState(input: TableStateInput) {
     [selected, highlighted, expanded, handlers, onRowMenu, header],
   );
 
-  const following = !isPaused && !away;
-  useEffect(() => {
-    holdFrontRows(client, !following);
-    return () => holdFrontRows(client, false);
-  }, [client, following]);
-
   return {
     listRef,
-    follow,
-    /** The list follows new rows: live tail is on and the user has not scrolled away from the end. */
-    following,
+    gestures,
     expanded,
     firstItemIndex: tail.firstItemIndex,
     newLogCount: tail.newLogCount,
     listGeneration: tail.listGeneration,
-    onToggleFollowing,
+    onTogglePause,
     onPillClick,
     tableContext,
   };

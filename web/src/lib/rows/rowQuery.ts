@@ -2,8 +2,9 @@ import { hashKey, useQuery, useQueryClient, type QueryClient } from '@tanstack/r
 import { useCallback, useSyncExternalStore } from 'react';
 import { invoke } from '@/lib/backend/commands';
 import { dropFailure } from '@/lib/backend/failures';
-import type { FilterConfig, LogEntry } from '@/lib/backend/records';
+import type { Bucket, FilterConfig, LogEntry } from '@/lib/backend/records';
 import { queryKeys } from '@/lib/query/keys';
+import type { FollowState } from '@/lib/store/follow';
 import {
   loadedRowBound,
   olderCursor,
@@ -12,16 +13,13 @@ import {
   withLiveBatch,
   withOlderPage,
   type LogPages,
-  type PageParam,
-} from '@/logs/utils/pages';
+} from './pages';
+import { rowCriteria, rowPasses, timeWindow } from './visibleRows';
 
-// The row query: the loaded logs of one project under one filter configuration.
+// The row query: the loaded logs of one project under one filter configuration. What is kept here beside
+// the query cache is the state of its loads alone; the view's state comes with each call.
 
 interface RowLoads {
-  /** The table does not follow its end: live batches keep the rows at the front (see `loadedRowBound`). */
-  holdFront: boolean;
-  /** By hashed key, which live rows the view of that key shows: those held back are counted by it. */
-  shownRows: Map<string, (row: LogEntry) => boolean>;
   /** Rows merged while a first load or reload of the key is under way, to be kept after its answer. */
   mergedDuringLoad: Map<string, LogEntry[]>;
   olderLoads: Map<string, Promise<void>>;
@@ -34,8 +32,6 @@ function loadsOf(client: QueryClient): RowLoads {
   let loads = loadsByClient.get(client);
   if (!loads) {
     loads = {
-      holdFront: false,
-      shownRows: new Map(),
       mergedDuringLoad: new Map(),
       olderLoads: new Map(),
       listeners: new Set(),
@@ -71,42 +67,47 @@ export function rowQueryOptions(client: QueryClient, projectId: string, filterCo
 }
 
 /**
- * Whether live batches may drop rows at the front: not while the reader is paused or scrolled up. When the
- * hold ends, row queries that held live rows back reload, so that they end at the newest rows again.
+ * Following again: the row queries in view that held live rows back reload, so that they end at the newest
+ * rows again. One out of view reloads anyway when it is shown again (its rows are always stale).
  */
-export function holdFrontRows(client: QueryClient, hold: boolean): void {
-  const loads = loadsOf(client);
-  const released = loads.holdFront && !hold;
-  loads.holdFront = hold;
-  if (!released) return;
-  // Only rows in view: one out of view reloads anyway when it is shown again (its rows are always stale).
+export function reloadHeldRows(client: QueryClient): void {
   for (const query of client.getQueryCache().findAll({ queryKey: rowKeyPrefix, type: 'active' })) {
-    if ((query.state.data as LogPages | undefined)?.heldBack !== undefined) reloadHeldRows(client, query.queryKey);
+    if ((query.state.data as LogPages | undefined)?.heldBack !== undefined) reloadRows(client, query.queryKey);
   }
 }
 
 /** A reload of rows that held live rows back; one that fails keeps them until the next live batch tries again. */
-function reloadHeldRows(client: QueryClient, queryKey: readonly unknown[]): void {
+function reloadRows(client: QueryClient, queryKey: readonly unknown[]): void {
   void client.refetchQueries({ queryKey, exact: true });
 }
 
 const rowKeyPrefix = queryKeys.rows('', {}).slice(0, 3);
 
-/** Tells the merge which live rows the view of this key shows, until the returned function is called. */
-export function countHeldBackRows(client: QueryClient, key: string, shows: (row: LogEntry) => boolean): () => void {
-  const { shownRows } = loadsOf(client);
-  shownRows.set(key, shows);
-  return () => {
-    if (shownRows.get(key) === shows) shownRows.delete(key);
+/** Which live rows the table of this configuration shows, read against the clock when first asked. */
+function shownRows(client: QueryClient, projectId: string, filterConfig: FilterConfig): (row: LogEntry) => boolean {
+  let shows: ((row: LogEntry) => boolean) | null = null;
+  return (row) => {
+    if (shows === null) {
+      const buckets = client.getQueryData<Bucket[]>(queryKeys.bucketList(projectId)) ?? [];
+      const criteria = rowCriteria(filterConfig, buckets);
+      const window = timeWindow(criteria.timeRange, Date.now());
+      shows = (r) => rowPasses(r, criteria, window);
+    }
+    return shows(row);
   };
 }
 
-/** Merges a live batch into the cached row query of (project, configuration); an uncached one is left alone. */
+/**
+ * Merges a live batch into the cached row query of (project, configuration); an uncached one is left alone.
+ * While a list in view does not follow its end, its rows at the front stay (see `loadedRowBound`), and
+ * live rows past the held bound are counted by whether that list would show them.
+ */
 export function mergeLiveBatch(
   client: QueryClient,
   projectId: string,
   filterConfig: FilterConfig,
   logs: readonly LogEntry[],
+  follow: FollowState,
 ): void {
   const queryKey = queryKeys.rows(projectId, filterConfig);
   const pending = loadsOf(client).mergedDuringLoad.get(hashKey(queryKey));
@@ -114,14 +115,15 @@ export function mergeLiveBatch(
     pending.push(...logs);
     if (pending.length > loadedRowBound) pending.splice(0, pending.length - loadedRowBound);
   }
-  if (client.getQueryData<LogPages>(queryKey) === undefined) return;
-  const { holdFront, shownRows } = loadsOf(client);
-  const shows = shownRows.get(hashKey(queryKey));
+  const query = client.getQueryCache().find<LogPages>({ queryKey, exact: true });
+  if (query?.state.data === undefined) return;
+  const inView = query.getObserversCount() > 0;
+  const holdFront = inView && !follow.follows;
+  const shows = shownRows(client, projectId, filterConfig);
   const data = client.setQueryData<LogPages>(queryKey, (d) => (d ? withLiveBatch(d, logs, holdFront, shows) : d));
   // Following again with rows held back: the reload at the release failed or never came, so try once more.
-  if (!holdFront && data?.heldBack !== undefined) {
-    const query = client.getQueryCache().find({ queryKey, exact: true });
-    if (query && query.state.fetchStatus === 'idle' && query.getObserversCount() > 0) reloadHeldRows(client, queryKey);
+  if (!holdFront && data?.heldBack !== undefined && inView && query.state.fetchStatus === 'idle') {
+    reloadRows(client, queryKey);
   }
 }
 
@@ -157,18 +159,11 @@ function notify(loads: RowLoads): void {
   for (const listener of loads.listeners) listener();
 }
 
-const noPages: readonly LogEntry[][] = [];
-const noParams: readonly PageParam[] = [];
-
 export interface RowQuery {
   /** The hashed key: it changes with the project or the configuration. */
   key: string;
-  /** The loaded pages, oldest first; unchanged pages keep their identity from one result to the next. */
-  pages: readonly (readonly LogEntry[])[];
-  /** Parallel to `pages`: "live" for a page that live batches filled. */
-  pageParams: readonly PageParam[];
-  /** Live rows the view shows that were held back at the held bound (0 when none). */
-  heldBack: number;
+  /** The loaded pages, read through `readFilterRows`; unchanged pages keep their identity between results. */
+  data: LogPages | undefined;
   isFirstLoading: boolean;
   hasOlderPages: boolean;
   isLoadingOlder: boolean;
@@ -198,9 +193,7 @@ export function useRowQuery(projectId: string, filterConfig: FilterConfig): RowQ
   );
   return {
     key: hash,
-    pages: query.data?.pages ?? noPages,
-    pageParams: query.data?.pageParams ?? noParams,
-    heldBack: query.data?.heldBack ?? 0,
+    data: query.data,
     isFirstLoading: query.data === undefined && query.isFetching,
     hasOlderPages: olderCursor(query.data) !== null,
     isLoadingOlder,

@@ -5,7 +5,6 @@ import { loadedLogsOfSelectedFilter } from '@/lib/export/loadedLogs';
 import { queryKeys } from '@/lib/query/keys';
 import { createInterfaceStore } from '@/lib/store/store';
 import { bucket, filter as filterRecord, log } from '@/testing/records';
-import { visibleRowsNow } from './visibleRows';
 
 // The export dialog's "All loaded logs" holds what the table shows: the loaded rows that pass the table's own
 // filter, live rows included, in the table's order.
@@ -29,7 +28,7 @@ function exported(saved: FilterConfig | null, unsaved?: FilterConfig, cachedPage
   if (unsaved) store.getState().setUnsavedFilterChanges('f', unsaved);
   const config = unsaved ?? saved ?? {};
   if (cachedPages) client.setQueryData(queryKeys.rows('p', config), { pages, pageParams: [] });
-  const { loaded, visible } = loadedLogsOfSelectedFilter(client, store.getState(), visibleRowsNow);
+  const { loaded, visible } = loadedLogsOfSelectedFilter(client, store.getState());
   return { loaded: loaded.map((r) => r.id), visible: visible.map((r) => r.id) };
 }
 
@@ -62,6 +61,6 @@ describe('export scope of the loaded logs', () => {
     expect(exported({ messageSearch: 'boom' }, undefined, false)).toEqual({ loaded: [], visible: [] });
     const client = new QueryClient();
     const store = createInterfaceStore({ writePreference: () => {} });
-    expect(loadedLogsOfSelectedFilter(client, store.getState(), visibleRowsNow)).toEqual({ loaded: [], visible: [] });
+    expect(loadedLogsOfSelectedFilter(client, store.getState())).toEqual({ loaded: [], visible: [] });
   });
 });

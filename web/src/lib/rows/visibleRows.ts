@@ -1,5 +1,4 @@
 import type { Bucket, FilterConfig, LogEntry, TimeRange } from '@/lib/backend/records';
-import type { LoadedPages } from '@/lib/export/loadedLogs';
 import { isSystemTag } from '@/lib/system-tags';
 
 // The filter page's own pass over the loaded rows. Live rows arrive unfiltered, so every loaded row is
@@ -79,20 +78,6 @@ export function rowPasses(row: LogEntry, c: RowCriteria, window: TimeWindow | nu
 export function visibleRows(rows: readonly LogEntry[], criteria: RowCriteria, now: number): LogEntry[] {
   const window = timeWindow(criteria.timeRange, now);
   return rows.filter((row) => rowPasses(row, criteria, window));
-}
-
-/**
- * The rows the table shows for a configuration, with its time window read at this moment: pages the backend
- * answered are held to the time range by the backend alone, as in the table.
- */
-export function visibleRowsNow(
-  data: LoadedPages,
-  config: FilterConfig,
-  buckets: readonly Bucket[],
-  now: number = Date.now(),
-): LogEntry[] {
-  const cache = new VisibleRowsCache(rowCriteria(config, buckets));
-  return cache.rows(data.pages, (i) => data.pageParams[i] === 'live', now);
 }
 
 interface PageResult {
