@@ -56,7 +56,7 @@ std::shared_ptr<db::Pool> filled_store(const ScratchDir& dir, std::int64_t total
       "INSERT INTO log_tag_map (log_id, tag_id) SELECT l.id, t.id FROM logs l JOIN tags t "
       "ON t.project_id = l.project_id AND t.key = 'region' AND l.tags = '{{\"region\":\"' || t.value || '\"}}';"
       "COMMIT;",
-      total, queries::logs::now_millis().value - 2 * total);
+      total, models::now_millis().value - 2 * total);
   check((*pool)->run([&](db::Connection& c) { return c.execute_script(sql); }));
   return *pool;
 }
@@ -70,7 +70,7 @@ void store_batch(db::Pool& pool, std::int64_t first, int records) {
     e.bucket = (first + i) % 2 ? "api" : "web";
     e.level = kLevels[(first + i) % 5];
     e.message = fmt::format("request handled in {} ms", (first + i) % 500);
-    e.timestamp = queries::logs::now_millis().value;
+    e.timestamp = models::now_millis().value;
     e.tags = models::StringMap{{"region", (first + i) % 2 ? "eu" : "us"}};
     logs.push_back(std::move(e));
   }
@@ -150,7 +150,7 @@ int main(int argc, char** argv) {
       if (!read.ok()) throw std::runtime_error(read.error().text);
       params.push_back(*read);
       const auto start = Clock::now();
-      (void)service_count(*pool, params.back(), queries::logs::now_millis());
+      (void)service_count(*pool, params.back(), models::now_millis());
       first_ms.push_back(seconds_since(start) * 1000.0);
     }
     std::vector<Times> service(params.size()), plain(params.size());
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
       next += per_batch;
       for (std::size_t i = 0; i < params.size(); ++i) {
         // Both at the same time: a window that moves with the clock holds the same logs for both.
-        const auto now = queries::logs::now_millis();
+        const auto now = models::now_millis();
         auto start = Clock::now();
         const auto kept = service_count(*pool, params[i], now);
         service[i].add(start);

@@ -124,6 +124,8 @@ Result<std::unique_ptr<Connection>> Connection::open(const ConnectOptions& optio
     return database_error(raw, rc);
   }
   sqlite3_extended_result_codes(raw, 1);
+  // Set once, before any statement: setting an authorizer expires every prepared statement.
+  sqlite3_set_authorizer(raw, &Connection::authorize, conn.get());
   sqlite3_busy_timeout(raw, static_cast<int>(options.busy_timeout.count()));
   if (options.foreign_keys) BREVANE_TRY(conn->execute_script("PRAGMA foreign_keys = ON;"));
   if (options.wal) {
@@ -145,18 +147,44 @@ bool Connection::in_transaction() const {
   return sqlite3_get_autocommit(db_) == 0;
 }
 
+int Connection::authorize(void* self, int action, const char*, const char*, const char*, const char*) {
+  // Compiling comes before the first step, so the deletion is marked before any row goes.
+  if (action == SQLITE_DELETE) {
+    auto* conn = static_cast<Connection*>(self);
+    conn->compiled_deletion_ = true;
+    conn->begin_deletion();
+  }
+  return SQLITE_OK;
+}
+
+void Connection::begin_deletion() {
+  if (!deleting_) deleting_.emplace();
+}
+
+void Connection::end_deletion_if_done() {
+  if (!deleting_ || sqlite3_get_autocommit(db_) == 0) return;
+  for (sqlite3_stmt* s = sqlite3_next_stmt(db_, nullptr); s != nullptr; s = sqlite3_next_stmt(db_, s)) {
+    if (sqlite3_stmt_busy(s) != 0 && sqlite3_stmt_readonly(s) == 0) return;
+  }
+  deleting_.reset();
+}
+
 Result<Connection::Prepared> Connection::prepare(std::string_view sql) {
   auto found = cache_.find(sql);
   if (found != cache_.end() && !found->second.in_use) {
     lru_.splice(lru_.begin(), lru_, found->second.lru);
     found->second.in_use = true;
+    if (found->second.deletes) begin_deletion();
     return Prepared{found->second.stmt, &found->second.in_use};
   }
   sqlite3_stmt* stmt = nullptr;
+  compiled_deletion_ = false;
   const int rc = sqlite3_prepare_v3(db_, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
                                     &stmt, nullptr);
+  const bool deletes = compiled_deletion_;
   if (rc != SQLITE_OK) {
     sqlite3_finalize(stmt);
+    end_deletion_if_done();
     return database_error(db_, rc);
   }
   if (stmt == nullptr) return database_error(SQLITE_MISUSE, "empty statement");
@@ -174,7 +202,7 @@ Result<Connection::Prepared> Connection::prepare(std::string_view sql) {
   }
   lru_.emplace_front(sql);
   // Elements of the map keep their address, so the cursor may hold the entry's flag.
-  auto [slot, inserted] = cache_.emplace(std::string(sql), CachedStatement{stmt, lru_.begin(), true});
+  auto [slot, inserted] = cache_.emplace(std::string(sql), CachedStatement{stmt, lru_.begin(), true, deletes});
   (void)inserted;
   return Prepared{stmt, &slot->second.in_use};
 }
@@ -187,6 +215,7 @@ void Connection::release(sqlite3_stmt* stmt, bool* cache_slot) {
   } else {
     sqlite3_finalize(stmt);
   }
+  end_deletion_if_done();
 }
 
 Status Connection::bind_all(sqlite3_stmt* stmt, std::span<const Value> binds, bool borrow) {
@@ -241,6 +270,7 @@ Result<Outcome> Connection::execute(std::string_view sql, std::span<const Value>
 Status Connection::execute_script(std::string_view sql) {
   const std::string text(sql);
   const int rc = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr);
+  end_deletion_if_done();  // a COMMIT or ROLLBACK, or a deletion of the script's own
   if (rc != SQLITE_OK) return database_error(db_, rc);
   return {};
 }

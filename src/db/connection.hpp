@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "db/deletions.hpp"
 #include "db/value.hpp"
 #include "utils/result.hpp"
 
@@ -77,7 +78,9 @@ struct Outcome {
   std::int64_t last_insert_rowid = 0;
 };
 
-// One SQLite connection, used by one thread at a time. Statements are prepared once and cached.
+// One SQLite connection, used by one thread at a time. Statements are prepared once and cached. A
+// statement that deletes rows (SQLite's authorizer names each deletion as the statement compiles, and the
+// cache remembers it) runs under a Deleting from then until its changes are committed or rolled back.
 class Connection {
  public:
   static constexpr std::size_t kStatementCacheSize = 100;
@@ -139,6 +142,11 @@ class Connection {
     sqlite3_stmt* stmt;
     bool* cache_slot;  // the cache entry's in-use flag, or null for a private statement
   };
+  static int authorize(void* self, int action, const char*, const char*, const char*, const char*);
+  void begin_deletion();
+  // Ends the deletion once nothing of it can still be rolled back or committed: outside a transaction and
+  // with no writing statement stepping.
+  void end_deletion_if_done();
   [[nodiscard]] Result<Prepared> prepare(std::string_view sql);
   // Texts are copied into the statement unless `borrow`: then the caller's values must outlive the
   // stepping (true inside execute and fetch_*, which step to the end before they return).
@@ -150,6 +158,7 @@ class Connection {
     sqlite3_stmt* stmt = nullptr;
     std::list<std::string>::iterator lru;
     bool in_use = false;
+    bool deletes = false;
   };
 
   // Looked up by the statement text as a view: a cached run allocates nothing.
@@ -162,7 +171,9 @@ class Connection {
   std::uint64_t serial_;
   std::uint64_t database_serial_;
   std::unordered_map<std::string, CachedStatement, TextHash, std::equal_to<>> cache_;
-  std::list<std::string> lru_;  // most recently used first
+  std::list<std::string> lru_;        // most recently used first
+  bool compiled_deletion_ = false;    // the authorizer saw a deletion since prepare() began
+  std::optional<Deleting> deleting_;  // while a deletion of this connection runs
 };
 
 }  // namespace brevane::db

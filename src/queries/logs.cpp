@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -99,41 +98,6 @@ db::SqlBuilder query_tail(std::int64_t limit, const std::optional<std::string>& 
   return sql;
 }
 
-std::optional<std::int64_t> preset_millis(std::string_view preset) {
-  struct Preset {
-    std::string_view name;
-    std::int64_t millis;
-  };
-  static constexpr Preset kPresets[] = {
-      {"5m", 300000}, {"15m", 900000}, {"1h", 3600000}, {"6h", 21600000}, {"24h", 86400000},
-  };
-  for (const auto& p : kPresets) {
-    if (p.name == preset) return p.millis;
-  }
-  return std::nullopt;
-}
-
-models::EpochMs now_millis() {
-  using namespace std::chrono;
-  return models::EpochMs{duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count()};
-}
-
-TimeBounds resolve_time_range(const models::TimeRange& r, models::EpochMs now) {
-  const std::int64_t now_ms = now.value;
-  if (!r.preset) return {r.from, r.to ? *r.to : now_ms};
-  if (const auto millis = preset_millis(*r.preset)) return {now_ms - *millis, r.to ? *r.to : now_ms};
-  return {r.from, r.to};
-}
-
-TimeBounds resolve_time_range(const models::TimeRange& r) {
-  return resolve_time_range(r, now_millis());
-}
-
-bool depends_on_clock(const models::TimeRange& r) {
-  if (!r.preset) return !r.to;
-  return preset_millis(*r.preset).has_value();
-}
-
 Result<models::LogEntry> log_row_to_entry(const db::Row& row) {
   models::LogEntry e;
   BREVANE_TRY_ASSIGN(e.id, row.i64(0));
@@ -183,7 +147,7 @@ void add_match_conditions(db::SqlBuilder& sql, const std::string& project_id,
   }
 }
 
-void add_time_bounds(db::SqlBuilder& sql, const TimeBounds& bounds) {
+void add_time_bounds(db::SqlBuilder& sql, const models::TimeBounds& bounds) {
   if (bounds.start) sql.add(kSince, {*bounds.start});
   if (bounds.end) sql.add(kUntil, {*bounds.end});
 }
@@ -191,7 +155,7 @@ void add_time_bounds(db::SqlBuilder& sql, const TimeBounds& bounds) {
 void add_filter_conditions(db::SqlBuilder& sql, const std::string& project_id,
                            const std::optional<models::FilterConfig>& filter) {
   add_match_conditions(sql, project_id, filter, kTag);
-  if (filter && filter->time_range) add_time_bounds(sql, resolve_time_range(*filter->time_range));
+  if (filter && filter->time_range) add_time_bounds(sql, models::resolve_time_range(*filter->time_range));
 }
 
 }  // namespace
@@ -205,22 +169,22 @@ db::SqlBuilder get_filtered(const models::GetLogsParams& p) {
 }
 
 db::SqlBuilder count_filtered(const models::GetLogCountParams& p) {
-  return count_filtered(p, count_bounds(p, now_millis()));
+  return count_filtered(p, count_bounds(p, models::now_millis()));
 }
 
-TimeBounds count_bounds(const models::GetLogCountParams& p, models::EpochMs now) {
+models::TimeBounds count_bounds(const models::GetLogCountParams& p, models::EpochMs now) {
   if (!p.filter_config || !p.filter_config->time_range) return {};
-  return resolve_time_range(*p.filter_config->time_range, now);
+  return models::resolve_time_range(*p.filter_config->time_range, now);
 }
 
-db::SqlBuilder count_filtered(const models::GetLogCountParams& p, const TimeBounds& bounds) {
+db::SqlBuilder count_filtered(const models::GetLogCountParams& p, const models::TimeBounds& bounds) {
   db::SqlBuilder sql(kCountBase, {p.project_id});
   add_match_conditions(sql, p.project_id, p.filter_config, kTag);
   add_time_bounds(sql, bounds);
   return sql;
 }
 
-db::SqlBuilder count_filtered_covered(const models::GetLogCountParams& p, const TimeBounds& bounds) {
+db::SqlBuilder count_filtered_covered(const models::GetLogCountParams& p, const models::TimeBounds& bounds) {
   db::SqlBuilder sql(kCountCoveredBase, {p.project_id});
   add_match_conditions(sql, p.project_id, p.filter_config, kTag);
   add_time_bounds(sql, bounds);
@@ -228,7 +192,7 @@ db::SqlBuilder count_filtered_covered(const models::GetLogCountParams& p, const 
 }
 
 db::SqlBuilder count_filtered_above(const models::GetLogCountParams& p, std::int64_t above,
-                                    const TimeBounds& bounds) {
+                                    const models::TimeBounds& bounds) {
   db::SqlBuilder sql(kCountCoveredBase, {p.project_id});
   add_match_conditions(sql, p.project_id, p.filter_config, kTagOfRow);
   add_time_bounds(sql, bounds);
@@ -245,9 +209,8 @@ db::SqlBuilder count_filtered_stamped(const models::GetLogCountParams& p, std::i
 }
 
 Result<std::optional<models::LogEntry>> get_by_id(db::Connection& conn, const models::LogId& id) {
-  const std::string sql = fmt::format("SELECT {} FROM logs WHERE id = ?", kColumns);
   const std::array<db::Value, 1> binds{id.value};
-  return conn.fetch_optional<models::LogEntry>(sql, binds, log_row_to_entry);
+  return conn.fetch_optional<models::LogEntry>(kByIdBase, binds, log_row_to_entry);
 }
 
 Status delete_by_ids(db::Connection& conn, std::span<const models::LogId> ids) {

@@ -14,7 +14,8 @@
 #include "models/ids.hpp"
 #include "models/log_entry.hpp"
 #include "models/logs_query.hpp"
-#include "models/time_range.hpp"
+#include "models/time_bounds.hpp"
+#include "utils/joined.hpp"
 #include "utils/result.hpp"
 
 namespace brevane::queries::logs {
@@ -24,16 +25,20 @@ inline constexpr std::string_view kColumns =
     "id, project_id, bucket_id, level, message, context, tags, timestamp, trace_id, user_id, session_id, env, "
     "app_name, app_version";
 
+namespace detail {
+inline constexpr std::string_view kSelect = "SELECT ";
+inline constexpr std::string_view kOfProject = " FROM logs WHERE project_id = ?";
+inline constexpr std::string_view kOfAll = " FROM logs WHERE 1=1";
+inline constexpr std::string_view kOfId = " FROM logs WHERE id = ?";
+}  // namespace detail
+
+// The SELECT bases, each of kColumns: one project's logs, every log, one log.
+inline constexpr std::string_view kProjectBase = utils::joined<detail::kSelect, kColumns, detail::kOfProject>;
+inline constexpr std::string_view kOpenBase = utils::joined<detail::kSelect, kColumns, detail::kOfAll>;
+inline constexpr std::string_view kByIdBase = utils::joined<detail::kSelect, kColumns, detail::kOfId>;
+
 // Statement fragments. "{}" is where one "?" per list value goes (SqlBuilder::add_list). Every value
 // travels as a bound parameter.
-inline constexpr std::string_view kProjectBase =
-    "SELECT id, project_id, bucket_id, level, message, context, tags, timestamp, trace_id, user_id, "
-    "session_id, "
-    "env, app_name, app_version FROM logs WHERE project_id = ?";
-inline constexpr std::string_view kOpenBase =
-    "SELECT id, project_id, bucket_id, level, message, context, tags, timestamp, trace_id, user_id, "
-    "session_id, "
-    "env, app_name, app_version FROM logs WHERE 1=1";
 inline constexpr std::string_view kLevels = " AND level IN ({})";
 inline constexpr std::string_view kBuckets = " AND bucket_id IN ({})";
 inline constexpr std::string_view kSearch = " AND message LIKE ?";
@@ -74,21 +79,6 @@ inline constexpr std::int64_t kMaxPageSize = 200;
 // The newest logs of all projects, optionally of some levels; also asks for one row more.
 [[nodiscard]] db::SqlBuilder query_tail(std::int64_t limit, const std::optional<std::string>& level);
 
-struct TimeBounds {
-  std::optional<std::int64_t> start{};
-  std::optional<std::int64_t> end{};
-  friend bool operator==(const TimeBounds&, const TimeBounds&) = default;
-};
-
-// Milliseconds of a preset ("5m", "15m", "1h", "6h", "24h"), or nothing for any other text.
-[[nodiscard]] std::optional<std::int64_t> preset_millis(std::string_view preset);
-[[nodiscard]] models::EpochMs now_millis();
-// Bounds of a time window, `now_ms` being the current time.
-[[nodiscard]] TimeBounds resolve_time_range(const models::TimeRange& r, models::EpochMs now);
-[[nodiscard]] TimeBounds resolve_time_range(const models::TimeRange& r);
-// Whether the bounds move with the clock: a known preset, or no preset and no `to` (the end is now).
-[[nodiscard]] bool depends_on_clock(const models::TimeRange& r);
-
 // A row of kColumns. NULL or a mistyped value in a required column is a decoding error; context or
 // tags text that does not parse (or, for tags, is not an object of strings) gives an absent field.
 [[nodiscard]] Result<models::LogEntry> log_row_to_entry(const db::Row& row);
@@ -111,16 +101,17 @@ inline constexpr std::string_view kCountStampedBase =
 // The number of logs the same criteria match.
 [[nodiscard]] db::SqlBuilder count_filtered(const models::GetLogCountParams& p);
 // The time bounds of the criteria at `now` (none without a time range).
-[[nodiscard]] TimeBounds count_bounds(const models::GetLogCountParams& p, models::EpochMs now);
+[[nodiscard]] models::TimeBounds count_bounds(const models::GetLogCountParams& p, models::EpochMs now);
 // The count of the criteria with their time range taken as `bounds` (what count_bounds gave).
-[[nodiscard]] db::SqlBuilder count_filtered(const models::GetLogCountParams& p, const TimeBounds& bounds);
+[[nodiscard]] db::SqlBuilder count_filtered(const models::GetLogCountParams& p,
+                                            const models::TimeBounds& bounds);
 // The same count with the highest log id there is (kCountCoveredBase).
 [[nodiscard]] db::SqlBuilder count_filtered_covered(const models::GetLogCountParams& p,
-                                                    const TimeBounds& bounds);
+                                                    const models::TimeBounds& bounds);
 // The same count over the logs above `above` only, with the highest log id: a range of the id, so it reads
 // only those rows (tags through kTagOfRow).
 [[nodiscard]] db::SqlBuilder count_filtered_above(const models::GetLogCountParams& p, std::int64_t above,
-                                                  const TimeBounds& bounds);
+                                                  const models::TimeBounds& bounds);
 // The logs up to `up_to` the criteria match apart from their time range, stamped in [from, until): those a
 // moving range took in or let go since an earlier count, read through the timestamp index.
 [[nodiscard]] db::SqlBuilder count_filtered_stamped(const models::GetLogCountParams& p, std::int64_t up_to,

@@ -1,7 +1,6 @@
 #include "services/buckets.hpp"
 
 #include "queries/buckets.hpp"
-#include "services/count_cache.hpp"
 
 namespace brevane::services::buckets {
 
@@ -26,7 +25,6 @@ Result<std::vector<std::pair<models::BucketId, std::int64_t>>> log_counts(db::Co
 }
 
 Status remove(db::Connection& conn, const models::BucketId& bucket_id) {
-  const count_cache::Deleting deleting;  // its logs go with it
   return queries::buckets::delete_by_id(conn, bucket_id);
 }
 

@@ -1,17 +1,17 @@
 #include "services/count_cache.hpp"
 
-#include <fmt/format.h>
-
+#include <algorithm>
+#include <functional>
 #include <limits>
 #include <list>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <type_traits>
 #include <unordered_map>
 #include <utility>
-#include <variant>
+#include <vector>
 
+#include "db/deletions.hpp"
 #include "queries/logs.hpp"
 
 namespace brevane::services::count_cache {
@@ -29,13 +29,57 @@ constexpr std::int64_t kMaxCarriedMs = 10'000;
 struct Kept {
   std::int64_t count = 0;
   std::int64_t covered = kNoLogs;
-  queries::logs::TimeBounds bounds{};  // of the criteria's time range when counted
+  models::TimeBounds bounds{};  // of the criteria's time range when counted
 };
 
-// The most recently used kMaxEntries counts.
+// A count is kept for its criteria as given, on one database: equal criteria match the same logs, and a
+// range that moves with the clock is carried from the bounds its count was taken at.
+struct Key {
+  std::uint64_t database = 0;
+  models::GetLogCountParams criteria;
+
+  friend bool operator==(const Key&, const Key&) = default;
+};
+
+struct KeyHash {
+  std::size_t operator()(const Key& key) const {
+    std::size_t h = std::hash<std::uint64_t>{}(key.database);
+    const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    const auto text = [&mix](const std::optional<std::string>& v) {
+      mix(v ? std::hash<std::string>{}(*v) : 0x51);
+    };
+    const auto number = [&mix](const std::optional<std::int64_t>& v) {
+      mix(v ? std::hash<std::int64_t>{}(*v) : 0x52);
+    };
+    const auto list = [&](const std::optional<std::vector<std::string>>& v) {
+      mix(v ? v->size() : 0x53);
+      if (v) std::for_each(v->begin(), v->end(), text);
+    };
+    text(key.criteria.project_id);
+    if (!key.criteria.filter_config) return h;
+    const models::FilterConfig& f = *key.criteria.filter_config;
+    list(f.levels);
+    list(f.bucket_ids);
+    text(f.message_search);
+    if (f.tags) {
+      for (const auto& [tag, values] : *f.tags) {
+        text(tag);
+        list(values);
+      }
+    }
+    if (f.time_range) {
+      text(f.time_range->preset);
+      number(f.time_range->from);
+      number(f.time_range->to);
+    }
+    return h;
+  }
+};
+
+// The most recently used kMaxEntries counts, all taken under one generation of deletions.
 class KeptCounts {
  public:
-  std::optional<Kept> find(const std::string& key) {
+  std::optional<Kept> find(const Key& key) {
     const auto it = index_.find(key);
     if (it == index_.end()) return std::nullopt;
     order_.splice(order_.begin(), order_, it->second);
@@ -43,7 +87,7 @@ class KeptCounts {
   }
 
   // Of two counts of the same criteria the one covering more wins: both were right for their snapshot.
-  void keep(const std::string& key, Kept kept) {
+  void keep(const Key& key, Kept kept) {
     if (const auto it = index_.find(key); it != index_.end()) {
       if (kept.covered >= it->second->second.covered) it->second->second = kept;
       order_.splice(order_.begin(), order_, it->second);
@@ -57,20 +101,19 @@ class KeptCounts {
     }
   }
 
-  void drop_all() {
+  // A count kept under an earlier generation may hold logs a deletion has taken since.
+  void follow(std::uint64_t generation) {
+    if (generation == generation_) return;
+    generation_ = generation;
     index_.clear();
     order_.clear();
   }
 
  private:
-  std::list<std::pair<std::string, Kept>> order_;  // most recently used first
-  std::unordered_map<std::string, std::list<std::pair<std::string, Kept>>::iterator> index_;
-};
-
-struct State {
-  KeptCounts counts;
-  std::uint64_t generation = 0;  // moves at the start and the end of every deletion
-  int deleting = 0;              // deletions running
+  using Entry = std::pair<Key, Kept>;
+  std::uint64_t generation_ = 0;
+  std::list<Entry> order_;  // most recently used first
+  std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
 };
 
 // The process's counts; reachable only through the guard of its lock.
@@ -78,70 +121,24 @@ class Cache {
  public:
   class Locked {
    public:
-    explicit Locked(Cache& cache) : lock_(cache.mutex_), state_(&cache.state_) {}
-    State* operator->() const { return state_; }
+    explicit Locked(Cache& cache) : lock_(cache.mutex_), counts_(&cache.counts_) {}
+    KeptCounts* operator->() const { return counts_; }
 
    private:
     std::unique_lock<std::mutex> lock_;
-    State* state_;
+    KeptCounts* counts_;
   };
 
   Locked lock() { return Locked(*this); }
 
  private:
   std::mutex mutex_;
-  State state_;
+  KeptCounts counts_;
 };
 
 Cache& process_cache() {
   static Cache cache;
   return cache;
-}
-
-void deletion_moves(int step) {
-  auto state = process_cache().lock();
-  state->deleting += step;
-  ++state->generation;
-  state->counts.drop_all();
-}
-
-// The statement's text and values, lengths first (any byte may occur in a value), under the database's
-// serial: equal keys are the same statement on the same database, so the same count.
-std::string key_of(const db::Connection& conn, const db::SqlBuilder& sql) {
-  std::string key = fmt::format("{}:{}:{}", conn.database_serial(), sql.sql().size(), sql.sql());
-  for (const db::Value& value : sql.binds()) {
-    std::visit(
-        [&key](const auto& v) {
-          using V = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<V, db::Null>) {
-            key += "n";
-          } else if constexpr (std::is_same_v<V, std::string>) {
-            key += fmt::format("s{}:{}", v.size(), v);
-          } else if constexpr (std::is_same_v<V, std::int64_t>) {
-            key += fmt::format("i{};", v);
-          } else {
-            key += fmt::format("d{};", v);
-          }
-        },
-        value);
-  }
-  return key;
-}
-
-bool moves_with_clock(const models::GetLogCountParams& params) {
-  return params.filter_config && params.filter_config->time_range &&
-         queries::logs::depends_on_clock(*params.filter_config->time_range);
-}
-
-// The criteria's statement without the bounds of a range that moves, and the range itself as it was given.
-std::string key_of(const db::Connection& conn, const models::GetLogCountParams& params,
-                   const queries::logs::TimeBounds& bounds) {
-  if (!moves_with_clock(params)) return key_of(conn, queries::logs::count_filtered(params, bounds));
-  const auto& range = *params.filter_config->time_range;
-  const auto part = [](const auto& v) { return v ? fmt::format("{};", *v) : std::string("-"); };
-  return fmt::format("{}|moving:{}:{}{}{}", key_of(conn, queries::logs::count_filtered(params, {})),
-                     range.preset ? range.preset->size() : 0, range.preset.value_or(""), part(range.from),
-                     part(range.to));
 }
 
 Result<std::int64_t> run_count(db::Connection& conn, const db::SqlBuilder& sql) {
@@ -152,7 +149,7 @@ Result<std::int64_t> run_count(db::Connection& conn, const db::SqlBuilder& sql) 
 }
 
 Result<std::int64_t> plain_count(db::Connection& conn, const models::GetLogCountParams& params,
-                                 const queries::logs::TimeBounds& bounds) {
+                                 const models::TimeBounds& bounds) {
   return run_count(conn, queries::logs::count_filtered(params, bounds));
 }
 
@@ -177,8 +174,7 @@ bool moved_a_little(std::int64_t from, std::int64_t to) {
 
 // Nothing when a count at `was` is not carried to `now`: the clock went back, the start passed the old end
 // (the old count then held none of what the new range holds), or a bound moved further than kMaxCarriedMs.
-std::optional<RangeMoves> range_moves(const queries::logs::TimeBounds& was,
-                                      const queries::logs::TimeBounds& now) {
+std::optional<RangeMoves> range_moves(const models::TimeBounds& was, const models::TimeBounds& now) {
   constexpr auto kLast = std::numeric_limits<std::int64_t>::max();
   if (was == now) return RangeMoves{};
   if (was.start.has_value() != now.start.has_value() || was.end.has_value() != now.end.has_value())
@@ -230,23 +226,22 @@ Result<Kept> run_covered(db::Connection& conn, const db::SqlBuilder& sql) {
 }  // namespace
 
 Result<std::int64_t> count(db::Connection& conn, const models::GetLogCountParams& params) {
-  return count(conn, params, queries::logs::now_millis());
+  return count(conn, params, models::now_millis());
 }
 
 Result<std::int64_t> count(db::Connection& conn, const models::GetLogCountParams& params, models::EpochMs now) {
   const auto bounds = queries::logs::count_bounds(params, now);
   // Inside a transaction the snapshot may hold its own writes, which a rollback takes back.
   if (conn.in_transaction()) return plain_count(conn, params, bounds);
-  const std::string key = key_of(conn, params, bounds);
+  const Key key{conn.database_serial(), params};
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    std::uint64_t generation = 0;
-    bool keepable = false;
+    db::DeletionMark before;
     std::optional<Kept> kept;
     {
-      auto state = process_cache().lock();
-      generation = state->generation;
-      keepable = state->deleting == 0;
-      if (keepable) kept = state->counts.find(key);
+      auto counts = process_cache().lock();
+      before = db::deletion_mark();
+      counts->follow(before.generation);
+      if (!before.running) kept = counts->find(key);
     }
     std::optional<RangeMoves> moves;
     if (kept) moves = range_moves(kept->bounds, bounds);
@@ -256,26 +251,20 @@ Result<std::int64_t> count(db::Connection& conn, const models::GetLogCountParams
     BREVANE_TRY_ASSIGN(Kept counted, run_covered(conn, sql));
     counted.bounds = bounds;
     if (kept) {
-      BREVANE_TRY_ASSIGN(const auto before, carried(conn, params, *kept, *moves));
-      counted.count += before;
+      BREVANE_TRY_ASSIGN(const auto carried_count, carried(conn, params, *kept, *moves));
+      counted.count += carried_count;
     }
-    auto state = process_cache().lock();
-    if (state->generation == generation) {
-      if (keepable) state->counts.keep(key, counted);
+    auto counts = process_cache().lock();
+    // Read under the cache's lock: a deletion starting after this commits after the snapshot just read, and
+    // its start moves the generation past the one this count is kept under.
+    if (db::deletion_mark() == before) {
+      if (!before.running) counts->keep(key, counted);
       return counted.count;
     }
     // A whole count is right for its own snapshot; an added one may rest on logs a deletion took.
     if (!kept) return counted.count;
   }
   return plain_count(conn, params, bounds);
-}
-
-Deleting::Deleting() {
-  deletion_moves(+1);
-}
-
-Deleting::~Deleting() {
-  deletion_moves(-1);
 }
 
 }  // namespace brevane::services::count_cache

@@ -59,13 +59,11 @@ Result<std::optional<models::LogEntry>> get_by_id(db::Connection& conn, const mo
 }
 
 Status remove(db::Connection& conn, std::span<const models::LogId> ids) {
-  const count_cache::Deleting deleting;
   return queries::logs::delete_by_ids(conn, ids);
 }
 
 Result<std::int64_t> clear(db::Connection& conn, const std::optional<models::ProjectId>& project_id,
                            const std::optional<models::BucketId>& bucket_id) {
-  const count_cache::Deleting deleting;
   db::Outcome deleted;
   if (bucket_id) {
     BREVANE_TRY_ASSIGN(deleted, queries::logs::delete_by_bucket(conn, *bucket_id));
@@ -88,13 +86,11 @@ Result<std::int64_t> clear(db::Connection& conn, const std::optional<models::Pro
 }
 
 Result<std::int64_t> clear_all(db::Connection& conn) {
-  const count_cache::Deleting deleting;
   BREVANE_TRY_ASSIGN(const auto deleted, queries::logs::delete_all(conn));
   return deleted.rows_affected;
 }
 
 Status clear_all_data(db::Connection& conn) {
-  const count_cache::Deleting deleting;
   BREVANE_TRY(conn.execute("DELETE FROM log_tag_map"));
   BREVANE_TRY(queries::tags::delete_all(conn));
   BREVANE_TRY(queries::logs::delete_all(conn));

@@ -4,7 +4,6 @@
 
 #include "queries/projects.hpp"
 #include "queries/workspaces.hpp"
-#include "services/count_cache.hpp"
 #include "utils/uuid.hpp"
 
 namespace brevane::services::projects {
@@ -25,7 +24,6 @@ Status move_to_workspace(db::Connection& conn, const models::ProjectId& project_
 }
 
 Status remove(db::Connection& conn, const models::ProjectId& project_id) {
-  const count_cache::Deleting deleting;  // its logs go with it
   return queries::projects::delete_by_id(conn, project_id);
 }
 

@@ -124,55 +124,6 @@ TEST(LogQueries, SplitListTrimsUnicodeWhiteSpace) {
     EXPECT_EQ(split_list(c.text), c.pieces) << c.text;
 }
 
-TEST(LogQueries, ResolveTimeRangeWithInjectedClock) {
-  constexpr std::int64_t now = 10'000'000'000;
-  using B = TimeBounds;
-  struct Case {
-    models::TimeRange r;
-    B bounds;
-  };
-  const Case cases[] = {
-      {{}, B{std::nullopt, now}},
-      {{.from = 3}, B{3, now}},
-      {{.from = 3, .to = 4}, B{3, 4}},
-      {{.preset = "5m", .from = 1}, B{now - 300000, now}},
-      {{.preset = "15m"}, B{now - 900000, now}},
-      {{.preset = "1h", .to = 1000}, B{now - 3600000, 1000}},
-      {{.preset = "6h"}, B{now - 21600000, now}},
-      {{.preset = "24h"}, B{now - 86400000, now}},
-      {{.preset = "2h", .from = 5}, B{5, std::nullopt}},
-      {{.preset = "1H", .to = 7}, B{std::nullopt, 7}},
-      {{.preset = ""}, B{std::nullopt, std::nullopt}},
-  };
-  for (const auto& c : cases) {
-    const auto b = resolve_time_range(c.r, models::EpochMs{now});
-    EXPECT_EQ(b.start, c.bounds.start) << c.r.preset.value_or("-");
-    EXPECT_EQ(b.end, c.bounds.end) << c.r.preset.value_or("-");
-  }
-}
-
-// A range is clock-dependent exactly when its bounds differ at two instants.
-TEST(LogQueries, DependsOnClockWhenTheBoundsMove) {
-  const models::TimeRange cases[] = {
-      {},
-      {.from = 3},
-      {.to = 4},
-      {.from = 3, .to = 4},
-      {.preset = "5m", .from = 1},
-      {.preset = "1h", .to = 1000},
-      {.preset = "24h"},
-      {.preset = "2h", .from = 5},
-      {.preset = "1H", .to = 7},
-      {.preset = ""},
-  };
-  for (const auto& r : cases) {
-    const bool moves =
-        resolve_time_range(r, models::EpochMs{1'000'000}) != resolve_time_range(r, models::EpochMs{2'000'000});
-    EXPECT_EQ(depends_on_clock(r), moves)
-        << r.preset.value_or("-") << " " << r.from.value_or(-1) << " " << r.to.value_or(-1);
-  }
-}
-
 // The counts that add to a kept one read only the logs they add: those above an id by a range of the id
 // (however narrow the time window), those a moving window let go or took in by a range of the timestamp.
 TEST(LogQueries, CountsOfAKeptCountSearchARange) {

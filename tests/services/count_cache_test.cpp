@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -12,7 +13,11 @@
 #include <tuple>
 #include <vector>
 
+#include "db/transaction.hpp"
+#include "queries/buckets.hpp"
 #include "queries/logs.hpp"
+#include "queries/projects.hpp"
+#include "queries/tags.hpp"
 #include "services/buckets.hpp"
 #include "services/ingest_store.hpp"
 #include "services/logs.hpp"
@@ -197,6 +202,69 @@ TEST_F(Counts, EqualThePlainCountThroughStoresAndDeletions) {
   }
 }
 
+// Every statement that deletes keeps the counts right on its own, whoever runs it: the store's delete
+// functions called directly, a statement written out, one inside a transaction (kept counts wait for its
+// end), a rolled-back one. Each path runs after every criterion's count was kept.
+TEST_F(Counts, StayRightAfterADeletionOfAnyPath) {
+  using Path = std::function<Status(db::Connection&)>;
+  const auto status = [](const auto& result) -> Status {
+    if (!result.ok()) return result.error();
+    return {};
+  };
+  const std::vector<std::pair<const char*, Path>> paths = {
+      {"logs by ids",
+       [](db::Connection& c) {
+         const std::array<models::LogId, 3> ids{models::LogId{1}, models::LogId{4}, models::LogId{7}};
+         return queries::logs::delete_by_ids(c, ids);
+       }},
+      {"logs of a bucket",
+       [&](db::Connection& c) {
+         return status(queries::logs::delete_by_bucket(c, models::BucketId{"p:api"}));
+       }},
+      {"logs of a project",
+       [&](db::Connection& c) { return status(queries::logs::delete_by_project(c, models::ProjectId{"p"})); }},
+      {"every log", [&](db::Connection& c) { return status(queries::logs::delete_all(c)); }},
+      {"a bucket",
+       [](db::Connection& c) { return queries::buckets::delete_by_id(c, models::BucketId{"p:web"}); }},
+      {"a project",
+       [](db::Connection& c) { return queries::projects::delete_by_id(c, models::ProjectId{"q"}); }},
+      {"every project", [&](db::Connection& c) { return status(queries::projects::delete_all(c)); }},
+      {"every tag", [&](db::Connection& c) { return status(queries::tags::delete_all(c)); }},
+      {"a project's tags",
+       [&](db::Connection& c) { return status(queries::tags::delete_by_project(c, models::ProjectId{"p"})); }},
+      {"a statement written out",
+       [&](db::Connection& c) { return status(c.execute("DELETE FROM logs WHERE level = 'warn'")); }},
+      {"tag links in a script", [](db::Connection& c) { return c.execute_script("DELETE FROM log_tag_map"); }},
+      {"inside a transaction, counted before its end",
+       [&](db::Connection& c) -> Status {
+         BREVANE_TRY_ASSIGN(auto tx, db::Transaction::begin(c, db::Transaction::Mode::immediate));
+         BREVANE_TRY(c.execute("DELETE FROM logs WHERE level = 'error'"));
+         // The other connections still see every log: a count there is right, but must not outlive the commit.
+         expect_plain_counts("before the commit");
+         return tx.commit();
+       }},
+      {"rolled back",
+       [&](db::Connection& c) -> Status {
+         BREVANE_TRY_ASSIGN(auto tx, db::Transaction::begin(c));
+         BREVANE_TRY(c.execute("DELETE FROM logs"));
+         return {};
+       }},
+  };
+  for (const auto& [what, path] : paths) {
+    run([](db::Connection& c) { return logs::clear_all_data(c); });
+    store_logs("p", 12);
+    store_logs("q", 8);
+    expect_plain_counts(std::string(what) + ": before");
+    // A connection of its own, so that the pool's connections count while it deletes.
+    const auto conn = store.connect();
+    const Status done = path(*conn);
+    ASSERT_TRUE(done.ok()) << what << ": " << done.error().text;
+    expect_plain_counts(std::string(what) + ": after");
+    store_logs("p", 3);
+    expect_plain_counts(std::string(what) + ": logs after it");
+  }
+}
+
 // A kept count belongs to its database: another store with the same project and criteria counts its own.
 TEST_F(Counts, AreKeptPerDatabase) {
   store_logs("p", 6);
@@ -212,7 +280,7 @@ TEST_F(Counts, AreKeptPerDatabase) {
 // The end of a range without `to` is now: a log stamped a little ahead enters the count once the clock
 // passes it, which a kept count (already past its id) would miss.
 TEST_F(Counts, ARangeEndingNowIsCountedAnew) {
-  const auto now = queries::logs::now_millis().value;
+  const auto now = models::now_millis().value;
   const auto ahead = now + 300;
   models::SdkLogEntry e;
   e.bucket = "api";
@@ -221,10 +289,10 @@ TEST_F(Counts, ARangeEndingNowIsCountedAnew) {
   e.timestamp = ahead;
   store_entries("p", {e});
   const auto params = params_of(R"({"projectId":"p","filterConfig":{"timeRange":{"from":0}}})");
-  if (queries::logs::now_millis().value < ahead) {
+  if (models::now_millis().value < ahead) {
     EXPECT_EQ(cached(params), 0);
   }
-  while (queries::logs::now_millis().value <= ahead)
+  while (models::now_millis().value <= ahead)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(cached(params), 1);
   EXPECT_EQ(plain(params), 1);
@@ -381,7 +449,7 @@ TEST_F(Counts, AreNotKeptWhileADeletionRuns) {
   store_logs("p", 20);
   const auto params = params_of(R"({"projectId":"p","filterConfig":{"bucketIds":["p:api","p:web"]}})");
   {
-    const Deleting deleting;
+    const db::Deleting deleting;
     EXPECT_EQ(cached(params), 20);
     run([](db::Connection& c) -> Status {
       BREVANE_TRY(c.execute("DELETE FROM logs WHERE bucket_id = 'p:api'"));
