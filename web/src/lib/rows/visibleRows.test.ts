@@ -37,7 +37,10 @@ describe('client-side filtering', () => {
     { name: 'an empty level list hides every row', config: { tags: { log_level: [] } }, want: [] },
     { name: 'chosen levels', config: { tags: { log_level: ['warn', 'fatal'] } }, want: [2, 8] },
     { name: 'search ignores case, matches substrings', config: { messageSearch: 'err' }, want: [4] },
-    { name: 'search is literal: 50% is no wildcard', config: { messageSearch: '50%' }, want: [2] },
+    // The backend's LIKE reads "%" as any run of characters, so the table does too: it used to keep only the
+    // literal "50%", hiding "Disk 50 full" beside a count that named it.
+    { name: 'search matches as the backend: 50% is a wildcard', config: { messageSearch: '50%' }, want: [2, 8] },
+    { name: 'search: _ is any one character', config: { messageSearch: 'd_sk' }, want: [2, 8] },
     { name: 'search is not trimmed', config: { messageSearch: ' check' }, want: [5, 6, 7] },
     { name: 'empty bucket list: every bucket', config: { bucketIds: [] }, want: every },
     { name: 'every bucket named: every bucket', config: { bucketIds: ['b1', 'b2'] }, want: every },

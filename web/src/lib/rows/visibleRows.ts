@@ -1,4 +1,5 @@
 import type { Bucket, FilterConfig, LogEntry, TimeRange } from '@/lib/backend/records';
+import { likeMatcher, type MessageMatcher } from '@/lib/filters/likeMatch';
 import { isSystemTag } from '@/lib/system-tags';
 
 // The filter page's own pass over the loaded rows. Live rows arrive unfiltered, so every loaded row is
@@ -20,7 +21,8 @@ export interface TimeWindow {
 export interface RowCriteria {
   /** Levels a row must have; null when the configuration makes no level choice (the backend then has none). */
   levels: ReadonlySet<string> | null;
-  search: string;
+  /** The message search, matched as the backend matches it; null without a search (the backend then has none). */
+  search: MessageMatcher | null;
   /** Bucket names a row must have; null when every bucket passes. */
   bucketNames: ReadonlySet<string> | null;
   tags: ReadonlyArray<readonly [string, ReadonlySet<string>]>;
@@ -51,7 +53,7 @@ export function rowCriteria(config: FilterConfig, buckets: readonly Bucket[]): R
   }
   return {
     levels: levelTag ? new Set(levelTag) : null,
-    search: (config.messageSearch ?? '').toLowerCase(),
+    search: config.messageSearch ? likeMatcher(config.messageSearch) : null,
     bucketNames,
     tags,
     timeRange: config.timeRange,
@@ -61,7 +63,7 @@ export function rowCriteria(config: FilterConfig, buckets: readonly Bucket[]): R
 /** Whether a row passes; `window` is the time window of this pass, null when there is none to apply. */
 export function rowPasses(row: LogEntry, c: RowCriteria, window: TimeWindow | null): boolean {
   if (c.levels !== null && !c.levels.has(row.level.toLowerCase())) return false;
-  if (c.search !== '' && !row.message.toLowerCase().includes(c.search)) return false;
+  if (c.search !== null && !c.search(row.message)) return false;
   if (c.bucketNames !== null && !c.bucketNames.has(row.bucket)) return false;
   for (const [key, values] of c.tags) {
     const value = row.tags?.[key];
