@@ -7,8 +7,9 @@ import ListItemText from '@mui/material/ListItemText';
 import Menu from '@mui/material/Menu';
 import MenuItem from '@mui/material/MenuItem';
 import { useState } from 'react';
-import { timeRangePresets, type TimeRange } from '@/lib/backend/records';
-import { presetLabels, timeCaption } from '@/filters/utils/criteria';
+import type { TimeRange } from '@/lib/backend/records';
+import { timePresets } from '@/lib/filters/timePresets';
+import { timeCaption } from '@/filters/utils/criteria';
 
 interface Props {
   timeRange: TimeRange | undefined;
@@ -42,7 +43,7 @@ export function TimeRangeButton({ timeRange, onTimeRangeChange }: Props) {
         {timeCaption(timeRange)}
       </Button>
       <Menu anchorEl={anchor} open={anchor !== null} onClose={() => setAnchor(null)}>
-        {timeRangePresets.map((preset) => {
+        {timePresets.map(({ key: preset, label }) => {
           const selected = timeRange?.preset === preset;
           return (
             <MenuItem key={preset} selected={selected} onClick={() => choose({ preset })}>
@@ -52,7 +53,7 @@ export function TimeRangeButton({ timeRange, onTimeRangeChange }: Props) {
                 </ListItemIcon>
               )}
               {/* An inset label starts where the label behind the check mark does. */}
-              <ListItemText inset={!selected}>{presetLabels[preset]}</ListItemText>
+              <ListItemText inset={!selected}>{label}</ListItemText>
             </MenuItem>
           );
         })}

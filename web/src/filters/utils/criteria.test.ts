@@ -50,6 +50,8 @@ describe('what the controls show', () => {
       ['app:x', 'app: x'],
     ]);
     expect(chipsOf({ preset: '90m' }, [])[0]?.label).toBe('90m');
+    // A key inherited by every object is no preset either (its chip once carried a function as its label).
+    expect(chipsOf({ preset: 'toString' }, [])[0]?.label).toBe('toString');
     expect(chipsOf({ from: 1, to: 2 }, [])).toEqual([]);
     expect(chipsOf(undefined, selectedTagsOf({ tags: { log_level: [] } }))).toEqual([]);
   });

@@ -1,15 +1,8 @@
 import type { Bucket, FilterConfig, TagValues, TimeRange } from '@/lib/backend/records';
+import { timePreset } from '@/lib/filters/timePresets';
 import { isSystemTag } from '@/lib/system-tags';
 
 // What the filter bar, the facet drawer and the chips show of a configuration and of the project's data.
-
-export const presetLabels: Readonly<Record<string, string>> = {
-  '5m': 'Last 5 min',
-  '15m': 'Last 15 min',
-  '1h': 'Last 1 hour',
-  '6h': 'Last 6 hours',
-  '24h': 'Last 24 hours',
-};
 
 export interface TagGroup {
   key: string;
@@ -55,7 +48,7 @@ export function chipsOf(
 ): Chip[] {
   const chips: Chip[] = [];
   if (timeRange?.preset !== undefined) {
-    chips.push({ kind: 'time', key: 'time-range', label: presetLabels[timeRange.preset] ?? timeRange.preset });
+    chips.push({ kind: 'time', key: 'time-range', label: timePreset(timeRange.preset)?.label ?? timeRange.preset });
   }
   for (const [tagKey, values] of selectedTags) {
     for (const value of values)
@@ -66,6 +59,5 @@ export function chipsOf(
 
 /** The time button's caption: a known preset's label, otherwise "Time range". */
 export function timeCaption(timeRange: TimeRange | undefined): string {
-  const preset = timeRange?.preset;
-  return preset !== undefined && Object.hasOwn(presetLabels, preset) ? presetLabels[preset]! : 'Time range';
+  return timePreset(timeRange?.preset)?.label ?? 'Time range';
 }

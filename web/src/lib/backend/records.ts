@@ -60,9 +60,6 @@ export const timeRangeSchema = z.object({
 });
 export type TimeRange = z.infer<typeof timeRangeSchema>;
 
-export const timeRangePresets = ['5m', '15m', '1h', '6h', '24h'] as const;
-export type TimeRangePreset = (typeof timeRangePresets)[number];
-
 /** Criteria of a saved filter and of a log query; an absent key means no restriction. */
 export interface FilterConfig {
   levels?: string[];

@@ -1,17 +1,10 @@
 import type { Bucket, FilterConfig, LogEntry, TimeRange } from '@/lib/backend/records';
 import { likeMatcher, type MessageMatcher } from '@/lib/filters/likeMatch';
+import { timePreset } from '@/lib/filters/timePresets';
 import { isSystemTag } from '@/lib/system-tags';
 
 // The filter page's own pass over the loaded rows. Live rows arrive unfiltered, so every loaded row is
 // checked again against the effective configuration.
-
-const presetSpans: Readonly<Record<string, number>> = {
-  '5m': 300_000,
-  '15m': 900_000,
-  '1h': 3_600_000,
-  '6h': 21_600_000,
-  '24h': 86_400_000,
-};
 
 export interface TimeWindow {
   start: number | null;
@@ -33,8 +26,7 @@ export interface RowCriteria {
 /** The time window of a time range, read against one moment; none without a time range. */
 export function timeWindow(range: TimeRange | undefined, now: number): TimeWindow | null {
   if (!range) return null;
-  const span =
-    range.preset !== undefined && Object.hasOwn(presetSpans, range.preset) ? presetSpans[range.preset] : undefined;
+  const span = timePreset(range.preset)?.spanMs;
   const start = span !== undefined ? now - span : (range.from ?? null);
   return { start, end: range.to ?? now };
 }
