@@ -9,6 +9,7 @@
 #include "config/permissions.hpp"
 #include "shell/asset_scheme.hpp"
 #include "shell/gtk_menu.hpp"
+#include "shell/gtk_placement.hpp"
 #include "shell/gtk_window_actions.hpp"
 #include "shell/ipc_scheme.hpp"
 #include "shell/main_thread.hpp"
@@ -85,6 +86,10 @@ bool is_main_window(std::string_view label) {
   return label == "main" || config::glob_match("window-*", label);
 }
 
+bool is_inspector(std::string_view label) {
+  return label.starts_with("inspector-");
+}
+
 }  // namespace
 
 GtkShell::GtkShell(GtkApplication* app, const AppConfig& config)
@@ -147,11 +152,34 @@ Status GtkShell::window_action(std::string_view label, WindowAction action) {
   return {};
 }
 
-Status GtkShell::create_window(const WindowOptions& options) {
+std::optional<PlacementRequest> GtkShell::placement_for(const WindowOptions& options,
+                                                        std::string_view asked_by) const {
+  const ShellWindow* parent = find(asked_by);
+  if (parent == nullptr) return std::nullopt;
+  const auto shown = shown_window(parent->window());
+  if (!shown) return std::nullopt;
+  PlacementRequest request{shown->work_area, shown->frame, options.width, options.height, {}, {}};
+  // The frame of a window of the same kind already shown is the best guess before the window manager
+  // tells; the window is placed again once it has.
+  const bool framed = options.decorations && !options.page_draws_title_bar;
+  for (const auto& [label, window] : windows_)
+    if (window->framed_by_window_manager() == framed && gtk_widget_get_mapped(GTK_WIDGET(window->window())))
+      if (const auto other = shown_window(window->window())) {
+        request.frame = other->margins;
+        break;
+      }
+  if (const ShellWindow* last = find(last_inspector_); last != nullptr && is_inspector(options.label))
+    if (const auto previous = shown_window(last->window())) request.cascade_from = previous->frame;
+  return request;
+}
+
+Status GtkShell::create_window(const WindowOptions& options, std::string_view asked_by) {
   if (find(options.label) != nullptr)
     return make_error(ErrorKind::invalid, fmt::format("a window labelled {} already exists", options.label));
-  auto window = std::make_unique<ShellWindow>(*this, app_, options, context_.get());
+  auto window =
+      std::make_unique<ShellWindow>(*this, app_, options, context_.get(), placement_for(options, asked_by));
   auto& added = *windows_.emplace(options.label, std::move(window)).first->second;
+  if (is_inspector(options.label)) last_inspector_ = options.label;
   if (menu_bar_ && is_main_window(options.label)) install_menu_bar(added);
   return {};
 }

@@ -35,7 +35,8 @@ class GtkShell final : public DesktopBase {
 
   // Windows by label; the shell's own parts reach them from the main thread.
   [[nodiscard]] bool has_window(std::string_view label) const override;
-  Status create_window(const WindowOptions& options);
+  // A window asked for by the page of `asked_by` opens inside the work area of that window's monitor.
+  Status create_window(const WindowOptions& options, std::string_view asked_by = {});
   [[nodiscard]] ShellWindow* find(std::string_view label) const;
   [[nodiscard]] ShellWindow* find(WebKitWebView* view) const;
   [[nodiscard]] std::vector<std::string> labels() const;
@@ -62,6 +63,8 @@ class GtkShell final : public DesktopBase {
   Status window_action(std::string_view label, WindowAction action) override;
   void run_predefined(Predefined item, const std::string& window);
   void install_menu_bar(ShellWindow& window);
+  [[nodiscard]] std::optional<PlacementRequest> placement_for(const WindowOptions& options,
+                                                              std::string_view asked_by) const;
 
   GtkApplication* app_;
   AppConfig config_;
@@ -70,6 +73,7 @@ class GtkShell final : public DesktopBase {
   CommandHandler command_handler_;
   std::optional<Menu> menu_bar_;
   std::unique_ptr<Tray> tray_;
+  std::string last_inspector_;  // the label of the inspector opened last, which the next steps from
   int exit_code_ = 0;
 
   std::unique_ptr<updater::UpdateService> updates_;

@@ -7,6 +7,7 @@
 #include "config/permissions.hpp"
 #include "config/window_icon.hpp"
 #include "shell/bridge_script.hpp"
+#include "shell/gtk_placement.hpp"
 #include "shell/gtk_shell.hpp"
 #include "shell/key_order.hpp"
 #include "shell/opener.hpp"
@@ -71,9 +72,11 @@ struct DispatchCall {
 }  // namespace
 
 ShellWindow::ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptions& options,
-                         WebKitWebContext* context)
+                         WebKitWebContext* context, std::optional<PlacementRequest> placement)
     : shell_(shell),
       label_(options.label),
+      framed_by_window_manager_(options.decorations && !options.page_draws_title_bar),
+      placement_(std::move(placement)),
       calls_(g_cancellable_new()),
       deliveries_(DeliveryLimits{}, shell.event_joiners(),
                   [this](const DeliveryQueue::Event& event, std::int64_t generation) {
@@ -117,6 +120,10 @@ ShellWindow::ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptio
   g_signal_connect(window_, "destroy", G_CALLBACK(on_destroy), this);
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
+  if (placement_) {
+    apply_placement(window_, place_window(*placement_));
+    g_signal_connect(window_, "map-event", G_CALLBACK(on_map), this);
+  }
   give_page_keys_first(window_);
   g_signal_connect(view_, "button-press-event", G_CALLBACK(on_button_press), this);
   // WebKit's own context menu never shows; the page asks for native menus itself.
@@ -243,6 +250,22 @@ gboolean ShellWindow::on_configure(GtkWidget*, GdkEventConfigure* event, gpointe
   w->height_ = event->height;
   if (moved) w->shell_.notify_window_event(w->label_, WindowEvent::moved);
   if (resized) w->shell_.notify_window_event(w->label_, WindowEvent::resized);
+  return FALSE;
+}
+
+gboolean ShellWindow::on_map(GtkWidget*, GdkEvent*, gpointer self) {
+  // The frame was a guess until now: with the window manager's own, a frame that leaves the work area is
+  // placed once more by the same rule.
+  auto* w = static_cast<ShellWindow*>(self);
+  g_signal_handlers_disconnect_by_func(w->window_, reinterpret_cast<gpointer>(on_map), self);
+  auto request = std::move(w->placement_);
+  w->placement_.reset();
+  const auto shown = shown_window(w->window_);
+  if (!request || !shown) return FALSE;
+  const Placement guessed = place_window(*request);
+  request->frame = shown->margins;
+  const Placement placed = place_window(*request);
+  if (placed != guessed) apply_placement(w->window_, placed);
   return FALSE;
 }
 

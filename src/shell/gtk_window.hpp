@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <gtk/gtk.h>
@@ -9,6 +10,7 @@
 #include "models/shell_args.hpp"
 #include "shell/delivery_queue.hpp"
 #include "shell/g_owned.hpp"
+#include "shell/window_placement.hpp"
 
 namespace brevane::shell {
 
@@ -20,7 +22,10 @@ using models::WindowOptions;
 // the trigger for popup menus and window drags asked for by the page.
 class ShellWindow {
  public:
-  ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptions& options, WebKitWebContext* context);
+  // With a placement request, the window opens where the placement rule puts it (and is placed again once
+  // the window manager's frame is known); without one, where the window manager puts it.
+  ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptions& options, WebKitWebContext* context,
+              std::optional<PlacementRequest> placement = std::nullopt);
   ~ShellWindow();
   ShellWindow(const ShellWindow&) = delete;
   ShellWindow& operator=(const ShellWindow&) = delete;
@@ -31,6 +36,8 @@ class ShellWindow {
   [[nodiscard]] GdkEvent* last_button_press() const { return last_press_.get(); }
   // Whether the view shows a page of our own origin (the only pages that may call or hear the shell).
   [[nodiscard]] bool page_is_ours() const;
+  // Whether the window manager draws the window's frame (a decorated window without the page's title bar).
+  [[nodiscard]] bool framed_by_window_manager() const { return framed_by_window_manager_; }
 
   // Puts the menu bar above the page (replacing an earlier one); `accel_group` is the bar's.
   void set_menu_bar(GtkWidget* bar, GOwned<GtkAccelGroup> accel_group);
@@ -46,6 +53,7 @@ class ShellWindow {
   static void on_destroy(GtkWidget*, gpointer self);
   static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_configure(GtkWidget*, GdkEventConfigure*, gpointer self);
+  static gboolean on_map(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean on_button_press(GtkWidget*, GdkEventButton*, gpointer self);
   static GtkWidget* on_create(WebKitWebView*, WebKitNavigationAction* action, gpointer self);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType,
@@ -59,6 +67,8 @@ class ShellWindow {
   GtkShell& shell_;
   std::string label_;
   GtkWindow* window_ = nullptr;
+  bool framed_by_window_manager_ = false;
+  std::optional<PlacementRequest> placement_;  // until the window is mapped
   GtkWidget* box_ = nullptr;
   WebKitWebView* view_ = nullptr;
   GtkWidget* menu_bar_ = nullptr;  // owned by box_

@@ -63,7 +63,7 @@ Result<std::string> run_now(GtkShell& shell, const std::string& label, const std
   }
   if (name == ops::kWindowCreate) {
     BREVANE_TRY_ASSIGN(auto options, models::read_window_options(args));
-    BREVANE_TRY(shell.create_window(options));
+    BREVANE_TRY(shell.create_window(options, label));
     return ok_null();
   }
   if (name == ops::kWindowFocus) {
