@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # End-to-end test of the log view in the program itself (a test build), under a window manager: a batch
 # posted to /logs shows in the open filter's table; the row menu's "Copy as JSON" puts the row on the
-# clipboard; deleting the selection removes the rows from the store; the main window keeps its smallest
-# size; screenshots light and dark. Prints the time from a POST /logs answer to its row in the table.
+# clipboard, which Ctrl+C with rows but no text selected leaves alone; deleting the selection removes the
+# rows from the store; the main window keeps its smallest size; screenshots light and dark. Prints the time
+# from a POST /logs answer to its row in the table.
 # Usage: logs_e2e.sh <brevane_desktop> <output folder>
 set -euo pipefail
 program=$1
@@ -91,6 +92,21 @@ done
 node -e 'process.exit(JSON.parse(process.argv[2]) === process.argv[1] ? 0 : 1)' "$clip" "$expected" ||
   fail "clipboard after Copy as JSON: $clip, expected $expected"
 pass "Copy as JSON from the native row menu puts the row's JSON on the clipboard"
+
+# With rows selected and no text selected, Ctrl+C leaves the clipboard as it was (WebKit's copy command
+# would replace it with an empty entry); rows are copied with Ctrl+Shift+C.
+for row in 'row 35' 'row 36'; do
+  js main "(() => { const r = [...document.querySelectorAll('tr[data-log-id]')].find(t => t.innerText.includes('$row')).querySelector('input[type=checkbox]').getBoundingClientRect(); return Math.round(r.x + r.width / 2) + ',' + Math.round(r.y + r.height / 2); })()"
+  IFS=, read -r bx by <<<"${REPLY_TEXT//\"/}"
+  if [ "$row" = 'row 35' ]; then xdotool mousemove $((ox + bx)) $((oy + by)) click 1; else xdotool mousemove $((ox + bx)) $((oy + by)) keydown shift click 1 keyup shift; fi
+  sleep 0.3
+done
+check "two rows selected by clicks, no text" main "document.querySelectorAll('tr[data-selected]').length + ' ' + (getSelection().toString() === '')" '"2 true"'
+xdotool key --clearmodifiers ctrl+c
+sleep 0.5
+after=$(xclip -o -selection clipboard 2>/dev/null || true)
+[ "$after" = "$clip" ] || fail "Ctrl+C with no text selected changed the clipboard to: [$after]"
+pass "Ctrl+C with rows selected and no text selected leaves the clipboard as it was"
 
 # Delete of a selection of two rows removes them from the store.
 call main before get_log_count '{params: {projectId: "shop"}}'

@@ -6,6 +6,7 @@ import { QueryClientProvider } from '@tanstack/react-query';
 import { RouterProvider } from '@tanstack/react-router';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { keepClipboardWithoutSelection } from '@/lib/clipboard';
 import { ErrorBoundary } from '@/lib/ErrorBoundary';
 import { AppThemeProvider } from '@/lib/theme/AppThemeProvider';
 import { createQueryClient, followWindowFocus } from '@/lib/query/client';
@@ -24,6 +25,7 @@ const router = createAppRouter({ queryClient, store, session });
 
 // The web view's own context menu never opens; the program's menus are native ones.
 document.addEventListener('contextmenu', (event) => event.preventDefault());
+keepClipboardWithoutSelection(window);
 
 const rootElement = document.getElementById('root');
 if (rootElement && rootElement.childNodes.length === 0) {

@@ -122,6 +122,41 @@ describe('selection', () => {
     await page.close();
   });
 
+  it('Ctrl+C with rows selected and no text selected leaves the clipboard alone; with text it copies', async () => {
+    const page = await open('/project/p/all', { logs: { p: 10 } });
+    await page.locator('tr[data-log-id="10"]').waitFor();
+    // Whether the page let the key through to the web view's copy command (which, with nothing selected,
+    // empties the desktop's clipboard in WebKitGTK).
+    await page.evaluate(() => {
+      window.addEventListener(
+        'keydown',
+        (e) => ((window as unknown as { copyLetThrough: boolean }).copyLetThrough = !e.defaultPrevented),
+      );
+    });
+    const copyKey = async (key = 'Control+c') => {
+      await page.keyboard.press(key);
+      return page.evaluate(() => (window as unknown as { copyLetThrough: boolean }).copyLetThrough);
+    };
+    await checkbox(page, 3).click();
+    await checkbox(page, 5).click({ modifiers: ['Shift'] });
+    expect(await selected(page)).toEqual([3, 4, 5]);
+    expect(await copyKey()).toBe(false);
+    expect(await copyKey('Control+Insert')).toBe(false);
+    await page.getByTestId('filter-page').focus();
+    expect(await copyKey()).toBe(false);
+    // Selected text of the page, or of a field, is copied as before.
+    await page.locator('tr[data-log-id="7"]').evaluate((row) => getSelection()?.selectAllChildren(row));
+    expect(await copyKey()).toBe(true);
+    await page.evaluate(() => getSelection()?.removeAllRanges());
+    const search = page.getByPlaceholder(/search/i).first();
+    await search.fill('needle');
+    await search.focus();
+    expect(await copyKey()).toBe(false);
+    await search.selectText();
+    expect(await copyKey()).toBe(true);
+    await page.close();
+  });
+
   it('expands a row with context or tags; the column menu hides and shows columns', async () => {
     const page = await open('/project/p/all', {
       answers: {
