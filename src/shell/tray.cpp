@@ -2,11 +2,13 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
+#include <string>
 
 #include <fmt/format.h>
 #include <glib/gstdio.h>
 #include <libayatana-appindicator/app-indicator.h>
+
+#include "utils/file_write.hpp"
 
 namespace brevane::shell {
 namespace {
@@ -36,11 +38,9 @@ Status Tray::set(std::string_view id, std::string_view png, GtkWidget* menu) {
     folder_ = pattern;
   }
   std::string file = folder_ + "/" + kIconName + ".png";
-  {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(png.data(), static_cast<std::streamsize>(png.size()));
-    if (!out) return make_error(ErrorKind::io, fmt::format("cannot write {}", file));
-  }
+  // Written close-on-exec (an ofstream's descriptor is not), as every file the program opens.
+  if (auto written = utils::write_whole_file(file, png); !written.ok())
+    return make_error(ErrorKind::io, fmt::format("cannot write {}: {}", file, written.error().text));
   if (!indicator_) {
     std::string id_text(id);
     AppIndicator* indicator = app_indicator_new_with_path(

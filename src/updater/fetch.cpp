@@ -1,5 +1,7 @@
 #include "updater/fetch.hpp"
 
+#include <sys/socket.h>
+
 #include <cctype>
 #include <memory>
 #include <mutex>
@@ -36,6 +38,11 @@ std::size_t write_body(char* data, std::size_t size, std::size_t count, void* us
 int check_cancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   const auto* cancel = static_cast<const std::atomic<bool>*>(user);
   return cancel->load() ? 1 : 0;
+}
+
+// libcurl opens its sockets without close-on-exec; a web process started meanwhile would inherit one.
+curl_socket_t open_close_on_exec(void*, curlsocktype, curl_sockaddr* address) {
+  return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
 }
 
 bool starts_with_https(std::string_view url) {
@@ -82,6 +89,7 @@ Result<std::string> https_get(std::string_view url, const FetchOptions& options)
   curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error_text);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, write_body);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(c, CURLOPT_OPENSOCKETFUNCTION, open_close_on_exec);
 
   if (options.cancel != nullptr) {
     curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, check_cancel);

@@ -1,8 +1,11 @@
 #include "controllers/http/listener.hpp"
 
+#include <sys/socket.h>
+
 #include <cerrno>
 #include <chrono>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include <fmt/format.h>
@@ -33,6 +36,37 @@ bool per_connection_accept_error(const boost::system::error_code& ec) {
          ec.value() == EPERM || ec.value() == EHOSTUNREACH || ec.value() == ENETUNREACH;
 }
 
+// The service's sockets are close-on-exec from their creation: a web process the main thread starts meanwhile
+// would otherwise inherit them, and one outliving the program would keep the port. (Asio's own open and
+// accept leave the flag off.)
+boost::system::error_code open_close_on_exec(tcp::acceptor& acceptor, const tcp& protocol) {
+  const int fd = ::socket(protocol.family(), SOCK_STREAM | SOCK_CLOEXEC, protocol.protocol());
+  if (fd < 0) return {errno, boost::system::system_category()};
+  boost::system::error_code ec;
+  if (acceptor.assign(protocol, fd, ec); ec) ::close(fd);
+  return ec;
+}
+
+// One connection, accepted with accept4 so that its descriptor is close-on-exec at once.
+asio::awaitable<std::tuple<boost::system::error_code, tcp::socket>> accept_close_on_exec(
+    tcp::acceptor& acceptor, const tcp& protocol, const asio::any_io_executor& socket_executor) {
+  tcp::socket socket(socket_executor);
+  for (;;) {
+    const int fd = ::accept4(acceptor.native_handle(), nullptr, nullptr, SOCK_CLOEXEC);
+    if (fd >= 0) {
+      boost::system::error_code ec;
+      if (socket.assign(protocol, fd, ec); ec) ::close(fd);
+      co_return std::tuple(ec, std::move(socket));
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK)
+      co_return std::tuple(boost::system::error_code(errno, boost::system::system_category()),
+                           std::move(socket));
+    auto [ec] = co_await acceptor.async_wait(tcp::acceptor::wait_read, use_tuple);
+    if (ec) co_return std::tuple(ec, std::move(socket));
+  }
+}
+
 }  // namespace
 
 Result<tcp::acceptor> open_listener(const asio::any_io_executor& executor, std::uint16_t port) {
@@ -46,7 +80,7 @@ Result<tcp::acceptor> open_listener(const asio::any_io_executor& executor, std::
   for (const auto& entry : results) {
     tcp::acceptor acceptor(executor);
     const tcp::endpoint endpoint = entry.endpoint();
-    if (acceptor.open(endpoint.protocol(), ec); ec) {
+    if (ec = open_close_on_exec(acceptor, endpoint.protocol()); ec) {
       last = os_error(ec);
       continue;
     }
@@ -66,8 +100,13 @@ Result<tcp::acceptor> open_listener(const asio::any_io_executor& executor, std::
 
 asio::awaitable<Status> serve(tcp::acceptor acceptor, std::shared_ptr<const Router> router) {
   auto executor = acceptor.get_executor();
+  boost::system::error_code ignored;
+  const tcp protocol = acceptor.local_endpoint(ignored).protocol();
+  // accept4 must never block the server's thread: it waits for a connection through the reactor.
+  if (boost::system::error_code ec; acceptor.non_blocking(true, ec), ec)
+    co_return make_error(ErrorKind::io, fmt::format("HTTP server error: {}", ec.message()));
   for (;;) {
-    auto [ec, socket] = co_await acceptor.async_accept(asio::make_strand(executor), use_tuple);
+    auto [ec, socket] = co_await accept_close_on_exec(acceptor, protocol, asio::make_strand(executor));
     if (ec) {
       if (ec == asio::error::operation_aborted || !acceptor.is_open()) {
         co_return make_error(ErrorKind::io, fmt::format("HTTP server error: {}", ec.message()));
@@ -78,7 +117,6 @@ asio::awaitable<Status> serve(tcp::acceptor acceptor, std::shared_ptr<const Rout
       co_await pause.async_wait(use_tuple);
       continue;
     }
-    boost::system::error_code ignored;
     socket.set_option(tcp::no_delay(true), ignored);
     auto ex = socket.get_executor();
     asio::co_spawn(ex, run_session(std::move(socket), router), asio::detached);
