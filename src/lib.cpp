@@ -1,5 +1,6 @@
 #include "lib.hpp"
 
+#include <iostream>
 #include <optional>
 #include <string_view>
 
@@ -8,6 +9,7 @@
 #include "lib/context_thread.hpp"
 #include "lib/menu_router.hpp"
 #include "lib/setup.hpp"
+#include "lib/single_instance.hpp"
 #include "lib/stop.hpp"
 #include "shell/app_config.hpp"
 #include "shell/gtk_app.hpp"
@@ -40,7 +42,9 @@ Status set_up(shell::Desktop& desktop) {
 void run() {
   std::optional<shell::AppConfig> context;
   app::build_on_context_thread_or_stop([&context] { context.emplace(shell::default_app_config()); });
-  const int code = shell::run_gtk(*context, set_up);
+  // One copy per store: decided before the database or the service's port is opened.
+  const int code =
+      shell::run_gtk(*context, set_up, [] { return app::claim_instance(shell::kActivateSignal, std::cout); });
   // The background threads are still running: end without tearing anything down under them.
   shell::end_process(code);
 }

@@ -153,9 +153,14 @@ Result<std::filesystem::path> data_directory() {
   return std::filesystem::path(home) / ".local" / "share";
 }
 
-Result<std::shared_ptr<db::Pool>> init_database_in(const std::filesystem::path& data_dir, std::ostream& out) {
-  const auto folder = data_dir / "brevane";
+Result<std::filesystem::path> store_folder(const std::filesystem::path& data_dir) {
+  auto folder = data_dir / "brevane";
   BREVANE_TRY(create_private_folder(folder));
+  return folder;
+}
+
+Result<std::shared_ptr<db::Pool>> init_database_in(const std::filesystem::path& data_dir, std::ostream& out) {
+  BREVANE_TRY_ASSIGN(const auto folder, store_folder(data_dir));
   const auto file = folder / "brevane.db";
   BREVANE_TRY(create_private_file(file));
 

@@ -20,6 +20,9 @@ extern const std::string_view kSchemaScript;
 // The per-user data directory: $XDG_DATA_HOME when absolute, else $HOME/.local/share.
 [[nodiscard]] Result<std::filesystem::path> data_directory();
 
+// <data dir>/brevane, where the store's files live, created private to the user (0700) when missing.
+[[nodiscard]] Result<std::filesystem::path> store_folder(const std::filesystem::path& data_dir);
+
 // Opens (creating when missing) <data dir>/brevane/brevane.db, runs the schema script and prints
 // "Database initialized at: <path>".
 [[nodiscard]] Result<std::shared_ptr<db::Pool>> init_database();

@@ -87,6 +87,15 @@ void on_main(GtkShell& shell, const std::string& id, const std::string& command,
     gtk_window_close(window->window());
     return answer(id, true, "null");
   }
+  if (command == "hide") {
+    gtk_widget_hide(GTK_WIDGET(window->window()));
+    return answer(id, true, "null");
+  }
+  // Gone past every close guard, as a window whose toplevel was destroyed.
+  if (command == "destroy") {
+    gtk_widget_destroy(GTK_WIDGET(window->window()));
+    return answer(id, true, "null");
+  }
   answer(id, false, "unknown command " + command);
 }
 
