@@ -7,22 +7,21 @@ std::optional<ShownWindow> shown_window(GtkWindow* window) {
   if (gdk == nullptr) return std::nullopt;
   GdkRectangle frame{};
   gdk_window_get_frame_extents(gdk, &frame);
-  int x = 0, y = 0;
-  gdk_window_get_origin(gdk, &x, &y);
-  const int width = gdk_window_get_width(gdk);
-  const int height = gdk_window_get_height(gdk);
+  // In GTK's terms, as gtk_window_move and gtk_window_resize take them.
+  int x = 0, y = 0, width = 0, height = 0;
+  gtk_window_get_position(window, &x, &y);
+  gtk_window_get_size(window, &width, &height);
   GdkRectangle area{};
   gdk_monitor_get_workarea(gdk_display_get_monitor_at_window(gdk_window_get_display(gdk), gdk), &area);
-  return ShownWindow{
-      {frame.x, frame.y, frame.width, frame.height},
-      {x - frame.x, frame.x + frame.width - x - width, y - frame.y, frame.y + frame.height - y - height},
-      {area.x, area.y, area.width, area.height}};
+  // Only the sums of the margins count in placing: the frame's own extents carry its corner.
+  return ShownWindow{{frame.x, frame.y, frame.width, frame.height},
+                     {frame.width - width, 0, frame.height - height, 0},
+                     {x - frame.x, y - frame.y},
+                     {area.x, area.y, area.width, area.height}};
 }
 
-void apply_placement(GtkWindow* window, const Placement& placement) {
-  // The position is the frame's top-left corner (north-west gravity), the size the window's own area.
-  gtk_window_set_gravity(window, GDK_GRAVITY_NORTH_WEST);
-  gtk_window_move(window, placement.x, placement.y);
+void apply_placement(GtkWindow* window, const Placement& placement, MoveOffset offset) {
+  gtk_window_move(window, placement.x + offset.x, placement.y + offset.y);
   gtk_window_resize(window, placement.width, placement.height);
 }
 

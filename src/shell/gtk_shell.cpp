@@ -86,8 +86,12 @@ bool is_main_window(std::string_view label) {
   return label == "main" || config::glob_match("window-*", label);
 }
 
-bool is_inspector(std::string_view label) {
-  return label.starts_with("inspector-");
+// The windows that open one step from the last open window of their kind, so that none hides another: the
+// inspectors, and the main windows (a new one is as large as the one that asked for it).
+std::optional<std::string_view> cascade_kind(std::string_view label) {
+  if (label.starts_with("inspector-")) return "inspector";
+  if (is_main_window(label)) return "main";
+  return std::nullopt;
 }
 
 }  // namespace
@@ -152,25 +156,29 @@ Status GtkShell::window_action(std::string_view label, WindowAction action) {
   return {};
 }
 
-std::optional<PlacementRequest> GtkShell::placement_for(const WindowOptions& options,
-                                                        std::string_view asked_by) const {
+std::optional<PlacementGuess> GtkShell::placement_for(const WindowOptions& options,
+                                                      std::string_view asked_by) const {
   const ShellWindow* parent = find(asked_by);
   if (parent == nullptr) return std::nullopt;
   const auto shown = shown_window(parent->window());
   if (!shown) return std::nullopt;
-  PlacementRequest request{shown->work_area, shown->frame, options.width, options.height, {}, {}};
-  // The frame of a window of the same kind already shown is the best guess before the window manager
-  // tells; the window is placed again once it has.
+  PlacementGuess guess{{shown->work_area, shown->frame, options.width, options.height, {}, {}}, {}};
+  // A window of the same kind already shown has the best guess of the frame before the new one is shown;
+  // the window is placed again once it is.
   const bool framed = options.decorations && !options.page_draws_title_bar;
   for (const auto& [label, window] : windows_)
     if (window->framed_by_window_manager() == framed && gtk_widget_get_mapped(GTK_WIDGET(window->window())))
       if (const auto other = shown_window(window->window())) {
-        request.frame = other->margins;
+        guess.request.frame = other->margins;
+        guess.offset = other->offset;
         break;
       }
-  if (const ShellWindow* last = find(last_inspector_); last != nullptr && is_inspector(options.label))
-    if (const auto previous = shown_window(last->window())) request.cascade_from = previous->frame;
-  return request;
+  if (const auto kind = cascade_kind(options.label))
+    if (const auto last = last_of_kind_.find(*kind); last != last_of_kind_.end())
+      if (const ShellWindow* previous = find(last->second))
+        if (const auto shown_previous = shown_window(previous->window()))
+          guess.request.cascade_from = shown_previous->frame;
+  return guess;
 }
 
 Status GtkShell::create_window(const WindowOptions& options, std::string_view asked_by) {
@@ -179,7 +187,8 @@ Status GtkShell::create_window(const WindowOptions& options, std::string_view as
   auto window =
       std::make_unique<ShellWindow>(*this, app_, options, context_.get(), placement_for(options, asked_by));
   auto& added = *windows_.emplace(options.label, std::move(window)).first->second;
-  if (is_inspector(options.label)) last_inspector_ = options.label;
+  if (const auto kind = cascade_kind(options.label))
+    last_of_kind_.insert_or_assign(std::string(*kind), options.label);
   if (menu_bar_ && is_main_window(options.label)) install_menu_bar(added);
   return {};
 }

@@ -63,8 +63,8 @@ class GtkShell final : public DesktopBase {
   Status window_action(std::string_view label, WindowAction action) override;
   void run_predefined(Predefined item, const std::string& window);
   void install_menu_bar(ShellWindow& window);
-  [[nodiscard]] std::optional<PlacementRequest> placement_for(const WindowOptions& options,
-                                                              std::string_view asked_by) const;
+  [[nodiscard]] std::optional<PlacementGuess> placement_for(const WindowOptions& options,
+                                                            std::string_view asked_by) const;
 
   GtkApplication* app_;
   AppConfig config_;
@@ -73,7 +73,8 @@ class GtkShell final : public DesktopBase {
   CommandHandler command_handler_;
   std::optional<Menu> menu_bar_;
   std::unique_ptr<Tray> tray_;
-  std::string last_inspector_;  // the label of the inspector opened last, which the next steps from
+  // For each kind of window that cascades, the label of the one opened last: the next steps from it.
+  std::map<std::string, std::string, std::less<>> last_of_kind_;
   int exit_code_ = 0;
 
   std::unique_ptr<updater::UpdateService> updates_;

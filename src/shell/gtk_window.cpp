@@ -72,7 +72,7 @@ struct DispatchCall {
 }  // namespace
 
 ShellWindow::ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptions& options,
-                         WebKitWebContext* context, std::optional<PlacementRequest> placement)
+                         WebKitWebContext* context, std::optional<PlacementGuess> placement)
     : shell_(shell),
       label_(options.label),
       framed_by_window_manager_(options.decorations && !options.page_draws_title_bar),
@@ -121,7 +121,7 @@ ShellWindow::ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptio
   g_signal_connect(window_, "focus-in-event", G_CALLBACK(on_focus_in), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(on_configure), this);
   if (placement_) {
-    apply_placement(window_, place_window(*placement_));
+    apply_placement(window_, place_window(placement_->request), placement_->offset);
     g_signal_connect(window_, "map-event", G_CALLBACK(on_map), this);
   }
   give_page_keys_first(window_);
@@ -254,18 +254,20 @@ gboolean ShellWindow::on_configure(GtkWidget*, GdkEventConfigure* event, gpointe
 }
 
 gboolean ShellWindow::on_map(GtkWidget*, GdkEvent*, gpointer self) {
-  // The frame was a guess until now: with the window manager's own, a frame that leaves the work area is
-  // placed once more by the same rule.
+  // The frame was a guess until now: with the real one, a window that is not where the rule puts it (the
+  // frame is larger than guessed, or the window manager moved it) is placed once more.
   auto* w = static_cast<ShellWindow*>(self);
   g_signal_handlers_disconnect_by_func(w->window_, reinterpret_cast<gpointer>(on_map), self);
-  auto request = std::move(w->placement_);
+  auto guess = std::move(w->placement_);
   w->placement_.reset();
   const auto shown = shown_window(w->window_);
-  if (!request || !shown) return FALSE;
-  const Placement guessed = place_window(*request);
-  request->frame = shown->margins;
-  const Placement placed = place_window(*request);
-  if (placed != guessed) apply_placement(w->window_, placed);
+  if (!guess || !shown) return FALSE;
+  PlacementRequest& request = guess->request;
+  request.frame = shown->margins;
+  const Placement placed = place_window(request);
+  const Placement now{shown->frame.x, shown->frame.y, shown->frame.width - shown->margins.left,
+                      shown->frame.height - shown->margins.top};
+  if (placed != now) apply_placement(w->window_, placed, shown->offset);
   return FALSE;
 }
 

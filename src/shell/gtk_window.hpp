@@ -10,7 +10,7 @@
 #include "models/shell_args.hpp"
 #include "shell/delivery_queue.hpp"
 #include "shell/g_owned.hpp"
-#include "shell/window_placement.hpp"
+#include "shell/gtk_placement.hpp"
 
 namespace brevane::shell {
 
@@ -25,7 +25,7 @@ class ShellWindow {
   // With a placement request, the window opens where the placement rule puts it (and is placed again once
   // the window manager's frame is known); without one, where the window manager puts it.
   ShellWindow(GtkShell& shell, GtkApplication* app, const WindowOptions& options, WebKitWebContext* context,
-              std::optional<PlacementRequest> placement = std::nullopt);
+              std::optional<PlacementGuess> placement = std::nullopt);
   ~ShellWindow();
   ShellWindow(const ShellWindow&) = delete;
   ShellWindow& operator=(const ShellWindow&) = delete;
@@ -68,7 +68,7 @@ class ShellWindow {
   std::string label_;
   GtkWindow* window_ = nullptr;
   bool framed_by_window_manager_ = false;
-  std::optional<PlacementRequest> placement_;  // until the window is mapped
+  std::optional<PlacementGuess> placement_;  // until the window is mapped
   GtkWidget* box_ = nullptr;
   WebKitWebView* view_ = nullptr;
   GtkWidget* menu_bar_ = nullptr;  // owned by box_

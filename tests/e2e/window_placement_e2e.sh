@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test of where the windows a page asks for open, in the program itself (a test build) under a
-# window manager with a work area (openbox): the settings window and a run of inspectors, from a main window
-# where the window manager put it and from one moved to the screen's lower corner, each open with the whole
-# frame inside the work area, and no two inspectors at one spot.
+# window manager with a work area (openbox): the settings window, a second main window and a run of
+# inspectors, from a main window where the window manager put it and from one moved to the screen's lower
+# corner, each open with the whole frame inside the work area, and no two of a kind at one spot.
 # Usage: window_placement_e2e.sh <brevane_desktop> <output folder>
 set -euo pipefail
 program=$1
@@ -111,6 +111,15 @@ for round in 1 2; do
   request close settings >/dev/null
   sleep 0.5
 done
+# A new main window, as large as the one that asks, steps from it instead of covering it.
+call main window1 shell:window.create '{label: "window-1", path: "/", title: "Brevane", width: 1200, height: 800, minWidth: 800, minHeight: 600, titleBarStyle: "overlay", hiddenTitle: true}'
+outcome main window1 'o[0]' '"ok"'
+created window-1
+inside_work_area window-1 "a new main window"
+[ "$fx" = $((mx + 32)) ] && [ "$fy" = $((my + 32)) ] ||
+  fail "a new main window: ${fw}x${fh}+${fx}+${fy}, not a step from main at $mx,$my"
+pass "a new main window opens a step down and right from the main window: ${fw}x${fh}+${fx}+${fy}"
+request close window-1 >/dev/null
 open_inspector 100
 inside_work_area inspector-100 "the first inspector"
 centred_on_main "the first inspector"
@@ -125,7 +134,7 @@ echo "# main moved to ${mw}x${mh}+${mx}+${my}"
 open_settings
 inside_work_area settings "settings from a main window in the corner"
 pass "settings from a main window in the corner: ${fw}x${fh}+${fx}+${fy}"
-e2e_screenshot settings "$out/window_placement_corner.png"
+import -window root "$out/window_placement_corner.png"
 request close settings >/dev/null
 inspectors_in_view 11 "from a main window in the corner"
 
