@@ -39,6 +39,7 @@ Error mismatch(int column, const char* expected, int found) {
 }
 
 constexpr auto kUnexpectedNull = "unexpected null";
+constexpr int kAutoCheckpointFrames = 1000;
 
 }  // namespace
 
@@ -127,10 +128,14 @@ Result<std::unique_ptr<Connection>> Connection::open(const ConnectOptions& optio
   // Set once, before any statement: setting an authorizer expires every prepared statement.
   sqlite3_set_authorizer(raw, &Connection::authorize, conn.get());
   sqlite3_busy_timeout(raw, static_cast<int>(options.busy_timeout.count()));
+  conn->busy_timeout_ = options.busy_timeout;
   if (options.foreign_keys) BREVANE_TRY(conn->execute_script("PRAGMA foreign_keys = ON;"));
   if (options.wal) {
     BREVANE_TRY(conn->execute_script("PRAGMA journal_mode = WAL;"));
     BREVANE_TRY(conn->execute_script("PRAGMA synchronous = NORMAL;"));
+    BREVANE_TRY(conn->execute_script(fmt::format("PRAGMA journal_size_limit = {};", options.wal_size_limit)));
+    // In place of SQLite's automatic checkpoint, which the hook replaces: the same, and the pool told.
+    sqlite3_wal_hook(raw, &Connection::on_wal_commit, conn.get());
   }
   return conn;
 }
@@ -155,6 +160,26 @@ int Connection::authorize(void* self, int action, const char*, const char*, cons
     conn->begin_deletion();
   }
   return SQLITE_OK;
+}
+
+int Connection::on_wal_commit(void* self, sqlite3* db, const char* name, int frames) {
+  // SQLite's own rule (1000 pages): a PASSIVE checkpoint, which never waits and copies what no reader's
+  // snapshot still needs.
+  if (frames >= kAutoCheckpointFrames)
+    (void)sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+  auto* conn = static_cast<Connection*>(self);
+  if (conn->on_commit_) conn->on_commit_();
+  return SQLITE_OK;
+}
+
+Result<bool> Connection::truncate_wal() {
+  // No busy handler meanwhile: waiting for readers would hold up every writer behind this checkpoint.
+  sqlite3_busy_timeout(db_, 0);
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  sqlite3_busy_timeout(db_, static_cast<int>(busy_timeout_.count()));
+  if (rc == SQLITE_OK) return true;
+  if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) return false;
+  return database_error(db_, rc);
 }
 
 void Connection::begin_deletion() {

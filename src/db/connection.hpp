@@ -28,6 +28,9 @@ struct ConnectOptions {
   bool foreign_keys = true;
   // Write-ahead log with synchronous=NORMAL: one fsync per checkpoint instead of one per commit.
   bool wal = true;
+  // What the log file is cut back to when a checkpoint starts it again from its beginning: without a limit
+  // it keeps the largest size it ever had.
+  std::int64_t wal_size_limit = 64 << 20;
 };
 
 // The current row of a cursor. Column readers check NULL and the stored type, so a damaged row is a
@@ -134,6 +137,10 @@ class Connection {
   // serial): what state kept per database is keyed by.
   [[nodiscard]] std::uint64_t database_serial() const { return database_serial_; }
 
+  // A checkpoint of the whole log that truncates it, if it can without waiting: false when a writer or a
+  // reader still holding frames of the log was in the way (what could be copied meanwhile was).
+  [[nodiscard]] Result<bool> truncate_wal();
+
  private:
   friend class Cursor;
   friend class Pool;
@@ -143,6 +150,7 @@ class Connection {
     bool* cache_slot;  // the cache entry's in-use flag, or null for a private statement
   };
   static int authorize(void* self, int action, const char*, const char*, const char*, const char*);
+  static int on_wal_commit(void* self, sqlite3* db, const char* name, int frames);
   void begin_deletion();
   // Ends the deletion once nothing of it can still be rolled back or committed: outside a transaction and
   // with no writing statement stepping.
@@ -174,6 +182,8 @@ class Connection {
   std::list<std::string> lru_;        // most recently used first
   bool compiled_deletion_ = false;    // the authorizer saw a deletion since prepare() began
   std::optional<Deleting> deleting_;  // while a deletion of this connection runs
+  std::chrono::milliseconds busy_timeout_{0};
+  std::function<void()> on_commit_;  // after each commit to the log (set by the pool)
 };
 
 }  // namespace brevane::db

@@ -41,12 +41,24 @@ Result<std::shared_ptr<Pool>> Pool::open(PoolOptions options) {
       }
     }
   });
+  if (pool->options_.connect.wal) {
+    pool->wal_keeper_ = std::make_unique<WalKeeper>(
+        pool->options_.wal_idle, pool->options_.wal_retry, [raw = pool.get()](WalKeeper::Done done) {
+          raw->submit([done = std::move(done)](Result<Connection*> conn) {
+            if (!conn.ok()) return done(false);
+            const auto truncated = (*conn)->truncate_wal();
+            done(truncated.ok() && *truncated);
+          });
+        });
+  }
   // Opening proves that the file can be opened (and created) before anything else relies on it.
   BREVANE_TRY(pool->run([](Connection&) -> Status { return {}; }));
   return pool;
 }
 
 Pool::~Pool() {
+  // Its attempts still queued are answered below, while it is still there to hear.
+  if (wal_keeper_) wal_keeper_->stop();
   std::deque<Waiting> left;
   {
     std::lock_guard lock(mutex_);
@@ -119,6 +131,7 @@ void Pool::worker(std::unique_ptr<Connection> conn) {
   // Serials are never given twice, so the first connection's names this pool's database.
   if (database_serial_ == 0) database_serial_ = conn->serial();
   conn->database_serial_ = database_serial_;
+  if (wal_keeper_) conn->on_commit_ = [keeper = wal_keeper_.get()] { keeper->committed(); };
   for (;;) {
     ++idle_;
     work_ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });

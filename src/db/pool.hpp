@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "db/connection.hpp"
+#include "db/wal_keeper.hpp"
 
 namespace brevane::db {
 
@@ -20,6 +21,10 @@ struct PoolOptions {
   ConnectOptions connect;
   std::size_t max_connections = 5;
   std::chrono::milliseconds acquire_timeout{30000};
+  // Once no commit has come for wal_idle the write-ahead log is truncated (WalKeeper), tried again every
+  // wal_retry while a reader still reads it.
+  std::chrono::milliseconds wal_idle{2000};
+  std::chrono::milliseconds wal_retry{500};
 };
 
 // Up to `max_connections` connections, each owned by a worker thread of its own and opened on demand.
@@ -88,6 +93,7 @@ class Pool {
   std::uint64_t database_serial_ = 0;  // the connections' shared serial, once the first has opened
   std::vector<std::thread> threads_;
   std::thread reaper_;
+  std::unique_ptr<WalKeeper> wal_keeper_;  // with a write-ahead log; stopped before the workers
 };
 
 }  // namespace brevane::db
