@@ -1,7 +1,8 @@
 import { QueryClient, QueryObserver } from '@tanstack/react-query';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { FilterConfig, LogEntry } from '@/lib/backend/records';
-import { FakeBridge, installFakeBridge } from '@/testing/fakeBridge';
+import { FakeBridge, installFakeBridge, settle } from '@/testing/fakeBridge';
+import { ManualClock } from '@/testing/manualClock';
 import { log } from '@/testing/records';
 import { queryKeys } from '@/lib/query/keys';
 import { createInterfaceStore, type InterfaceStore } from '@/lib/store/store';
@@ -15,13 +16,16 @@ let bridge: FakeBridge;
 let client: QueryClient;
 let store: InterfaceStore;
 let stops: (() => void)[];
+// The steps' pauses run on it; the page's notifications of a merge (its renders) come as they would.
+let clock: ManualClock;
 
 beforeEach(() => {
   bridge = new FakeBridge();
   installFakeBridge(bridge);
   client = new QueryClient({ defaultOptions: { queries: { retry: false, networkMode: 'always', staleTime: 300000 } } });
   store = createInterfaceStore({ writePreference: () => {} });
-  stops = [subscribeBackendEvents(client, store)];
+  clock = new ManualClock();
+  stops = [subscribeBackendEvents(client, store, clock)];
   bridge.answer('get_log_count', () => 0);
 });
 
@@ -56,14 +60,19 @@ describe('live batches while the page is busy', () => {
     batch('p', [log(7), log(8)]);
     expect(rowsOf({})).toEqual([1, 2]);
 
-    await vi.waitFor(() => expect(rowsOf({})).toEqual([1, 2, 3, 4, 6, 7, 8]));
-    await new Promise((resolve) => setTimeout(resolve, 20));
+    // Rendered, they still wait for the end of the step's pause.
+    await settle();
+    clock.advance(liveStepMs - 1);
+    expect(rowsOf({})).toEqual([1, 2]);
+    clock.advance(1);
+    expect(rowsOf({})).toEqual([1, 2, 3, 4, 6, 7, 8]);
+    await settle();
     expect(merges({}) - before).toBe(2);
     expect(renders).toHaveBeenCalledTimes(2);
     expect(rowsOf({})).toEqual([1, 2, 3, 4, 6, 7, 8]);
 
     // Caught up and past the step's pause: the next batch is merged as it arrives.
-    await new Promise((resolve) => setTimeout(resolve, liveStepMs));
+    clock.advance(liveStepMs);
     batch('p', [log(9)]);
     expect(rowsOf({}).at(-1)).toBe(9);
   });
@@ -71,17 +80,19 @@ describe('live batches while the page is busy', () => {
   it('a page that keeps up still renders shown rows at most once per step', async () => {
     store.setState({ selectedProjectId: 'p', selectedFilterId: 'f' });
     const renders = show({});
-    const start = performance.now();
     batch('p', [log(2)]);
-    await vi.waitFor(() => expect(renders).toHaveBeenCalledTimes(1), { interval: 1 });
-    // The render is through, but the step's pause is not over (unless the machine took that long already).
+    await settle();
+    expect(renders).toHaveBeenCalledTimes(1);
+    // The render is through, but the step's pause is not over.
+    clock.advance(liveStepMs / 2);
     batch('p', [log(3)]);
-    const held = performance.now() - start < liveStepMs;
-    if (held) expect(rowsOf({})).toEqual([1, 2]);
+    expect(rowsOf({})).toEqual([1, 2]);
     batch('p', [log(4)]);
-    await vi.waitFor(() => expect(rowsOf({})).toEqual([1, 2, 3, 4]));
+    clock.advance(liveStepMs / 2);
+    expect(rowsOf({})).toEqual([1, 2, 3, 4]);
+    await settle();
     // The two waited and went in one step.
-    if (held) expect(renders).toHaveBeenCalledTimes(2);
+    expect(renders).toHaveBeenCalledTimes(2);
   });
 
   it('a waiting batch goes to the rows that were selected when it arrived', async () => {
@@ -95,7 +106,9 @@ describe('live batches while the page is busy', () => {
     store.getState().setUnsavedFilterChanges('f', edited);
     batch('p', [log(4)]);
     batch('p', [log(5)]);
-    await vi.waitFor(() => expect(rowsOf(edited)).toEqual([1, 4, 5]));
+    await settle();
+    clock.advance(liveStepMs);
+    expect(rowsOf(edited)).toEqual([1, 4, 5]);
     expect(rowsOf({})).toEqual([1, 2, 3]);
   });
 
@@ -107,7 +120,9 @@ describe('live batches while the page is busy', () => {
     await vi.waitFor(() => expect(bridge.callsOf('get_log_count')).toHaveLength(1));
     const invalidations = vi.spyOn(client, 'invalidateQueries');
     for (let i = 2; i < 12; i++) batch('p', [log(i)]);
-    await vi.waitFor(() => expect(rowsOf({}).at(-1)).toBe(11));
+    await settle();
+    clock.advance(liveStepMs);
+    expect(rowsOf({}).at(-1)).toBe(11);
     // The first batch at once (total, filtered, the two facet counts), the nine that waited in one step
     // (total, filtered; the facet counts wait for the end of their pause).
     expect(invalidations).toHaveBeenCalledTimes(6);
@@ -115,7 +130,8 @@ describe('live batches while the page is busy', () => {
     stops.shift()!();
     batch('p', [log(12)]);
     batch('p', [log(13)]);
-    await new Promise((resolve) => setTimeout(resolve, 20));
+    await settle();
+    clock.advance(liveStepMs);
     expect(rowsOf({}).at(-1)).toBe(11);
   });
 });

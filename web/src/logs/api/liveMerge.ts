@@ -6,16 +6,6 @@ import { facetRefreshMs, refreshCoalesced, refreshThrottled } from '@/lib/query/
 import { effectiveFilterConfig } from '@/lib/filters/effectiveConfig';
 import { mergeLiveBatch } from '@/lib/rows/rowQuery';
 
-/** A live batch: merged into the selected filter's rows when it is the selected project's; counts refreshed. */
-export function handleLogBatch(client: QueryClient, state: InterfaceState, batch: LogBatchPayload): void {
-  const { projectId, logs } = batch;
-  if (projectId === state.selectedProjectId && state.selectedFilterId !== null) {
-    const config = effectiveFilterConfig(client, state, projectId, state.selectedFilterId);
-    mergeLiveBatch(client, projectId, config, logs, state.follow);
-  }
-  refreshCountsAfterBatch(client, projectId);
-}
-
 /**
  * The counts a batch changes: the total and filtered counts at once; the facet counts (levels and other
  * tag values, buckets) at most every two seconds, so that they follow the stream instead of waiting for a
@@ -40,6 +30,31 @@ export interface LiveBatches {
   end(): void;
 }
 
+/** The clock and timers the live batches wait by; tests move a manual one. */
+export interface LiveClock {
+  /** Milliseconds on a clock that only moves forward. */
+  now(): number;
+  /** Calls `run` once after `ms`; the returned function cancels it. */
+  after(ms: number, run: () => void): () => void;
+  /** A task of its own that calls `run` each time it is posted; `close` ends it. */
+  task(run: () => void): { post(): void; close(): void };
+}
+
+export const realClock: LiveClock = {
+  now: () => performance.now(),
+  after: (ms, run) => {
+    const timer = setTimeout(run, ms);
+    return () => clearTimeout(timer);
+  },
+  // A message to a channel of its own: hidden windows run no animation frames, and timers can be clamped
+  // when chained.
+  task: (run) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = run;
+    return { post: () => channel.port2.postMessage(null), close: () => channel.port1.close() };
+  },
+};
+
 /**
  * The least time between two steps that render shown rows: the backend's own tick. At 1,000 records a
  * second it sends 20 batches a second; each step costs the page a render, a repaint of the table and two
@@ -54,19 +69,21 @@ export const liveStepMs = 100;
  * one merge per row query with their rows in arrival order, one count refresh per project, one render. A
  * page that fell behind so catches up at once instead of rendering every batch in turn.
  */
-export function joinLiveBatches(client: QueryClient, readState: () => InterfaceState): LiveBatches {
+export function joinLiveBatches(
+  client: QueryClient,
+  readState: () => InterfaceState,
+  clock: LiveClock = realClock,
+): LiveBatches {
   let waiting: Arrival[] = [];
   let rendering = false;
   let ended = false;
   let nextStepAt = -Infinity;
-  let timer: ReturnType<typeof setTimeout> | null = null;
-  // A task of its own: hidden windows run no animation frames, and timers can be clamped when chained.
-  const channel = new MessageChannel();
-  channel.port1.onmessage = () => {
+  let timer: (() => void) | null = null;
+  const step = clock.task(() => {
     const arrivals = waiting;
     waiting = [];
     if (!ended && arrivals.length > 0) handle(arrivals);
-  };
+  });
 
   // The target is read when the batch arrives, as it would have been had it been handled then.
   const arrive = ({ projectId, logs }: LogBatchPayload): Arrival => {
@@ -79,15 +96,15 @@ export function joinLiveBatches(client: QueryClient, readState: () => InterfaceS
   // The waiting batches go in one step once the last render is through and the step's pause is over.
   const stepSoon = () => {
     if (ended || waiting.length === 0 || rendering || timer !== null) return;
-    const pause = nextStepAt - performance.now();
+    const pause = nextStepAt - clock.now();
     if (pause <= 0) {
-      channel.port2.postMessage(null);
+      step.post();
       return;
     }
-    timer = setTimeout(() => {
+    timer = clock.after(pause, () => {
       timer = null;
       stepSoon();
-    }, pause);
+    });
   };
 
   const rendered = () => {
@@ -117,7 +134,7 @@ export function joinLiveBatches(client: QueryClient, readState: () => InterfaceS
       // Scheduled after the page's own notifications of this merge: it runs as the page is told of them.
       if (shown) {
         rendering = true;
-        nextStepAt = performance.now() + liveStepMs;
+        nextStepAt = clock.now() + liveStepMs;
         notifyManager.schedule(rendered);
       }
     });
@@ -126,7 +143,7 @@ export function joinLiveBatches(client: QueryClient, readState: () => InterfaceS
   return {
     add(batch) {
       const arrival = arrive(batch);
-      if (rendering || waiting.length > 0 || timer !== null || performance.now() < nextStepAt) {
+      if (rendering || waiting.length > 0 || timer !== null || clock.now() < nextStepAt) {
         waiting.push(arrival);
         stepSoon();
       } else {
@@ -136,8 +153,8 @@ export function joinLiveBatches(client: QueryClient, readState: () => InterfaceS
     end() {
       ended = true;
       waiting = [];
-      if (timer !== null) clearTimeout(timer);
-      channel.port1.close();
+      timer?.();
+      step.close();
     },
   };
 }

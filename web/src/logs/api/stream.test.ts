@@ -1,11 +1,12 @@
-import { QueryClient, QueryObserver } from '@tanstack/react-query';
+import { notifyManager, QueryClient, QueryObserver } from '@tanstack/react-query';
 import { describe, expect, it } from 'vitest';
 import { FakeBridge, installFakeBridge, settle } from '@/testing/fakeBridge';
+import { ManualClock } from '@/testing/manualClock';
 import { log, newestFirst } from '@/testing/records';
 import { queryKeys } from '@/lib/query/keys';
 import { createInterfaceStore } from '@/lib/store/store';
 import { totalCountQuery } from '@/lib/query/counts';
-import { handleLogBatch } from './liveMerge';
+import { joinLiveBatches } from './liveMerge';
 import { heldRowBound, loadedRowBound, loadedRows, olderCursor, type LogPages } from '@/lib/rows/pages';
 import { followingEnd, followState, type FollowState } from '@/lib/store/follow';
 import { mergeLiveBatch, reloadHeldRows, rowQueryOptions } from '@/lib/rows/rowQuery';
@@ -33,6 +34,11 @@ describe('a steady stream', () => {
       new QueryObserver(client, totalCountQuery('p')).subscribe(() => {}),
     ];
     await settle();
+    // The batches take the window's path: they join in steps, each step waits for the page to be told of
+    // the last merge (told at once here) and for the step's pause on the manual clock.
+    const clock = new ManualClock();
+    const live = joinLiveBatches(client, () => store.getState(), clock);
+    notifyManager.setScheduler(queueMicrotask);
 
     const batchesPerSecond = 20;
     const seconds = 3600;
@@ -42,10 +48,15 @@ describe('a steady stream', () => {
         for (let i = 0; i < 50; i++) logs.push(log(++stored));
         // Every tenth batch repeats the previous one's last record.
         if (b % 10 === 0) logs.unshift(log(stored - 50));
-        handleLogBatch(client, store.getState(), { projectId: 'p', logs });
+        live.add({ projectId: 'p', logs });
+        await Promise.resolve();
+        clock.advance(1000 / batchesPerSecond);
       }
       if (second % 600 === 0) await new Promise((resolve) => setTimeout(resolve, 1));
     }
+    clock.advance(1000);
+    live.end();
+    notifyManager.setScheduler((run) => setTimeout(run, 0));
     await new Promise((resolve) => setTimeout(resolve, 50));
 
     const data = client.getQueryData<LogPages>(queryKeys.rows('p', {}))!;
@@ -56,6 +67,8 @@ describe('a steady stream', () => {
     expect(olderCursor(data)).toBe(rows[0]?.id);
     expect(client.getQueryData(queryKeys.totalCount('p'))).toBe(stored);
     expect(countLoads).toBeLessThan(100);
+    // The first load, then one merge per step: two batches a step, the first and the last alone.
+    expect(client.getQueryState(queryKeys.rows('p', {}))?.dataUpdateCount).toBe((seconds * batchesPerSecond) / 2 + 2);
     stops.forEach((stop) => stop());
   }, 60000);
 });
