@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { followingEnd, followState, withFollow } from './follow';
+import { initialFollow, followState, withFollow } from './follow';
 
 describe('the follow state', () => {
   it.each([
@@ -9,7 +9,7 @@ describe('the follow state', () => {
     { paused: true, away: true, follows: false },
   ])('paused $paused, away $away: follows $follows', ({ paused, away, follows }) => {
     expect(followState(paused, away).follows).toBe(follows);
-    expect(withFollow(followingEnd, { paused, away })).toEqual({ paused, away, follows });
+    expect(withFollow(initialFollow, { paused, away })).toEqual({ paused, away, follows });
   });
 
   it('a change to what it already is keeps the same object, so that no reader re-renders', () => {

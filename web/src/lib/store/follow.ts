@@ -15,7 +15,8 @@ export function followState(paused: boolean, away: boolean): FollowState {
   return { paused, away, follows: !paused && !away };
 }
 
-export const followingEnd: FollowState = followState(false, false);
+/** A window starts following. */
+export const initialFollow: FollowState = followState(false, false);
 
 /** The state with `paused` or `away` changed; the same object when nothing changes, so no reader re-renders. */
 export function withFollow(state: FollowState, change: Partial<Pick<FollowState, 'paused' | 'away'>>): FollowState {

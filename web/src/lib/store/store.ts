@@ -1,6 +1,6 @@
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import type { FilterConfig } from '@/lib/backend/records';
-import { followingEnd, withFollow, type FollowState } from './follow';
+import { initialFollow, withFollow, type FollowState } from './follow';
 import { clearSelection, selectAll, selectLog, type RowWithId, type SelectMode } from './selection';
 
 /** What the log table registers so that menu actions can scroll it to its ends. */
@@ -64,7 +64,7 @@ export function createInterfaceStore(deps: StoreDeps): InterfaceStore {
     sidebarCollapsed: false,
     selectedLogIds: new Set(),
     lastClickedLogIndex: null,
-    follow: followingEnd,
+    follow: initialFollow,
     logListHandle: null,
     unsavedFilterChanges: {},
 

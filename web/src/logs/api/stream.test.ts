@@ -8,7 +8,7 @@ import { createInterfaceStore } from '@/lib/store/store';
 import { totalCountQuery } from '@/lib/query/counts';
 import { joinLiveBatches } from './liveMerge';
 import { heldRowBound, loadedRowBound, loadedRows, olderCursor, type LogPages } from '@/lib/rows/pages';
-import { followingEnd, followState, type FollowState } from '@/lib/store/follow';
+import { initialFollow, followState, type FollowState } from '@/lib/store/follow';
 import { mergeLiveBatch, reloadHeldRows, rowQueryOptions } from '@/lib/rows/rowQuery';
 
 describe('a steady stream', () => {
@@ -100,7 +100,7 @@ describe('rows held back while paused', () => {
     await settle();
     expect(client.getQueryData<LogPages>(key)?.heldBack).toBe(500);
     failing = false;
-    stream(10, followingEnd);
+    stream(10, initialFollow);
     await settle();
     const data = client.getQueryData<LogPages>(key)!;
     expect(data.heldBack).toBeUndefined();
