@@ -10,7 +10,15 @@ import { FollowEnd } from '@/logs/utils/followEnd';
  */
 export function useListHandle(store: InterfaceStore, listGeneration: number) {
   const listRef = useRef<TableVirtuosoHandle>(null);
-  const [gestures] = useState(() => new FollowEnd((away) => store.getState().setAway(away)));
+  const [gestures] = useState(
+    () =>
+      new FollowEnd({
+        get away() {
+          return store.getState().follow.away;
+        },
+        setAway: (away) => store.getState().setAway(away),
+      }),
+  );
   // A list that is gone is away from nothing: the next one opens at its end.
   useEffect(() => () => store.getState().setAway(false), [store]);
   const scrollToLast = useCallback(() => {

@@ -1,5 +1,20 @@
 import { describe, expect, it } from 'vitest';
-import { FollowEnd, streamFollowMs, type ScrollBox } from './followEnd';
+import { FollowEnd, streamFollowMs, type AwayPlace, type ScrollBox } from './followEnd';
+
+// The gestures keep no copy of `away`: they read and change it in a place of the caller's (the window's
+// follow state), here a plain one that notes each change.
+function place(seen: boolean[] = []): AwayPlace {
+  let away = false;
+  return {
+    get away() {
+      return away;
+    },
+    setAway: (next) => {
+      away = next;
+      seen.push(next);
+    },
+  };
+}
 
 // A list 10,000 px high in a 500 px view: at its end the top is 9,500.
 const at = (scrollTop: number, scrollHeight = 10_000): ScrollBox => ({ scrollTop, scrollHeight, clientHeight: 500 });
@@ -61,14 +76,14 @@ describe('leaving the end and coming back', () => {
       away: false,
     },
   ])('$name', ({ steps, away }) => {
-    const f = new FollowEnd(() => {});
+    const f = new FollowEnd(place());
     for (const step of steps) step(f);
     expect(f.away).toBe(away);
   });
 
   it('tells of each change once', () => {
     const seen: boolean[] = [];
-    const f = new FollowEnd((away) => seen.push(away));
+    const f = new FollowEnd(place(seen));
     wheel(-100, 9500)(f);
     wheel(-100, 9400)(f);
     f.toEnd();
@@ -88,13 +103,13 @@ describe('how the list follows new rows', () => {
     },
     { name: 'away from the end nothing follows', at: [0, 50], away: true, want: [false, false] },
   ])('$name', ({ at: times, away, want }) => {
-    const f = new FollowEnd(() => {});
+    const f = new FollowEnd(place());
     if (away) f.leave();
     expect(times.map((t) => f.followBehavior(t))).toEqual(want);
   });
 
   it('a stream that went on while the list was away moves it at once when it is back', () => {
-    const f = new FollowEnd(() => {});
+    const f = new FollowEnd(place());
     f.followBehavior(0);
     f.leave();
     f.followBehavior(50);

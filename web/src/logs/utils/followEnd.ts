@@ -27,19 +27,26 @@ export interface ScrollBox {
 
 export const fromEnd = (box: ScrollBox) => box.scrollHeight - box.scrollTop - box.clientHeight;
 
+/** Where `away` lives (the window's follow state): the gestures read and change it there, keeping no copy. */
+export interface AwayPlace {
+  readonly away: boolean;
+  setAway(away: boolean): void;
+}
+
 export class FollowEnd {
-  /** The user scrolled away from the end: the list does not follow until they come back. */
-  away = false;
   private gesture: Gesture = null;
   private lastTop = 0;
   private lastFollow = -Infinity;
 
-  constructor(private readonly changed: (away: boolean) => void) {}
+  constructor(private readonly place: AwayPlace) {}
+
+  /** The user scrolled away from the end: the list does not follow until they come back. */
+  get away(): boolean {
+    return this.place.away;
+  }
 
   private set(away: boolean): void {
-    if (away === this.away) return;
-    this.away = away;
-    this.changed(away);
+    if (away !== this.place.away) this.place.setAway(away);
   }
 
   /** A wheel turn of `deltaY` CSS pixels. */
