@@ -156,8 +156,7 @@ Status GtkShell::window_action(std::string_view label, WindowAction action) {
   return {};
 }
 
-std::optional<PlacementGuess> GtkShell::placement_for(const WindowOptions& options,
-                                                      std::string_view asked_by) const {
+std::optional<PlacementGuess> GtkShell::placement_for(const WindowOptions& options, std::string_view asked_by) {
   const ShellWindow* parent = find(asked_by);
   if (parent == nullptr) return std::nullopt;
   const auto shown = shown_window(parent->window());
@@ -174,9 +173,10 @@ std::optional<PlacementGuess> GtkShell::placement_for(const WindowOptions& optio
         break;
       }
   if (const auto kind = cascade_kind(options.label))
-    if (const auto last = last_of_kind_.find(*kind); last != last_of_kind_.end())
-      if (const ShellWindow* previous = find(last->second))
-        if (const auto shown_previous = shown_window(previous->window()))
+    if (const auto order = cascades_.find(*kind); order != cascades_.end())
+      if (const auto last =
+              order->second.last_open([this](std::string_view label) { return has_window(label); }))
+        if (const auto shown_previous = shown_window(find(*last)->window()))
           guess.request.cascade_from = shown_previous->frame;
   return guess;
 }
@@ -187,8 +187,7 @@ Status GtkShell::create_window(const WindowOptions& options, std::string_view as
   auto window =
       std::make_unique<ShellWindow>(*this, app_, options, context_.get(), placement_for(options, asked_by));
   auto& added = *windows_.emplace(options.label, std::move(window)).first->second;
-  if (const auto kind = cascade_kind(options.label))
-    last_of_kind_.insert_or_assign(std::string(*kind), options.label);
+  if (const auto kind = cascade_kind(options.label)) cascades_[std::string(*kind)].opened(options.label);
   if (menu_bar_ && is_main_window(options.label)) install_menu_bar(added);
   return {};
 }

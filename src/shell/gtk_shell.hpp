@@ -64,7 +64,7 @@ class GtkShell final : public DesktopBase {
   void run_predefined(Predefined item, const std::string& window);
   void install_menu_bar(ShellWindow& window);
   [[nodiscard]] std::optional<PlacementGuess> placement_for(const WindowOptions& options,
-                                                            std::string_view asked_by) const;
+                                                            std::string_view asked_by);
 
   GtkApplication* app_;
   AppConfig config_;
@@ -73,8 +73,8 @@ class GtkShell final : public DesktopBase {
   CommandHandler command_handler_;
   std::optional<Menu> menu_bar_;
   std::unique_ptr<Tray> tray_;
-  // For each kind of window that cascades, the label of the one opened last: the next steps from it.
-  std::map<std::string, std::string, std::less<>> last_of_kind_;
+  // For each kind of window that cascades, the ones opened: the next steps from the last still open.
+  std::map<std::string, CascadeOrder, std::less<>> cascades_;
   int exit_code_ = 0;
 
   std::unique_ptr<updater::UpdateService> updates_;

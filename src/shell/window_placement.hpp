@@ -1,6 +1,10 @@
 #pragma once
 
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace brevane::shell {
 
@@ -46,5 +50,26 @@ inline constexpr int kCascadeStep = 32;
 // Centred on the parent, or one step from the last of its kind, then moved inside the work area; shrunk
 // only where the whole frame cannot fit. A step that would leave the work area starts again at its edge.
 [[nodiscard]] Placement place_window(const PlacementRequest& request);
+
+// The windows of one kind that cascade, in the order they opened. A new one steps from the last of them
+// still open, so closing the newest does not put the next over an older one.
+class CascadeOrder {
+ public:
+  // The last window still open (`is_open` answers for a label); the closed ones are forgotten.
+  template <typename IsOpen>
+  [[nodiscard]] std::optional<std::string> last_open(IsOpen&& is_open) {
+    std::erase_if(labels_, [&](const std::string& label) { return !is_open(std::string_view(label)); });
+    if (labels_.empty()) return std::nullopt;
+    return labels_.back();
+  }
+  // A label opened again (after its window closed) is the newest, once.
+  void opened(std::string label) {
+    std::erase(labels_, label);
+    labels_.push_back(std::move(label));
+  }
+
+ private:
+  std::vector<std::string> labels_;
+};
 
 }  // namespace brevane::shell

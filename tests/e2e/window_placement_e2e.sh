@@ -125,6 +125,20 @@ inside_work_area inspector-100 "the first inspector"
 centred_on_main "the first inspector"
 request close inspector-100 >/dev/null
 inspectors_in_view 1 "from the main window"
+# With the newest inspector closed, the next steps from the one still open before it, not back to the
+# centre, where the first one stands.
+open_inspector 200
+settled_frame inspector-200
+first="$fx,$fy"
+open_inspector 201
+request close inspector-201 >/dev/null
+sleep 0.5
+open_inspector 202
+inside_work_area inspector-202 "after closing the newest inspector"
+[ "$fx,$fy" != "$first" ] || fail "after closing the newest inspector: the next opened at $first, over the first"
+pass "after closing the newest inspector, the next steps from the one still open: $fx,$fy"
+request close inspector-200 >/dev/null
+request close inspector-202 >/dev/null
 
 # The main window in the lower right corner, partly past the screen's edges.
 request xid main || fail "xid main: $REPLY_TEXT"

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace brevane::shell {
 namespace {
 
@@ -140,6 +143,32 @@ TEST(WindowPlacement, ACascadeKeepsEachWindowInView) {
     seen.push_back(p);
     request.cascade_from = ScreenRect{p.x, p.y, p.width + 2, p.height + 22};
   }
+}
+
+// The next window of a kind steps from the last one still open: with the newest closed, from the one before
+// it (not from the parent's centre, where the first already stands); with all closed, from none.
+TEST(WindowPlacement, ACascadeStepsFromTheLastWindowStillOpen) {
+  CascadeOrder order;
+  std::set<std::string, std::less<>> open;
+  const auto is_open = [&open](std::string_view label) { return open.contains(label); };
+  const auto opens = [&](const std::string& label) {
+    open.insert(label);
+    order.opened(label);
+  };
+  EXPECT_EQ(order.last_open(is_open), std::nullopt);
+  opens("inspector-1");
+  opens("inspector-2");
+  EXPECT_EQ(order.last_open(is_open), "inspector-2");
+  open.erase("inspector-2");
+  EXPECT_EQ(order.last_open(is_open), "inspector-1");
+  opens("inspector-3");
+  open.erase("inspector-1");
+  EXPECT_EQ(order.last_open(is_open), "inspector-3");
+  // A label opened again after it closed is the newest.
+  opens("inspector-1");
+  EXPECT_EQ(order.last_open(is_open), "inspector-1");
+  open.clear();
+  EXPECT_EQ(order.last_open(is_open), std::nullopt);
 }
 
 }  // namespace
