@@ -1,6 +1,6 @@
 #include "db/deletions.hpp"
 
-#include <mutex>
+#include "utils/guarded.hpp"
 
 namespace brevane::db {
 namespace {
@@ -10,28 +10,9 @@ struct Deletions {
   int running = 0;
 };
 
-// The process's deletions; reachable only through the guard of its lock.
-class Tracker {
- public:
-  class Locked {
-   public:
-    explicit Locked(Tracker& tracker) : lock_(tracker.mutex_), state_(&tracker.state_) {}
-    Deletions* operator->() const { return state_; }
-
-   private:
-    std::unique_lock<std::mutex> lock_;
-    Deletions* state_;
-  };
-
-  Locked lock() { return Locked(*this); }
-
- private:
-  std::mutex mutex_;
-  Deletions state_;
-};
-
-Tracker& tracker() {
-  static Tracker tracker;
+// The process's deletions.
+utils::Guarded<Deletions>& tracker() {
+  static utils::Guarded<Deletions> tracker;
   return tracker;
 }
 

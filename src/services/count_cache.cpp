@@ -4,7 +4,6 @@
 #include <functional>
 #include <limits>
 #include <list>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -13,6 +12,7 @@
 
 #include "db/deletions.hpp"
 #include "queries/logs.hpp"
+#include "utils/guarded.hpp"
 
 namespace brevane::services::count_cache {
 namespace {
@@ -116,28 +116,9 @@ class KeptCounts {
   std::unordered_map<Key, std::list<Entry>::iterator, KeyHash> index_;
 };
 
-// The process's counts; reachable only through the guard of its lock.
-class Cache {
- public:
-  class Locked {
-   public:
-    explicit Locked(Cache& cache) : lock_(cache.mutex_), counts_(&cache.counts_) {}
-    KeptCounts* operator->() const { return counts_; }
-
-   private:
-    std::unique_lock<std::mutex> lock_;
-    KeptCounts* counts_;
-  };
-
-  Locked lock() { return Locked(*this); }
-
- private:
-  std::mutex mutex_;
-  KeptCounts counts_;
-};
-
-Cache& process_cache() {
-  static Cache cache;
+// The process's counts.
+utils::Guarded<KeptCounts>& process_cache() {
+  static utils::Guarded<KeptCounts> cache;
   return cache;
 }
 
