@@ -29,6 +29,57 @@ e2e_drop_record_lines
 wait_for_line "Brevane HTTP server listening on http://127.0.0.1:$E2E_PORT"
 wait_for main 'document.readyState === "complete" && document.querySelector("footer") !== null' true
 
+# BENCH_SEED_RECORDS=<n>: the project first receives n realistic records through POST /logs (batches of
+# 5,000, eight at a time: messages of a dozen shapes, a context, three tags), stamped over the last three
+# days, and the stream starts once all of them are stored.
+if [ -n "${BENCH_SEED_RECORDS:-}" ]; then
+  seed_start=$SECONDS
+  node -e '
+    const total = Number(process.argv[1]), per = 5000, span = 3 * 24 * 3600 * 1000, t0 = Date.now() - span;
+    const routes = ["cart", "checkout", "login", "search", "orders"], regions = ["eu", "us", "ap"];
+    const shapes = [
+      (i, r) => `GET /v1/${r} 200 in ${i % 997} ms`, (i, r) => `POST /v1/${r} 201 in ${i % 613} ms for user u-${i % 4099}`,
+      (i, r) => `cache lookup /v1/${r} hit=${i % 3 ? "true" : "false"}`, (i, r) => `slow request /v1/${r} took ${i % 2477} ms`,
+      (i, r) => `request /v1/${r} failed: upstream timeout after ${i % 3001} ms`, (i) => `job ${i % 811} finished: ${i % 53} items processed`,
+      (i) => `session s-${i % 7919} renewed for user u-${i % 4099}`, (i) => `payment ${i % 100003} authorized, amount ${i % 977}.${i % 100}`,
+      (i) => `queue orders depth ${i % 211}, lag ${i % 37} s`, (i) => `user u-${i % 4099} signed in from ${regions[i % 3]}`,
+      (i, r) => `retrying /v1/${r} (attempt ${i % 4} of 3)`, (i) => `connection pool size ${i % 64}, idle ${i % 17}`,
+    ];
+    const level = (i) => (i % 50 === 7 ? "error" : [3, 13, 23].includes(i % 50) ? "warn" : [1, 6, 11].includes(i % 25) ? "debug" : "info");
+    const message = (i) => (i === total ? "seed end marker" : i % 37037 === 1000 ? `cache warmup hit zeppelin on shard ${i % 16}`
+      : i % 43 === 5 ? `transaction rolled back after deadlock on table orders (${i % 97} waiters)` : shapes[i % 12](i, routes[i % 5]));
+    const body = (from) => JSON.stringify({ projectId: "bench", logs: Array.from({ length: Math.min(per, total - from) }, (_, k) => {
+      const i = from + k + 1;
+      return { bucket: ["api", "web", "worker"][i % 3], level: level(i), message: message(i), timestamp: Math.round(t0 + (i * span) / total),
+        context: { route: `/v1/${routes[i % 5]}`, ms: i % 997, request: { id: `req-${i}`, retries: i % 3 } },
+        tags: { host: `web-${i % 12}`, region: regions[i % 3], route: routes[i % 5] }, traceId: (i * 2654435761).toString(16),
+        userId: `u-${i % 4099}`, env: i % 10 ? "production" : "staging", appName: "shop", appVersion: `1.4.${i % 3}` };
+    }) });
+    let next = 0;
+    const lane = async () => {
+      while (next < total) {
+        const from = next; next += per;
+        for (;;) {
+          const r = await fetch("http://127.0.0.1:17655/logs", { method: "POST", headers: { "content-type": "application/json" }, body: body(from) });
+          await r.arrayBuffer();
+          if (r.ok) break;
+          await new Promise((f) => setTimeout(f, 200));
+        }
+      }
+    };
+    Promise.all(Array.from({ length: 8 }, lane)).then(async () => {
+      for (;;) {
+        const r = await fetch("http://127.0.0.1:17655/api/logs?projectId=bench&limit=1&search=" + encodeURIComponent("seed end marker"));
+        const page = await r.json();
+        if ((page.logs ?? page).length > 0) process.exit(0);
+        await new Promise((f) => setTimeout(f, 500));
+      }
+    });
+  ' "$BENCH_SEED_RECORDS" || fail "seeding $BENCH_SEED_RECORDS records"
+  echo "seed_records=$BENCH_SEED_RECORDS"
+  echo "seed_seconds=$((SECONDS - seed_start))"
+fi
+
 # The project with some rows, then its "All Logs" opened.
 node -e '
   const logs = Array.from({ length: 600 }, (_, i) => ({ bucket: "api", level: "info", message: `seed ${i}`, timestamp: Date.now() }));
