@@ -158,7 +158,17 @@ std::uintmax_t bytes_of(const std::filesystem::path& path) {
 // ---------------------------------------------------------------------------------------------------
 // Every statement of the pool's connections, as SQLite's profile trace reports it at its end.
 
-enum class Kind { rows, count_full, count_above, count_window, tag_facets, bucket_counts, other };
+enum class Kind {
+  rows,
+  count_full,
+  count_above,
+  count_window,
+  tag_facets,
+  tag_facets_new,
+  bucket_counts,
+  bucket_counts_new,
+  other
+};
 
 const char* kind_name(Kind k) {
   switch (k) {
@@ -172,8 +182,12 @@ const char* kind_name(Kind k) {
       return "count (window moved)";
     case Kind::tag_facets:
       return "tag facets";
+    case Kind::tag_facets_new:
+      return "tag facets (new logs)";
     case Kind::bucket_counts:
       return "bucket counts";
+    case Kind::bucket_counts_new:
+      return "bucket counts (new logs)";
     case Kind::other:
       return "other";
   }
@@ -182,7 +196,9 @@ const char* kind_name(Kind k) {
 
 Kind kind_of(std::string_view sql) {
   if (sql.find("FROM tags t JOIN log_tag_map") != std::string_view::npos) return Kind::tag_facets;
-  if (sql.starts_with("SELECT bucket_id, COUNT(*)")) return Kind::bucket_counts;
+  if (sql.find("FROM log_tag_map ltm CROSS JOIN tags") != std::string_view::npos) return Kind::tag_facets_new;
+  if (sql.starts_with("SELECT bucket_id, COUNT(*)"))
+    return sql.find("NOT INDEXED") != std::string_view::npos ? Kind::bucket_counts_new : Kind::bucket_counts;
   if (sql.starts_with("SELECT COUNT(*)")) {
     if (sql.find("INDEXED BY") != std::string_view::npos) return Kind::count_window;
     if (sql.find(" AND id > ?") != std::string_view::npos) return Kind::count_above;

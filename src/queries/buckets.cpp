@@ -50,17 +50,38 @@ Status update_settings(db::Connection& conn, const models::BucketId& bucket_id,
   return {};
 }
 
-Result<std::vector<std::pair<models::BucketId, std::int64_t>>> log_counts(db::Connection& conn,
-                                                                          const models::ProjectId& project_id) {
-  using Count = std::pair<models::BucketId, std::int64_t>;
+namespace {
+
+using BucketCount = std::pair<models::BucketId, std::int64_t>;
+
+Result<BucketCount> bucket_count_of(const db::Row& row) {
+  BucketCount out;
+  BREVANE_TRY_ASSIGN(out.first.value, row.text(0));
+  BREVANE_TRY_ASSIGN(out.second, row.i64(1));
+  return out;
+}
+
+}  // namespace
+
+Result<std::vector<BucketCount>> log_counts(db::Connection& conn, const models::ProjectId& project_id) {
   const std::array<db::Value, 1> binds{project_id.value};
-  return conn.fetch_all<Count>("SELECT bucket_id, COUNT(*) FROM logs WHERE project_id = ? GROUP BY bucket_id",
-                               binds, [](const db::Row& row) -> Result<Count> {
-                                 Count out;
-                                 BREVANE_TRY_ASSIGN(out.first.value, row.text(0));
-                                 BREVANE_TRY_ASSIGN(out.second, row.i64(1));
-                                 return out;
-                               });
+  return conn.fetch_all<BucketCount>(
+      "SELECT bucket_id, COUNT(*) FROM logs WHERE project_id = ? GROUP BY bucket_id", binds, bucket_count_of);
+}
+
+Result<std::vector<BucketCount>> log_counts_in(db::Connection& conn, const models::ProjectId& project_id,
+                                               std::optional<std::int64_t> above, std::int64_t up_to) {
+  if (!above) {
+    const std::array<db::Value, 2> binds{project_id.value, up_to};
+    return conn.fetch_all<BucketCount>(
+        "SELECT bucket_id, COUNT(*) FROM logs WHERE project_id = ? AND id <= ? GROUP BY bucket_id", binds,
+        bucket_count_of);
+  }
+  const std::array<db::Value, 3> binds{*above, up_to, project_id.value};
+  return conn.fetch_all<BucketCount>(
+      "SELECT bucket_id, COUNT(*) FROM logs NOT INDEXED WHERE id > ? AND id <= ? AND project_id = ? "
+      "GROUP BY bucket_id",
+      binds, bucket_count_of);
 }
 
 Status delete_by_id(db::Connection& conn, const models::BucketId& bucket_id) {

@@ -34,6 +34,11 @@ namespace brevane::queries::buckets {
 // (bucket id, number of logs) for every bucket of the project that has logs.
 [[nodiscard]] Result<std::vector<std::pair<models::BucketId, std::int64_t>>> log_counts(
     db::Connection& conn, const models::ProjectId& project_id);
+// The same over the project's logs whose id is in (above, up_to] only: without `above` every log up to
+// `up_to`; with it, a range of the log id (no index), so only those logs are read.
+[[nodiscard]] Result<std::vector<std::pair<models::BucketId, std::int64_t>>> log_counts_in(
+    db::Connection& conn, const models::ProjectId& project_id, std::optional<std::int64_t> above,
+    std::int64_t up_to);
 // The bucket's logs and their tag-map rows go with it (ON DELETE CASCADE); tag rows stay.
 [[nodiscard]] Status delete_by_id(db::Connection& conn, const models::BucketId& bucket_id);
 

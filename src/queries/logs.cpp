@@ -213,6 +213,13 @@ Result<std::optional<models::LogEntry>> get_by_id(db::Connection& conn, const mo
   return conn.fetch_optional<models::LogEntry>(kByIdBase, binds, log_row_to_entry);
 }
 
+Result<std::optional<std::int64_t>> highest_id(db::Connection& conn) {
+  BREVANE_TRY_ASSIGN(const auto highest,
+                     conn.fetch_optional<std::optional<std::int64_t>>(
+                         "SELECT MAX(id) FROM logs", {}, [](const db::Row& row) { return row.opt_i64(0); }));
+  return highest.value_or(std::nullopt);
+}
+
 Status delete_by_ids(db::Connection& conn, std::span<const models::LogId> ids) {
   if (ids.empty()) return {};
   std::string placeholders;

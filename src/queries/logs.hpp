@@ -119,6 +119,8 @@ inline constexpr std::string_view kCountStampedBase =
 
 // The log of that id, or nothing.
 [[nodiscard]] Result<std::optional<models::LogEntry>> get_by_id(db::Connection& conn, const models::LogId& id);
+// The highest log id stored, or nothing for an empty table.
+[[nodiscard]] Result<std::optional<std::int64_t>> highest_id(db::Connection& conn);
 // One statement for the whole list (nothing runs for an empty one): all the listed logs that exist go, or
 // none when SQLite refuses the statement (more ids than its variable limit).
 [[nodiscard]] Status delete_by_ids(db::Connection& conn, std::span<const models::LogId> ids);

@@ -10,18 +10,42 @@ Result<db::Outcome> delete_all(db::Connection& conn) {
   return conn.execute("DELETE FROM tags");
 }
 
+namespace {
+
+Result<ValueCount> value_count_of(const db::Row& row) {
+  ValueCount out;
+  BREVANE_TRY_ASSIGN(out.key, row.text(0));
+  BREVANE_TRY_ASSIGN(out.value, row.text(1));
+  BREVANE_TRY_ASSIGN(out.count, row.i64(2));
+  return out;
+}
+
+}  // namespace
+
 Result<std::vector<ValueCount>> get_values(db::Connection& conn, const models::ProjectId& project_id) {
   const std::array<db::Value, 1> binds{project_id.value};
   return conn.fetch_all<ValueCount>(
       "SELECT t.key, t.value, COUNT(ltm.log_id) as count FROM tags t JOIN log_tag_map ltm ON ltm.tag_id = t.id "
       "WHERE t.project_id = ? GROUP BY t.key, t.value ORDER BY t.key, t.value",
-      binds, [](const db::Row& row) -> Result<ValueCount> {
-        ValueCount out;
-        BREVANE_TRY_ASSIGN(out.key, row.text(0));
-        BREVANE_TRY_ASSIGN(out.value, row.text(1));
-        BREVANE_TRY_ASSIGN(out.count, row.i64(2));
-        return out;
-      });
+      binds, value_count_of);
+}
+
+Result<std::vector<ValueCount>> get_values_in(db::Connection& conn, const models::ProjectId& project_id,
+                                              std::optional<std::int64_t> above, std::int64_t up_to) {
+  if (!above) {
+    const std::array<db::Value, 2> binds{project_id.value, up_to};
+    return conn.fetch_all<ValueCount>(
+        "SELECT t.key, t.value, COUNT(ltm.log_id) FROM tags t JOIN log_tag_map ltm ON ltm.tag_id = t.id "
+        "WHERE t.project_id = ? AND ltm.log_id <= ? GROUP BY t.key, t.value ORDER BY t.key, t.value",
+        binds, value_count_of);
+  }
+  // The links first (CROSS JOIN keeps that order): a range of their primary key, then each one's pair.
+  const std::array<db::Value, 3> binds{*above, up_to, project_id.value};
+  return conn.fetch_all<ValueCount>(
+      "SELECT t.key, t.value, COUNT(*) FROM log_tag_map ltm CROSS JOIN tags t ON t.id = ltm.tag_id "
+      "WHERE ltm.log_id > ? AND ltm.log_id <= ? AND t.project_id = ? GROUP BY t.key, t.value "
+      "ORDER BY t.key, t.value",
+      binds, value_count_of);
 }
 
 Result<db::Outcome> delete_by_project(db::Connection& conn, const models::ProjectId& project_id) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -26,6 +27,12 @@ struct ValueCount {
 // The pairs that stored logs of the project carry, by key and then value (byte order).
 [[nodiscard]] Result<std::vector<ValueCount>> get_values(db::Connection& conn,
                                                          const models::ProjectId& project_id);
+// The same over the logs whose id is in (above, up_to] only: without `above` every log up to `up_to`; with it,
+// a range of the tag map's primary key, so only the links of those logs are read.
+[[nodiscard]] Result<std::vector<ValueCount>> get_values_in(db::Connection& conn,
+                                                            const models::ProjectId& project_id,
+                                                            std::optional<std::int64_t> above,
+                                                            std::int64_t up_to);
 [[nodiscard]] Result<db::Outcome> delete_by_project(db::Connection& conn, const models::ProjectId& project_id);
 // The project's pairs that no log carries any more.
 [[nodiscard]] Result<db::Outcome> delete_unused_of_project(db::Connection& conn,

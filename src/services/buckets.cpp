@@ -1,6 +1,7 @@
 #include "services/buckets.hpp"
 
 #include "queries/buckets.hpp"
+#include "services/facet_counts.hpp"
 
 namespace brevane::services::buckets {
 
@@ -21,7 +22,7 @@ Status update_settings(db::Connection& conn, const models::BucketId& bucket_id,
 
 Result<std::vector<std::pair<models::BucketId, std::int64_t>>> log_counts(db::Connection& conn,
                                                                           const models::ProjectId& project_id) {
-  return queries::buckets::log_counts(conn, project_id);
+  return facet_counts::bucket_counts(conn, project_id);
 }
 
 Status remove(db::Connection& conn, const models::BucketId& bucket_id) {

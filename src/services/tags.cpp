@@ -1,11 +1,11 @@
 #include "services/tags.hpp"
 
-#include "queries/tags.hpp"
+#include "services/facet_counts.hpp"
 
 namespace brevane::services::tags {
 
 Result<TagValues> get_values(db::Connection& conn, const models::ProjectId& project_id) {
-  BREVANE_TRY_ASSIGN(auto rows, queries::tags::get_values(conn, project_id));
+  BREVANE_TRY_ASSIGN(auto rows, facet_counts::tag_values(conn, project_id));
   TagValues out;
   // Rows come ordered by key, so each key's values are consecutive.
   for (auto& row : rows) {
