@@ -527,6 +527,13 @@ void switch_filters(Page& page, Trace& trace, double& worst_rows, double& worst_
 // Follows a stream for `seconds`: a batch of 3 records every 200 ms through POST /logs; after each batch the
 // page's reloads as liveMerge.ts makes them.
 void follow(Page& page, Trace& trace, Client& client, int seconds) {
+  // The project's facets as the page loads them when the project opens; the paced reloads follow.
+  const auto opened = Clock::now();
+  page.call("get_tag_values", R"({"projectId":"shop"})");
+  page.call("get_bucket_log_counts", R"({"projectId":"shop"})");
+  page.wait_all();
+  std::fprintf(stderr, "\n  the project's facets loaded (as the project opens) in %.0f ms\n",
+               ms_between(opened, Clock::now()));
   (void)trace.take();
   std::int64_t seq = 0;
   Clock::time_point facets_at{};
