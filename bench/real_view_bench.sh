@@ -288,6 +288,10 @@ node -e '
   out("post_to_row_ms_p95", pct(lat, 95));
   out("post_to_row_ms_max", lat.at(-1));
 ' "$work/samples" "$work/answers" "$work/page.json" "$hz" "$reads" "$header_reads"
+# The store's files at the end (the stream paused for the reads above).
+for f in brevane.db brevane.db-wal; do
+  echo "store_${f#brevane.}_bytes=$(stat -c %s "$XDG_DATA_HOME/brevane/$f" 2>/dev/null || echo 0)" | tr -- '-.' '__'
+done
 [ -n "${BENCH_SAMPLES:-}" ] && cp "$work/samples" "$BENCH_SAMPLES"
 [ -n "${BENCH_STDERR:-}" ] && cp "$work/stderr" "$BENCH_STDERR"
 e2e_stop
