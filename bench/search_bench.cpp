@@ -39,6 +39,7 @@
 #include "controllers/commands/dispatcher.hpp"
 #include "doubles/headless_shell.hpp"
 #include "doubles/http_service.hpp"
+#include "models/time_bounds.hpp"
 #include "queries/init.hpp"
 #include "queries/logs.hpp"
 #include "runtime/io_runtime.hpp"
@@ -77,7 +78,7 @@ void fill(db::Pool& pool, std::int64_t total) {
   // Three days of records up to now, three buckets, levels 80 % info / 12 % debug / 6 % warn / 2 % error,
   // messages of twelve shapes with numbers and routes in them, a small context, three client tags
   // (region, route, host) besides the level's, trace and user ids, env, app name and version.
-  const std::int64_t now = queries::logs::now_millis().value;
+  const std::int64_t now = models::now_millis().value;
   const std::int64_t span = 3LL * 24 * 3600 * 1000;
   std::string rare_cases;
   for (std::size_t w = 0; w < std::size(kRareWords); ++w)
@@ -548,7 +549,7 @@ void follow(Page& page, Trace& trace, Client& client, int seconds) {
       if (r > 0) body += ',';
       body += fmt::format(
           R"({{"bucket":"api","level":"{}","message":"GET /v1/cart 200 in {} ms #{}","timestamp":{},"context":{{"route":"/v1/cart","ms":{}}},"tags":{{"region":"{}","route":"cart","host":"web-{}"}}}})",
-          seq % 20 == 0 ? "warn" : "info", seq % 997, seq, queries::logs::now_millis().value, seq % 997,
+          seq % 20 == 0 ? "warn" : "info", seq % 997, seq, models::now_millis().value, seq % 997,
           seq % 2 ? "eu" : "us", seq % 12);
     }
     body += "]}";
