@@ -190,7 +190,7 @@ if [ -n "${BENCH_PERF:-}" ]; then
   e2e_track_pid $!
 fi
 
-# Samples every 10 s: "<t> <program rss> <web rss> <net rss> <program ticks> <web ticks> <net ticks>
+# Samples every BENCH_SAMPLE_S (10) s: "<t> <program rss> <web rss> <net rss> <program ticks> <web ticks> <net ticks>
 # <program pss> <web pss> <net pss>".
 load_start=$(cut -d' ' -f1 /proc/loadavg)
 hz=$(getconf CLK_TCK)
@@ -205,7 +205,7 @@ sample() {
 # The samples keep their pace while a read waits for a page that has fallen behind.
 (while kill -0 "$poster" 2>/dev/null; do
   sample
-  sleep 10
+  sleep "${BENCH_SAMPLE_S:-10}"
 done) &
 sampler=$!
 e2e_track_pid "$sampler"
@@ -246,6 +246,7 @@ node -e '
   const lastMin = s.findLast((r) => t(r) <= t(end) - 60) ?? s[0];
   const last5 = s.findLast((r) => t(r) <= t(end) - 300) ?? s[0];
   const total = (r) => r[1] + r[2] + r[3];
+  const after20 = s.find((r) => t(r) >= 20) ?? s[0];
   names.forEach((name, i) => {
     const col = s.map((r) => r[1 + i]);
     out(`${name}_rss_mib_30s`, at30[1 + i]);
@@ -256,6 +257,8 @@ node -e '
     out(`${name}_cpu_cores`, cores(s[0], end));
     out(`${name}_cpu_cores_first_min`, cores(s[0], s.find((r) => t(r) >= 60) ?? end));
     out(`${name}_cpu_cores_last_min`, cores(lastMin, end));
+    // After the first 20 s: the stream alone, without the start of the page (as the reference measures).
+    out(`${name}_cpu_cores_after_20s`, cores(after20, end));
   });
   out("total_rss_mib_30s", total(at30));
   out("total_rss_mib_end", total(end));
@@ -266,6 +269,8 @@ node -e '
   out("total_pss_mib_end", totalPss(end));
   out("total_pss_mib_max", Math.max(...s.map(totalPss)));
   out("total_pss_growth_mib_last_5min", totalPss(end) - totalPss(last5));
+  const pssAfter20 = s.filter((r) => t(r) >= 20).map(totalPss).sort((a, b) => a - b);
+  out("total_pss_mib_median_after_20s", pssAfter20.length ? pssAfter20[Math.floor((pssAfter20.length - 1) / 2)] : NaN);
   out("page_reads", reads);
   out("page_reads_header_without_rows", headerReads);
   out("frames", page.frames);

@@ -77,7 +77,6 @@ function FilterPageView({ projectId, filterId, header, bar, chips, drawer }: Fil
         key={table.listGeneration}
         listRef={table.listRef}
         items={items}
-        firstItemIndex={table.firstItemIndex}
         follow={follow}
         gestures={table.gestures}
         context={tableContext}

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import type { TableVirtuosoHandle } from 'react-virtuoso';
 import type { InterfaceStore } from '@/lib/store/store';
+import type { LogListHandle } from '@/logs/components/LogList';
 import { FollowEnd } from '@/logs/utils/followEnd';
 
 /**
@@ -9,7 +9,7 @@ import { FollowEnd } from '@/logs/utils/followEnd';
  * ends. `listGeneration` counts the lists shown anew.
  */
 export function useListHandle(store: InterfaceStore, listGeneration: number) {
-  const listRef = useRef<TableVirtuosoHandle>(null);
+  const listRef = useRef<LogListHandle>(null);
   const [gestures] = useState(
     () =>
       new FollowEnd({
@@ -23,13 +23,13 @@ export function useListHandle(store: InterfaceStore, listGeneration: number) {
   useEffect(() => () => store.getState().setAway(false), [store]);
   const scrollToLast = useCallback(() => {
     gestures.toEnd();
-    listRef.current?.scrollToIndex({ index: 'LAST', behavior: 'smooth' });
+    listRef.current?.scrollToEnd('smooth');
   }, [gestures]);
   useEffect(() => {
     store.getState().setLogListHandle({
       scrollToFirst: () => {
         gestures.leave();
-        listRef.current?.scrollToIndex({ index: 0, behavior: 'smooth' });
+        listRef.current?.scrollToStart('smooth');
       },
       scrollToLast,
     });

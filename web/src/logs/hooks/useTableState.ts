@@ -6,7 +6,6 @@ import type { LogColumn } from '@/logs/utils/columns';
 import type { TableContext } from '@/logs/components/LogTable';
 import type { RowHandlers } from '@/logs/components/LogRowCells';
 import { useHeaderCheckbox } from './useHeaderCheckbox';
-import { useHighlights } from './useHighlights';
 import { useListHandle } from './useListHandle';
 import { useLiveTail } from './useLiveTail';
 import { useRowMenu } from './useRowMenu';
@@ -25,14 +24,13 @@ interface TableStateInput {
 }
 
 /**
- * The page state of the log table, put together from the live tail, its highlights, the list handle, the
+ * The page state of the log table, put together from the live tail, the list handle, the
  * row menu and the header checkbox; here only the expanded rows and the follow toggles that join them.
  */
 export function useTableState(input: TableStateInput) {
   const { projectId, rowKey, visible, heldBack, shown, follow, selected, store } = input;
   const [expanded, setExpanded] = useState<ReadonlySet<number>>(() => new Set());
   const tail = useLiveTail({ rowKey, visible, heldBack, shown, follow });
-  const highlighted = useHighlights(tail.added, tail.batch);
   const { listRef, gestures, scrollToLast } = useListHandle(store, tail.listGeneration);
 
   const { resetNewLogCount } = tail;
@@ -73,13 +71,14 @@ export function useTableState(input: TableStateInput) {
     (columns: readonly LogColumn[]): TableContext => ({
       columns,
       selected,
-      highlighted,
+      added: tail.added,
+      batch: tail.batch,
       expanded,
       handlers,
       onRowMenu,
       header,
     }),
-    [selected, highlighted, expanded, handlers, onRowMenu, header],
+    [selected, tail.added, tail.batch, expanded, handlers, onRowMenu, header],
   );
 
   return {
