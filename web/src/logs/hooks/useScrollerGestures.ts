@@ -60,10 +60,11 @@ export function useScrollerGestures(
     },
     [follow, header],
   );
-  // Arriving at the very top may fetch older rows as well.
+  // Arriving at the very top is an arrival of its own, told a frame later, once the list has placed its
+  // rows (the first row came into view just before and may have fetched already).
   const atTopChange = useCallback((atTop: boolean) => {
     top.current.onAtTopChange(atTop);
-    if (atTop) top.current.onTopReached();
+    if (atTop) requestAnimationFrame(() => top.current.onTopReached());
   }, []);
   return { scroller, atTopChange };
 }
