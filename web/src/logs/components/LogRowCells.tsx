@@ -1,6 +1,5 @@
 import KeyboardArrowDown from '@mui/icons-material/KeyboardArrowDown';
 import KeyboardArrowRight from '@mui/icons-material/KeyboardArrowRight';
-import Checkbox from '@mui/material/Checkbox';
 import Chip from '@mui/material/Chip';
 import { memo, type MouseEvent } from 'react';
 import type { LogEntry } from '@/lib/backend/records';
@@ -47,17 +46,13 @@ export const LogRowCells = memo(function LogRowCells({ log, columns, selected, e
           case 'select':
             return (
               <td key="select" data-col="select">
-                <Checkbox
-                  size="small"
+                <RowCheckbox
                   checked={selected}
                   disabled={id === null}
                   onClick={(event) => {
                     event.stopPropagation();
                     if (id !== null) handlers.onSelect(id, selectMode(event));
                   }}
-                  onChange={() => {}}
-                  className={cell.check}
-                  slotProps={{ input: { 'aria-label': 'Select log' } }}
                 />
               </td>
             );
@@ -127,6 +122,40 @@ export const LogRowCells = memo(function LogRowCells({ log, columns, selected, e
     </>
   );
 });
+
+// The icons of the header's checkbox, drawn the same.
+const blankBox = 'M19 5v14H5V5h14m0-2H5c-1.1 0-2 .9-2 2v14c0 1.1.9 2 2 2h14c1.1 0 2-.9 2-2V5c0-1.1-.9-2-2-2z';
+const checkedBox =
+  'M19 3H5c-1.11 0-2 .9-2 2v14c0 1.1.89 2 2 2h14c1.11 0 2-.9 2-2V5c0-1.1-.89-2-2-2zm-9 14l-5-5 1.41-1.41L10 14.17l7.59-7.59L19 8l-9 9z';
+
+// A row's checkbox: the header's look (a small checkbox) as plain elements under the table's style sheet.
+// Every row that scrolls into view mounts one; the component's button base, ripple and styles cost more
+// than the rest of the row.
+function RowCheckbox({
+  checked,
+  disabled,
+  onClick,
+}: {
+  checked: boolean;
+  disabled: boolean;
+  onClick(event: MouseEvent): void;
+}) {
+  return (
+    <span className={cell.rowCheck} data-checked={checked || undefined} data-disabled={disabled || undefined}>
+      <input
+        type="checkbox"
+        aria-label="Select log"
+        checked={checked}
+        disabled={disabled}
+        onClick={onClick}
+        onChange={() => {}}
+      />
+      <svg viewBox="0 0 24 24" aria-hidden="true" focusable="false">
+        <path d={checked ? checkedBox : blankBox} />
+      </svg>
+    </span>
+  );
+}
 
 // On one line; chips that do not fit give up the end of their text, never their edge, so "+n" stays in view.
 function TagChips({ tags }: { tags: LogEntry['tags'] }) {

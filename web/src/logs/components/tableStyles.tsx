@@ -1,4 +1,5 @@
 import GlobalStyles from '@mui/material/GlobalStyles';
+import { alpha } from '@mui/material/styles';
 import { timeCellFont } from '@/logs/utils/columns';
 import { tintAlpha, tintSteps } from '@/logs/utils/tintSteps';
 
@@ -20,6 +21,7 @@ export const cell = {
   chip: 'log-chip',
   moreChip: 'log-more-chip',
   check: 'log-check',
+  rowCheck: 'log-row-check',
 } as const;
 
 /** A log row's height; the list takes it as every row's size until it has measured them. */
@@ -72,6 +74,43 @@ export const logTableStyles = (
         [`& .${cell.chip}`]: { height: 20, minWidth: 0, flexShrink: 1 },
         [`& .${cell.moreChip}`]: { height: 20, flexShrink: 0 },
         [`& .${cell.check}`]: { padding: theme.spacing(0.25) },
+        // The small checkbox's look, for the rows' plain one.
+        [`& .${cell.rowCheck}`]: {
+          // A block of its own: on the cell's line it would raise the row above its height.
+          position: 'relative',
+          display: 'flex',
+          width: 'fit-content',
+          padding: theme.spacing(0.25),
+          borderRadius: '50%',
+          color: theme.palette.text.secondary,
+          '& > input': {
+            position: 'absolute',
+            inset: 0,
+            width: '100%',
+            height: '100%',
+            margin: 0,
+            padding: 0,
+            opacity: 0,
+            cursor: 'pointer',
+            zIndex: 1,
+          },
+          // The small icon's size, as the header's checkbox draws it.
+          '& > svg': {
+            width: theme.typography.pxToRem(20),
+            height: theme.typography.pxToRem(20),
+            fill: 'currentColor',
+            flexShrink: 0,
+          },
+          '&[data-checked]': { color: theme.palette.primary.main },
+          '&[data-disabled]': { color: theme.palette.action.disabled },
+          '&[data-disabled] > input': { cursor: 'default' },
+          '&:has(> input:focus-visible)': {
+            backgroundColor: alpha(theme.palette.primary.main, theme.palette.action.focusOpacity),
+          },
+          '&:hover:not([data-disabled])': {
+            backgroundColor: alpha(theme.palette.primary.main, theme.palette.action.hoverOpacity),
+          },
+        },
       },
     })}
   />
