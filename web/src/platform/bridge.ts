@@ -11,10 +11,15 @@ export interface EventMessage<T = unknown> {
 
 export type Unlisten = () => void;
 
+export interface InvokeOptions {
+  /** Names the call so that this window can stop it later with `cancel_call` (the page's reads). */
+  callId?: string;
+}
+
 export interface InjectedBridge {
   readonly label: string;
   readonly platform: string;
-  invoke(name: string, args?: Record<string, unknown>): Promise<unknown>;
+  invoke(name: string, args?: Record<string, unknown>, options?: InvokeOptions): Promise<unknown>;
   listen(name: string, handler: (message: EventMessage) => void): Promise<Unlisten>;
   emit(name: string, payload?: unknown): Promise<void>;
 }
@@ -51,15 +56,44 @@ export function withoutAbsent(args: Record<string, unknown> | undefined): Record
   return out;
 }
 
-/** Calls a backend command or shell operation; rejects with the error text exactly as the shell gave it. */
-export async function invokeRaw(name: string, args?: Record<string, unknown>): Promise<unknown> {
+/** What a read answers once the page no longer wants it: the backend's text for a cancelled read, too. */
+export const readCancelled = 'the read was cancelled: its answer is no longer wanted';
+
+// Not a command: the shell's dispatcher stops the calling window's call of that id.
+const cancelCall = 'cancel_call';
+// Call ids are the window's own (the shell keys them by the calling window); the prefix keeps a reloaded
+// page's ids apart from those of the page before it.
+const callPrefix = `${Date.now().toString(36)}-${Math.random().toString(36).slice(2, 10)}`;
+let lastCall = 0;
+
+/**
+ * Calls a backend command or shell operation; rejects with the error text exactly as the shell gave it.
+ *
+ * With a `signal` (a read's, as TanStack Query passes it to a query function) the call is named, and its
+ * abort (the next key, another filter, a view that went) rejects at once with `readCancelled` and tells the
+ * shell, which interrupts the read's statement so that its connection serves the current reads. The page
+ * drops the stopped call's own answer.
+ */
+export async function invokeRaw(name: string, args?: Record<string, unknown>, signal?: AbortSignal): Promise<unknown> {
   let b: InjectedBridge;
   try {
     b = bridge();
   } catch {
     throw missing;
   }
-  return b.invoke(name, withoutAbsent(args));
+  if (!signal) return b.invoke(name, withoutAbsent(args));
+  if (signal.aborted) throw readCancelled;
+  const callId = `${callPrefix}-${++lastCall}`;
+  const answer = b.invoke(name, withoutAbsent(args), { callId });
+  return new Promise((resolve, reject) => {
+    const abort = () => {
+      reject(readCancelled);
+      void dropFailure(answer, 'the answer of a cancelled read is no longer wanted');
+      void dropFailure(b.invoke(cancelCall, { callId }), 'a failed cancel only lets the old read run to its end');
+    };
+    signal.addEventListener('abort', abort, { once: true });
+    answer.then(resolve, reject).finally(() => signal.removeEventListener('abort', abort));
+  });
 }
 
 /** Subscribes this window to an event; the promise gives the function that ends the subscription. */

@@ -1,4 +1,4 @@
-import type { EventMessage, InjectedBridge } from '@/platform/bridge';
+import type { EventMessage, InjectedBridge, InvokeOptions } from '@/platform/bridge';
 
 export interface Call {
   name: string;
@@ -10,6 +10,7 @@ type Answer = (args: Record<string, unknown>) => unknown;
 /** A stand-in for the injected bridge in unit tests: answers commands from handlers and records calls. */
 export class FakeBridge implements InjectedBridge {
   readonly calls: Call[] = [];
+  private readonly callIds = new WeakMap<Call, string>();
   private readonly answers = new Map<string, Answer>();
   private readonly listeners = new Map<string, Set<(m: EventMessage) => void>>();
   private nextId = 1;
@@ -24,8 +25,10 @@ export class FakeBridge implements InjectedBridge {
     return this;
   }
 
-  invoke(name: string, args: Record<string, unknown> = {}): Promise<unknown> {
-    this.calls.push({ name, args });
+  invoke(name: string, args: Record<string, unknown> = {}, options?: InvokeOptions): Promise<unknown> {
+    const call = { name, args };
+    this.calls.push(call);
+    if (options?.callId !== undefined) this.callIds.set(call, options.callId);
     const answer = this.answers.get(name);
     if (!answer) return Promise.reject(`no answer for ${name}`);
     try {
@@ -50,6 +53,11 @@ export class FakeBridge implements InjectedBridge {
 
   fire(name: string, payload: unknown): void {
     for (const handler of this.listeners.get(name) ?? []) handler({ event: name, id: this.nextId++, payload });
+  }
+
+  /** The id a call was sent with when the page may cancel it (its reads). */
+  callIdOf(call: Call | undefined): string | undefined {
+    return call && this.callIds.get(call);
   }
 
   callsOf(name: string): Call[] {

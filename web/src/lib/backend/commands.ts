@@ -118,10 +118,15 @@ const answerSchemas: { [K in CommandName]?: z.ZodType } = {
 
 /**
  * Calls a backend command. Resolves to its checked answer; rejects with the command's error text (a string),
- * unchanged, or with a text naming the command when its answer does not have the expected form.
+ * unchanged, or with a text naming the command when its answer does not have the expected form. A read
+ * passes its query's `signal`: aborting it stops the backend's statement (see `invokeRaw`).
  */
-export async function invoke<K extends CommandName>(name: K, args?: CommandArgs<K>): Promise<CommandResult<K>> {
-  const answer = await invokeRaw(name, args as Record<string, unknown> | undefined);
+export async function invoke<K extends CommandName>(
+  name: K,
+  args?: CommandArgs<K>,
+  signal?: AbortSignal,
+): Promise<CommandResult<K>> {
+  const answer = await invokeRaw(name, args as Record<string, unknown> | undefined, signal);
   const schema = answerSchemas[name];
   if (!schema) return answer as CommandResult<K>;
   const checked = schema.safeParse(answer);

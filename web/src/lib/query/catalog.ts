@@ -23,7 +23,10 @@ export const bucketListQuery = (projectId: string) =>
   queryOptions({ queryKey: queryKeys.bucketList(projectId), queryFn: () => invoke('get_buckets', { projectId }) });
 
 export const tagValuesQuery = (projectId: string) =>
-  queryOptions({ queryKey: queryKeys.tagValues(projectId), queryFn: () => invoke('get_tag_values', { projectId }) });
+  queryOptions({
+    queryKey: queryKeys.tagValues(projectId),
+    queryFn: ({ signal }) => invoke('get_tag_values', { projectId }, signal),
+  });
 
 // Changes: one command each; on success the listed prefixes are invalidated in order, in this window only.
 

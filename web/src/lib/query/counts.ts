@@ -7,19 +7,19 @@ import { queryKeys } from './keys';
 export const totalCountQuery = (projectId: string) =>
   queryOptions({
     queryKey: queryKeys.totalCount(projectId),
-    queryFn: () => invoke('get_log_count', { params: { projectId } }),
+    queryFn: ({ signal }) => invoke('get_log_count', { params: { projectId } }, signal),
   });
 
 export const filteredCountQuery = (projectId: string, filterConfig: FilterConfig) =>
   queryOptions({
     queryKey: queryKeys.filteredCount(projectId, filterConfig),
-    queryFn: () => invoke('get_log_count', { params: { projectId, filterConfig } }),
+    queryFn: ({ signal }) => invoke('get_log_count', { params: { projectId, filterConfig } }, signal),
   });
 
 export const bucketLogCountsQuery = (projectId: string) =>
   queryOptions({
     queryKey: queryKeys.bucketLogCounts(projectId),
-    queryFn: () => invoke('get_bucket_log_counts', { projectId }),
+    queryFn: ({ signal }) => invoke('get_bucket_log_counts', { projectId }, signal),
   });
 
 interface RefreshState {

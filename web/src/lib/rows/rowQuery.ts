@@ -46,13 +46,14 @@ export function rowQueryOptions(client: QueryClient, projectId: string, filterCo
   return {
     queryKey,
     // A reload always returns to the newest page: the view then follows live rows again without a gap.
-    queryFn: async (): Promise<LogPages> => {
+    // The query's signal stops the backend's read when the key is left (see `invokeRaw`).
+    queryFn: async ({ signal }: { signal: AbortSignal }): Promise<LogPages> => {
       const loads = loadsOf(client);
       const hash = hashKey(queryKey);
       const merged: LogEntry[] = [];
       loads.mergedDuringLoad.set(hash, merged);
       try {
-        const answer = await invoke('get_logs', { params: { projectId, filterConfig, limit: pageSize } });
+        const answer = await invoke('get_logs', { params: { projectId, filterConfig, limit: pageSize } }, signal);
         return reloadedPages(answer, merged);
       } finally {
         if (loads.mergedDuringLoad.get(hash) === merged) loads.mergedDuringLoad.delete(hash);
