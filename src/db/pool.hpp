@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "db/cancellation.hpp"
 #include "db/connection.hpp"
 #include "db/wal_keeper.hpp"
 
@@ -67,6 +68,23 @@ class Pool {
       }
     });
     return future.get();
+  }
+
+  // The same for a read whose caller may stop wanting it: once `cancel` is set, a job still waiting for a
+  // connection answers kReadCancelled without running, and a running one ends at its statement's next
+  // progress check, so its connection goes back to the pool at once. Never for a write.
+  template <class Fn>
+  auto run(const Cancellation& cancel, Fn&& fn) -> std::invoke_result_t<Fn&, Connection&> {
+    using R = std::invoke_result_t<Fn&, Connection&>;
+    return run([&cancel, &fn](Connection& conn) -> R {
+      if (cancel.cancelled()) return R(read_cancelled());
+      R result = [&] {
+        const InterruptScope scope(conn, cancel);
+        return fn(conn);
+      }();
+      if (!result.ok()) return R(cancelled_or(cancel, std::move(result).error()));
+      return result;
+    });
   }
 
   [[nodiscard]] const PoolOptions& options() const { return options_; }

@@ -12,6 +12,7 @@ enum class ErrorKind {
   database,      // SQLite reported an error
   decode,        // a row or value did not have the expected shape
   pool_timeout,  // no pooled connection within the acquire limit
+  cancelled,     // a read whose caller no longer wants its answer
   io,            // file system or operating system
   invalid,       // bad input from a caller
   too_deep,      // input nested deeper than its reader allows
