@@ -13,13 +13,16 @@ constexpr std::string_view kBody = R"js(
   let nextListener = 1;
   let nextDelivery = 1;
 
-  async function invoke(name, args) {
+  // options.callId names a call the page may stop later with cancel_call (its reads).
+  async function invoke(name, args, options) {
     let response;
     let text;
+    const headers = { "Content-Type": "application/json" };
+    if (options && typeof options.callId === "string") headers["Brevane-Call"] = options.callId;
     try {
       response = await post("ipc://localhost/" + encodeURIComponent(name), {
         method: "POST",
-        headers: { "Content-Type": "application/json" },
+        headers,
         body: JSON.stringify(args === undefined ? {} : args),
       });
       text = await response.text();

@@ -20,12 +20,14 @@ enum class WindowEvent { close_requested, destroyed, focused, moved, resized, ot
 using CommandReply = std::function<void(Result<std::string>)>;
 
 // One call from a page. `label` is the calling window's label, known to the shell, never taken from
-// the page. `reply` must be called exactly once, from any thread.
+// the page. `reply` must be called exactly once, from any thread. `call_id` is the page's name for a call
+// it may cancel later (empty: none), unique among that window's calls.
 struct CommandCall {
   std::string label;
   std::string name;
   std::string args_json;
   CommandReply reply;
+  std::string call_id{};
 };
 
 // Where a menu pick came from: the menu bar of a window, the tray, or a popup menu opened in a window.

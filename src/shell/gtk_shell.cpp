@@ -257,11 +257,11 @@ void GtkShell::exit(int code) {
 }
 
 void GtkShell::call(const std::string& from, const std::string& name, const std::string& args_json,
-                    CommandReply reply) {
+                    CommandReply reply, std::string call_id) {
   if (config::is_shell_operation(name))
     return run_shell_operation(*this, from, name, args_json, std::move(reply));
   if (!command_handler_) return reply(utils::command_not_found(name));
-  command_handler_(CommandCall{from, name, args_json, std::move(reply)});
+  command_handler_(CommandCall{from, name, args_json, std::move(reply), std::move(call_id)});
 }
 
 void GtkShell::run_predefined(Predefined item, const std::string& window) {

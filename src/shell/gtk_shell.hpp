@@ -31,7 +31,8 @@ class GtkShell final : public DesktopBase {
   // run here, the rest go to the command handler.
   Status emit_to(std::string_view label, std::string_view event, std::string payload_json) override;
   void on_command(CommandHandler handler) override;
-  void call(const std::string& from, const std::string& name, const std::string& args_json, CommandReply reply);
+  void call(const std::string& from, const std::string& name, const std::string& args_json, CommandReply reply,
+            std::string call_id = {});
 
   // Windows by label; the shell's own parts reach them from the main thread.
   [[nodiscard]] bool has_window(std::string_view label) const override;

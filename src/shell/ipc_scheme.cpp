@@ -13,6 +13,8 @@ namespace brevane::shell {
 namespace {
 
 constexpr const char* kDropped = "the call was dropped without an answer";
+// The page's name for a call it may cancel (its reads); only the same window can cancel it.
+constexpr const char* kCallIdHeader = "Brevane-Call";
 
 void finish(WebKitURISchemeRequest* request, const Result<std::string>& answer) {
   SchemeResponse response;
@@ -85,9 +87,12 @@ void on_request(WebKitURISchemeRequest* request, gpointer data) {
     refuse(request, "refused: malformed command name");
     return;
   }
+  const char* call_id = soup_message_headers_get_one(headers, kCallIdHeader);
   auto pending = std::make_shared<PendingCall>(request);
-  shell.call(window->label(), name, read_body(request),
-             [pending](Result<std::string> result) { pending->answer(std::move(result)); });
+  shell.call(
+      window->label(), name, read_body(request),
+      [pending](Result<std::string> result) { pending->answer(std::move(result)); },
+      call_id != nullptr ? call_id : "");
 }
 
 }  // namespace

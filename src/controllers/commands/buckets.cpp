@@ -31,7 +31,7 @@ Result<std::string> update_bucket_settings(const Context& context, const Args& a
 
 Result<std::string> get_bucket_log_counts(const Context& context, const Args& args) {
   BREVANE_TRY_ASSIGN(const auto project_id, text_id<models::ProjectId>(args, "projectId"));
-  BREVANE_TRY_ASSIGN(const auto counts, context.pool->run([&](db::Connection& conn) {
+  BREVANE_TRY_ASSIGN(const auto counts, context.pool->run(*context.cancel, [&](db::Connection& conn) {
     return services::buckets::log_counts(conn, project_id);
   }));
   std::string out;

@@ -12,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "controllers/commands/cancels.hpp"
 #include "controllers/commands/table.hpp"
 #include "models/json_args.hpp"
 #include "utils/command_not_found.hpp"
@@ -90,12 +91,22 @@ std::size_t worker_count(std::size_t asked) {
   return std::max<std::size_t>(4, std::thread::hardware_concurrency());
 }
 
+// `cancel_call`: {"callId": "<the id the call was sent with>"}. Answers whether a call of the calling window
+// by that id was still running; it then ends at once with kReadCancelled.
+Result<std::string> cancel_named_call(Cancels& cancels, const std::string& label, std::string_view args_json) {
+  BREVANE_TRY_ASSIGN(const auto object, parse_arguments(kCancelCall, args_json));
+  const Args args(kCancelCall, object);
+  BREVANE_TRY_ASSIGN(const auto call_id, args.text("callId"));
+  return std::string(cancels.cancel(label, call_id) ? "true" : "false");
+}
+
 }  // namespace
 
 struct Dispatcher::Impl {
   PoolSource pool;
   shell::Desktop* desktop;
   ClaudeOptions claude;
+  Cancels cancels;
   boost::asio::thread_pool workers;
 
   Impl(PoolSource p, shell::Desktop& d, DispatcherOptions options)
@@ -121,6 +132,12 @@ Dispatcher::~Dispatcher() {
 }
 
 bool Dispatcher::dispatch(shell::CommandCall& call) {
+  if (call.name == kCancelCall) {
+    if (call.reply)
+      ReplyOnce(std::move(call.reply), kCancelCall)
+          .send(cancel_named_call(impl_->cancels, call.label, call.args_json));
+    return true;
+  }
   const Command* command = find_command(call.name);
   if (command == nullptr) return false;
 
@@ -128,13 +145,17 @@ bool Dispatcher::dispatch(shell::CommandCall& call) {
   // the shell's callback.
   auto reply = std::make_unique<ReplyOnce>(std::move(call.reply), command->name);
   try {
+    auto [cancel, registration] = impl_->cancels.enter(call.label, std::move(call.call_id));
     Context context = impl_->context_for(std::move(call.label));
+    context.cancel = std::move(cancel);
     if (command->run == Run::at_once) {
       reply->send(run_body(*command, context, call.args_json));
       return true;
     }
+    // The registration goes after the answer is sent: a cancel that comes later finds nothing to stop.
     boost::asio::post(impl_->workers,
                       [command, context = std::move(context), args = std::move(call.args_json),
+                       registration = std::move(registration),
                        reply = std::move(reply)]() mutable { reply->send(run_body(*command, context, args)); });
   } catch (const std::exception& e) {
     if (reply) reply->send(make_error(ErrorKind::internal, fmt::format(kFailed, command->name, e.what())));
@@ -143,6 +164,10 @@ bool Dispatcher::dispatch(shell::CommandCall& call) {
       reply->send(make_error(ErrorKind::internal, fmt::format(kFailed, command->name, "unknown exception")));
   }
   return true;
+}
+
+void Dispatcher::window_closed(std::string_view label) {
+  impl_->cancels.cancel_all(label);
 }
 
 void Dispatcher::handle(shell::CommandCall call) {

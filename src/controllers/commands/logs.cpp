@@ -13,15 +13,16 @@ namespace svc = services::logs;
 Result<std::string> get_logs(const Context& context, const Args& args) {
   BREVANE_TRY_ASSIGN(const auto params,
                      args.record<models::GetLogsParams>("params", models::read_get_logs_params));
-  BREVANE_TRY_ASSIGN(const auto entries,
-                     context.pool->run([&](db::Connection& conn) { return svc::get_filtered(conn, params); }));
+  BREVANE_TRY_ASSIGN(const auto entries, context.pool->run(*context.cancel, [&](db::Connection& conn) {
+    return svc::get_filtered(conn, params);
+  }));
   return models::to_json(entries);
 }
 
 Result<std::string> get_log_count(const Context& context, const Args& args) {
   BREVANE_TRY_ASSIGN(const auto params,
                      args.record<models::GetLogCountParams>("params", models::read_get_log_count_params));
-  BREVANE_TRY_ASSIGN(const auto count, context.pool->run([&](db::Connection& conn) {
+  BREVANE_TRY_ASSIGN(const auto count, context.pool->run(*context.cancel, [&](db::Connection& conn) {
     return svc::count_filtered(conn, params);
   }));
   return json_i64(count);

@@ -8,7 +8,7 @@ namespace brevane::commands::tags {
 
 Result<std::string> get_tag_values(const Context& context, const Args& args) {
   BREVANE_TRY_ASSIGN(const auto project_id, text_id<models::ProjectId>(args, "projectId"));
-  BREVANE_TRY_ASSIGN(const auto values, context.pool->run([&](db::Connection& conn) {
+  BREVANE_TRY_ASSIGN(const auto values, context.pool->run(*context.cancel, [&](db::Connection& conn) {
     return services::tags::get_values(conn, project_id);
   }));
   std::string out;
