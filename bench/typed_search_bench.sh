@@ -84,6 +84,24 @@ js main "$(read_js 2 "setTimeout(() => window.__BREVANE__.invoke('cancel_call', 
 for _ in $(seq 1 100); do js main 'window.__read !== null'; [ "$REPLY_TEXT" = true ] && break; sleep 0.1; done
 js main 'JSON.stringify([window.__cancelled, window.__read])' && echo "cancelled_read=$REPLY_TEXT"
 
+# As typing does it, without the page's pause: eight reads of the whole project 40 ms apart, each one sent
+# cancelling the one before; how long the last one takes to answer, beside a read of its own alone.
+superseded="(() => {
+  const b = window.__superseded = { last: null };
+  const read = (i) => window.__BREVANE__.invoke('get_log_count', { params: { projectId: 'big', filterConfig: { messageSearch: 'gone' + i } } }, { callId: 'sup-' + i });
+  const drop = () => {};
+  for (let i = 0; i < 8; i++) setTimeout(() => {
+    if (i > 0) window.__BREVANE__.invoke('cancel_call', { callId: 'sup-' + (i - 1) }).catch(drop);
+    const start = performance.now();
+    const p = read(i);
+    if (i === 7) p.then(() => { b.last = Math.round(performance.now() - start); }, drop); else p.catch(drop);
+  }, 40 * i);
+  return 1;
+})()"
+js main "${superseded//$'\n'/ }" >/dev/null
+wait_for main 'window.__superseded.last !== null' true
+js main 'window.__superseded.last' && echo "last_of_8_superseded_reads_ms=$REPLY_TEXT"
+
 # Ticks of CPU the program (its main process: the store and the commands) used so far.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$app_pid/stat"; }
 # Waits until the program is idle (under 2 ticks in half a second), at most 60 s.
