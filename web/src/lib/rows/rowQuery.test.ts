@@ -5,8 +5,8 @@ import { filteredCountQuery } from '@/lib/query/counts';
 import { queryKeys } from '@/lib/query/keys';
 import { deferred, FakeBridge, installFakeBridge, settle } from '@/testing/fakeBridge';
 import { log } from '@/testing/records';
-import { loadedRows, type LogPages } from '@/logs/utils/pages';
-import { rowQueryOptions } from './rows';
+import { loadedRows, type LogPages } from './pages';
+import { rowQueryOptions } from './rowQuery';
 
 const search = (text: string): FilterConfig => ({ messageSearch: text });
 
