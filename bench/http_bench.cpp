@@ -35,6 +35,7 @@
 #include <boost/beast/http.hpp>
 
 #include "batcher/batcher.hpp"
+#include "bench_http.hpp"
 #include "bench_support.hpp"
 #include "doubles/http_service.hpp"
 #include "queries/init.hpp"
@@ -48,6 +49,7 @@ namespace {
 
 using namespace brevane;
 using bench::Clock;
+using Client = bench::HttpClient;
 using bench::ScratchDir;
 using bench::seconds_since;
 namespace bh = boost::beast::http;
@@ -56,13 +58,6 @@ using boost::asio::ip::tcp;
 constexpr int kBatch = 100;
 
 constexpr std::string_view kScratchPrefix = "brevane-http-bench";
-
-// Events go nowhere: the figure is the service's, not a display's.
-class NullAppHandle : public shell::AppHandle {
- public:
-  Status emit(std::string_view, std::string) override { return {}; }
-  Status emit_to(std::string_view, std::string_view, std::string) override { return {}; }
-};
 
 double median_ms(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -227,8 +222,7 @@ double raw_rate(const std::filesystem::path& data_dir, std::int64_t records) {
 
 struct Running {
   std::shared_ptr<db::Pool> pool;
-  std::unique_ptr<runtime::IoRuntime> batcher_runtime;
-  std::unique_ptr<http::Service> service;
+  bench::BenchService http;
 };
 
 Running start_service(const std::filesystem::path& data_dir) {
@@ -237,42 +231,9 @@ Running start_service(const std::filesystem::path& data_dir) {
   if (!pool.ok()) throw std::runtime_error(pool.error().text);
   Running r;
   r.pool = *pool;
-  auto app = std::make_shared<NullAppHandle>();
-  auto [tx, rx] = runtime::make_channel<services::LogBatchItem>(services::kLogBatchChannelCapacity);
-  auto state = services::make_shared_app_state(services::AppState{r.pool, app, std::move(tx)});
-  r.batcher_runtime = std::move(runtime::IoRuntime::create(1)).value();
-  batcher::start_log_batcher(r.batcher_runtime->executor(), app, std::move(rx));
-  http::ServerOptions options;
-  options.port = 0;
-  r.service = std::move(http::Service::start(state, std::move(options), 0)).value();
+  r.http = bench::start_http_service(r.pool);
   return r;
 }
-
-class Client {
- public:
-  explicit Client(std::uint16_t port) : socket_(io_), host_("127.0.0.1:" + std::to_string(port)) {
-    socket_.connect({boost::asio::ip::make_address("127.0.0.1"), port});
-  }
-  std::pair<unsigned, std::string> send(bh::verb method, const std::string& target, std::string body = {}) {
-    bh::request<bh::string_body> req{method, target, 11};
-    req.set(bh::field::host, host_);
-    req.keep_alive(true);
-    if (method == bh::verb::post) {
-      req.body() = std::move(body);
-      req.prepare_payload();
-    }
-    bh::write(socket_, req);
-    bh::response<bh::string_body> res;
-    bh::read(socket_, buffer_, res);
-    return {res.result_int(), std::move(res.body())};
-  }
-
- private:
-  boost::asio::io_context io_;
-  tcp::socket socket_;
-  std::string host_;
-  boost::beast::flat_buffer buffer_;
-};
 
 std::int64_t stored(db::Pool& pool) {
   auto n = pool.run([](db::Connection& c) -> Result<std::int64_t> {
@@ -303,7 +264,7 @@ EndToEnd end_to_end(const std::filesystem::path& data_dir, std::int64_t records,
   std::vector<std::thread> threads;
   for (int k = 0; k < clients; ++k) {
     threads.emplace_back([&, k] {
-      Client client(r.service->port());
+      Client client(r.http.service->port());
       for (std::size_t i; (i = next.fetch_add(1)) < bodies.size();) {
         const auto t0 = Clock::now();
         auto [status, body] = client.send(bh::verb::post, "/logs", bodies[i]);
@@ -386,7 +347,7 @@ void query_figures(const std::filesystem::path& data_dir, std::int64_t records) 
   std::cerr << fmt::format("filled {} records in {:.1f} s\n", records, seconds_since(fill_start));
   Running r = start_service(data_dir);
   Raw raw(data_dir / "brevane" / "brevane.db");
-  Client client(r.service->port());
+  Client client(r.http.service->port());
   struct Query {
     const char* name;
     std::string target_query;  // after projectId=shop
@@ -423,7 +384,7 @@ void query_figures(const std::filesystem::path& data_dir, std::int64_t records) 
 
 void steady(const std::filesystem::path& data_dir) {
   Running r = start_service(data_dir);
-  Client client(r.service->port());
+  Client client(r.http.service->port());
   constexpr int kPerSecond = 5000;
   constexpr int kSeconds = 60;
   const long rss_start = rss_kib();
@@ -474,7 +435,7 @@ std::string mcp_query(const std::string& project) {
 // /api/logs and MCP query_logs, and a prober posts one record and times until GET /api/logs shows it.
 void overload(const std::filesystem::path& data_dir, int clients, int seconds) {
   Running r = start_service(data_dir);
-  const std::uint16_t port = r.service->port();
+  const std::uint16_t port = r.http.service->port();
   std::atomic<bool> stop{false};
   std::atomic<std::int64_t> posted{0};
   std::vector<std::thread> threads;
@@ -544,7 +505,7 @@ void overload(const std::filesystem::path& data_dir, int clients, int seconds) {
 // records, and many of them waiting; the process's peak resident memory is the figure.
 void hostile(const std::filesystem::path& data_dir) {
   Running r = start_service(data_dir);
-  const std::uint16_t port = r.service->port();
+  const std::uint16_t port = r.http.service->port();
   const long rss_before = rss_kib();
   std::string tiny = R"({"projectId":"bomb","logs":[)";
   const std::string record = R"({"bucket":"b","level":"i","message":"m","timestamp":1})";

@@ -35,6 +35,7 @@
 #include <nlohmann/json.hpp>
 
 #include "batcher/batcher.hpp"
+#include "bench_http.hpp"
 #include "bench_support.hpp"
 #include "controllers/commands/dispatcher.hpp"
 #include "doubles/headless_shell.hpp"
@@ -51,6 +52,7 @@ namespace {
 
 using namespace brevane;
 using bench::Clock;
+using Client = bench::HttpClient;
 using bench::ScratchDir;
 using bench::seconds_since;
 namespace bh = boost::beast::http;
@@ -353,57 +355,6 @@ std::string search_config(std::string_view text) {
 // ---------------------------------------------------------------------------------------------------
 // HTTP.
 
-class NullAppHandle : public shell::AppHandle {
- public:
-  Status emit(std::string_view, std::string) override { return {}; }
-  Status emit_to(std::string_view, std::string_view, std::string) override { return {}; }
-};
-
-struct Service {
-  std::unique_ptr<runtime::IoRuntime> batcher_runtime;
-  std::unique_ptr<http::Service> service;
-};
-
-Service start_service(std::shared_ptr<db::Pool> pool) {
-  Service s;
-  auto app = std::make_shared<NullAppHandle>();
-  auto [tx, rx] = runtime::make_channel<services::LogBatchItem>(services::kLogBatchChannelCapacity);
-  auto state = services::make_shared_app_state(services::AppState{std::move(pool), app, std::move(tx)});
-  s.batcher_runtime = std::move(runtime::IoRuntime::create(1)).value();
-  batcher::start_log_batcher(s.batcher_runtime->executor(), app, std::move(rx));
-  http::ServerOptions options;
-  options.port = 0;
-  s.service = std::move(http::Service::start(state, std::move(options), 0)).value();
-  return s;
-}
-
-class Client {
- public:
-  explicit Client(std::uint16_t port) : socket_(io_), host_("127.0.0.1:" + std::to_string(port)) {
-    socket_.connect({boost::asio::ip::make_address("127.0.0.1"), port});
-  }
-  std::pair<unsigned, std::string> send(bh::verb method, const std::string& target, std::string body = {}) {
-    bh::request<bh::string_body> req{method, target, 11};
-    req.set(bh::field::host, host_);
-    req.keep_alive(true);
-    if (method == bh::verb::post) {
-      req.set(bh::field::content_type, "application/json");
-      req.body() = std::move(body);
-      req.prepare_payload();
-    }
-    bh::write(socket_, req);
-    bh::response<bh::string_body> res;
-    bh::read(socket_, buffer_, res);
-    return {res.result_int(), std::move(res.body())};
-  }
-
- private:
-  boost::asio::io_context io_;
-  tcp::socket socket_;
-  std::string host_;
-  boost::beast::flat_buffer buffer_;
-};
-
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -629,7 +580,7 @@ int main(int argc, char** argv) {
 
     Trace trace;
     trace.attach(*pool);
-    Service service = start_service(pool);
+    bench::BenchService service = bench::start_http_service(pool);
     Client client(service.service->port());
     Page page(pool);
 
