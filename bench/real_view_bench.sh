@@ -5,9 +5,11 @@
 # network process, what the page itself saw (frames showing the header without rows, gaps between frames,
 # script time per batch, row elements in the DOM) and the time from a POST's answer to its row in the table.
 # Never run by ctest. BENCH_SAMPLES=<file> keeps the memory and CPU samples; BENCH_PERF=<file> records a
-# perf profile of the program; BENCH_PAGE_JS=<expression> is run in the page before the stream (a variant
-# to measure); BENCH_STDERR=<file> keeps its standard error; BENCH_FRAMES=0 leaves out the page's frame
-# probe (an animation-frame loop that keeps the page rendering and holds memory of its own). Run it inside a private network namespace, under a display and a session bus:
+# perf profile of the program, BENCH_PERF_WEB=<file> one of its web process; BENCH_PAGE_JS=<expression> is
+# run in the page before the stream (a variant to measure, or a probe that leaves its findings in
+# window.__bench.extra); BENCH_STDERR=<file> keeps its standard error; BENCH_FRAMES=0 leaves out the page's
+# frame probe (an animation-frame loop that keeps the page rendering and holds memory of its own). Run it
+# inside a private network namespace, under a display and a session bus:
 #   unshare -n bash -c 'ip link set lo up && exec "$@"' bash dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" \
 #     bench/real_view_bench.sh build/debug [seconds=120] [rate=1000] [posts=20]
 set -euo pipefail
@@ -183,12 +185,14 @@ node -e '
 ' "$rate" "$posts" "$seconds" >"$work/answers" &
 poster=$!
 e2e_track_pid "$poster"
-# BENCH_PERF=<file>: a CPU profile of the program itself (perf, call graphs) over the second half.
-if [ -n "${BENCH_PERF:-}" ]; then
-  (sleep $((seconds / 2)) && exec perf record -q -g -p "$app_pid" -o "$BENCH_PERF" -- sleep $((seconds / 2 - 5))) \
-    >/dev/null 2>&1 &
+# BENCH_PERF=<file>: a CPU profile of the program itself (perf, call graphs) over the second half;
+# BENCH_PERF_WEB=<file> the same of its web process.
+perf_half() {
+  (sleep $((seconds / 2)) && exec perf record -q -g -p "$1" -o "$2" -- sleep $((seconds / 2 - 5))) >/dev/null 2>&1 &
   e2e_track_pid $!
-fi
+}
+[ -n "${BENCH_PERF:-}" ] && perf_half "$app_pid" "$BENCH_PERF"
+[ -n "${BENCH_PERF_WEB:-}" ] && perf_half "$web_pid" "$BENCH_PERF_WEB"
 
 # Samples every BENCH_SAMPLE_S (10) s: "<t> <program rss> <web rss> <net rss> <program ticks> <web ticks> <net ticks>
 # <program pss> <web pss> <net pss>".

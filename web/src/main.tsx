@@ -10,6 +10,7 @@ import { keepClipboardWithoutSelection } from '@/lib/clipboard';
 import { ErrorBoundary } from '@/lib/ErrorBoundary';
 import { AppThemeProvider } from '@/lib/theme/AppThemeProvider';
 import { createQueryClient, followWindowFocus } from '@/lib/query/client';
+import { joinNotifications } from '@/lib/query/notifications';
 import { StoreProvider } from '@/lib/store/context';
 import { createInterfaceStore } from '@/lib/store/store';
 import { windowLabel } from '@/platform/bridge';
@@ -18,6 +19,7 @@ import { createAppRouter } from './router';
 
 const queryClient = createQueryClient();
 followWindowFocus();
+joinNotifications();
 const label = windowLabel();
 const session = startPageSession(label, window.location);
 const store = createInterfaceStore({ writePreference: (key, value) => session.preferences.write(key, value) });

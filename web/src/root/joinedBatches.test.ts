@@ -120,8 +120,17 @@ describe('live batches while the page is busy', () => {
     await vi.waitFor(() => expect(bridge.callsOf('get_log_count')).toHaveLength(1));
     const invalidations = vi.spyOn(client, 'invalidateQueries');
     for (let i = 2; i < 12; i++) batch('p', [log(i)]);
-    await settle();
-    clock.advance(liveStepMs);
+    // With a count in view, a step's rows are merged once its counts answered (one render for both), so
+    // each step takes the answer's round trip, then the render, then the step's pause.
+    const steps = async (n: number) => {
+      for (let i = 0; i < n; i++) {
+        await settle();
+        await settle();
+        clock.advance(liveStepMs);
+      }
+      await settle();
+    };
+    await steps(2);
     expect(rowsOf({}).at(-1)).toBe(11);
     // The first batch at once (total, filtered, the two facet counts), the nine that waited in one step
     // (total, filtered; the facet counts wait for the end of their pause).
@@ -130,8 +139,7 @@ describe('live batches while the page is busy', () => {
     stops.shift()!();
     batch('p', [log(12)]);
     batch('p', [log(13)]);
-    await settle();
-    clock.advance(liveStepMs);
+    await steps(2);
     expect(rowsOf({}).at(-1)).toBe(11);
   });
 });

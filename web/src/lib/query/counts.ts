@@ -45,6 +45,13 @@ function stateOf(client: QueryClient): RefreshState {
  * result always catches up with the last event instead of being restarted before it can ever answer.
  */
 export function refreshCoalesced(client: QueryClient, prefix: QueryKey): Promise<boolean> {
+  const started = startCoalescedLoads(client, prefix);
+  // Whether any load started here, once they are all through.
+  return Promise.all(started).then(() => started.length > 0);
+}
+
+/** `refreshCoalesced`'s loads that start now, each through when its answer is in the cache. */
+export function startCoalescedLoads(client: QueryClient, prefix: QueryKey): Promise<void>[] {
   void client.invalidateQueries({ queryKey: prefix, refetchType: 'none' });
   const cache = client.getQueryCache();
   const state = stateOf(client);
@@ -58,8 +65,7 @@ export function refreshCoalesced(client: QueryClient, prefix: QueryKey): Promise
     }
     started.push(startRefresh(client, state, query.queryKey, hash));
   }
-  // Whether any load started here, once they are all through.
-  return Promise.all(started).then(() => started.length > 0);
+  return started;
 }
 
 function startRefresh(client: QueryClient, state: RefreshState, key: QueryKey, hash: string): Promise<void> {

@@ -2,20 +2,23 @@ import { hashKey, notifyManager, type QueryClient } from '@tanstack/react-query'
 import type { FilterConfig, LogBatchPayload, LogEntry } from '@/lib/backend/records';
 import { queryKeys } from '@/lib/query/keys';
 import type { InterfaceState } from '@/lib/store/store';
-import { facetRefreshMs, refreshCoalesced, refreshThrottled } from '@/lib/query/counts';
+import { facetRefreshMs, refreshThrottled, startCoalescedLoads } from '@/lib/query/counts';
 import { effectiveFilterConfig } from '@/lib/filters/effectiveConfig';
 import { mergeLiveBatch } from '@/lib/rows/rowQuery';
+import { holdNotifications } from '@/lib/query/notifications';
 
 /**
  * The counts a batch changes: the total and filtered counts at once; the facet counts (levels and other
  * tag values, buckets) at most every two seconds, so that they follow the stream instead of waiting for a
  * new tag value, without a scan of the project per batch. Only results in view reload.
  */
-function refreshCountsAfterBatch(client: QueryClient, projectId: string): void {
-  refreshCoalesced(client, queryKeys.totalCount(projectId));
-  refreshCoalesced(client, queryKeys.filteredCounts(projectId));
+function refreshCountsAfterBatch(client: QueryClient, projectId: string): Promise<void>[] {
   refreshThrottled(client, queryKeys.tagValues(projectId), facetRefreshMs);
   refreshThrottled(client, queryKeys.bucketLogCounts(projectId), facetRefreshMs);
+  return [
+    ...startCoalescedLoads(client, queryKeys.totalCount(projectId)),
+    ...startCoalescedLoads(client, queryKeys.filteredCounts(projectId)),
+  ];
 }
 
 /** A batch as it arrived: its project, the configuration it goes to (none when not merged) and its rows. */
@@ -61,6 +64,13 @@ export const realClock: LiveClock = {
  * count loads, whatever its size, so a step per 100 ms shows the same rows with half the renders and loads.
  */
 export const liveStepMs = 100;
+
+/**
+ * How long a step's rows wait for the counts it reloads, so that rows and counts are one frame (see
+ * `lib/query/notifications`): rows first and their counts a round trip later made two frames a step, the
+ * second as large as the page. Counts slower than this come in a frame of their own, as before.
+ */
+export const countWaitMs = 60;
 
 /**
  * The window's live batches. While the page keeps up, each batch is handled as it arrives. A batch that
@@ -112,12 +122,37 @@ export function joinLiveBatches(
     stepSoon();
   };
 
+  // The step's counts reload first; its rows are merged once they answered or `countWaitMs` is over.
   const handle = (arrivals: readonly Arrival[]) => {
+    rendering = true;
+    // The step's pause runs from here: a wait for its counts is not added to it.
+    const startedAt = clock.now();
+    let merged = false;
+    // The counts' answers are told with the rows, not each in a task of its own.
+    const release = holdNotifications();
+    let cancelWait: () => void;
+    const merge = () => {
+      if (merged) return;
+      merged = true;
+      cancelWait();
+      if (!ended) mergeStep(arrivals, startedAt);
+      release();
+    };
+    const loads = [...new Set(arrivals.map((a) => a.projectId))].flatMap((p) => refreshCountsAfterBatch(client, p));
+    // No count in view: nothing to wait for.
+    if (loads.length === 0) {
+      cancelWait = () => {};
+      merge();
+      return;
+    }
+    cancelWait = clock.after(countWaitMs, merge);
+    void Promise.all(loads).then(merge, merge);
+  };
+
+  const mergeStep = (arrivals: readonly Arrival[], startedAt: number) => {
     notifyManager.batch(() => {
       const merges = new Map<string, { projectId: string; filterConfig: FilterConfig; logs: LogEntry[] }>();
-      const projects = new Set<string>();
       for (const { projectId, filterConfig, logs } of arrivals) {
-        projects.add(projectId);
         if (filterConfig === null) continue;
         const key = hashKey(queryKeys.rows(projectId, filterConfig));
         const merge = merges.get(key);
@@ -130,13 +165,11 @@ export function joinLiveBatches(
         mergeLiveBatch(client, projectId, filterConfig, logs, follow);
         shown ||= isShown(client, queryKeys.rows(projectId, filterConfig));
       }
-      for (const projectId of projects) refreshCountsAfterBatch(client, projectId);
       // Scheduled after the page's own notifications of this merge: it runs as the page is told of them.
       if (shown) {
-        rendering = true;
-        nextStepAt = clock.now() + liveStepMs;
+        nextStepAt = startedAt + liveStepMs;
         notifyManager.schedule(rendered);
-      }
+      } else rendered();
     });
   };
 

@@ -54,7 +54,11 @@ describe('a steady stream', () => {
       }
       if (second % 600 === 0) await new Promise((resolve) => setTimeout(resolve, 1));
     }
-    clock.advance(1000);
+    // Time for the last steps: each waits for its counts, then for the page to be told of its merge.
+    for (let i = 0; i < 3; i++) {
+      clock.advance(1000);
+      await Promise.resolve();
+    }
     live.end();
     notifyManager.setScheduler((run) => setTimeout(run, 0));
     await new Promise((resolve) => setTimeout(resolve, 50));

@@ -103,6 +103,7 @@ export const LogList = memo(function LogList(props: LogListProps) {
   const top = Math.min(Math.max(0, s.top + shift), endTop);
   const grew = s.items !== items && n > 0 && (s.items.length === 0 || items[n - 1] !== s.items[s.items.length - 1]);
   const pin = !s.mounted || (grew && following && !follow.away);
+  const now = performance.now();
   let start: number;
   let end: number;
   if (pin) {
@@ -110,7 +111,9 @@ export const LogList = memo(function LogList(props: LogListProps) {
     // than a few views is jumped, so only the rows at the end.
     const from = layout.indexAt(top);
     const to = layout.indexAt(endTop);
-    const glide = s.mounted && layout.offset(to) - layout.offset(from) <= glideViews * viewHeight;
+    // A jump (a stream's follows come too close for a glide) leaves no rows above the view.
+    const glide =
+      s.mounted && follow.glidesAt(now) && layout.offset(to) - layout.offset(from) <= glideViews * viewHeight;
     start = layout.indexAt((glide ? top : endTop) - (followingEnd ? 0 : marginPx));
     end = n;
   } else {
@@ -125,7 +128,7 @@ export const LogList = memo(function LogList(props: LogListProps) {
     if (!box) return;
     const st = state.current;
     if (pin) {
-      const behavior = st.mounted ? follow.followBehavior(performance.now()) : 'auto';
+      const behavior = st.mounted ? follow.followBehavior(now) : 'auto';
       const target = box.scrollHeight - box.clientHeight;
       if (behavior === 'smooth' && glideFrom !== null) {
         if (Math.abs(box.scrollTop - glideFrom) >= 1) box.scrollTop = glideFrom;

@@ -25,16 +25,20 @@ export function useHeaderCheckbox(
   visibleRef: { readonly current: LogEntry[] },
 ) {
   const { withId, s } = useMemo(() => countSelected(visible, selected), [visible, selected]);
+  const checked = s > 0 && s === withId;
+  const indeterminate = s > 0 && s < withId;
+  // The same object while its look stays: a live batch that only adds rows does not render the header.
   return useMemo(
     () => ({
-      checked: s > 0 && s === withId,
-      indeterminate: s > 0 && s < withId,
+      checked,
+      indeterminate,
       onChange: () => {
         const state = store.getState();
-        if (countSelected(visibleRef.current, state.selectedLogIds).s === withId) state.clearSelection();
+        const now = countSelected(visibleRef.current, state.selectedLogIds);
+        if (now.s === now.withId) state.clearSelection();
         else state.selectAll(visibleRef.current);
       },
     }),
-    [s, withId, store, visibleRef],
+    [checked, indeterminate, store, visibleRef],
   );
 }

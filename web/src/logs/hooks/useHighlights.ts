@@ -1,4 +1,4 @@
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useState } from 'react';
 import { highlightMs } from '@/logs/utils/liveTail';
 import { tintStep, tintStepMs } from '@/logs/utils/tintSteps';
 
@@ -44,31 +44,40 @@ class BatchHighlights implements Highlights {
 
 const none = new BatchHighlights([], 0);
 
+/** Added past the tint's step before a timer reads the highlights again, so that the step a stream's next
+ * batch brings comes first: the tints then change with the rows instead of in a frame of their own. */
+const tickSlackMs = 30;
+
 /**
  * The rows of each new batch, each highlighted for `highlightMs` from its batch's arrival; a row already
- * highlighted keeps its first arrival. While any is, the highlights are read again at the next tint step
- * or the end of a batch, whichever comes first, so that their tints fade and go on time.
+ * highlighted keeps its first arrival. A new batch's rows are highlighted in the render that shows them
+ * (one frame, not the rows and then their tint). While any is, the highlights are read again at the next
+ * tint step or the end of a batch, whichever comes first, so that their tints fade and go on time.
  */
 export function useHighlights(added: readonly number[], batch: number): Highlights {
-  const [highlighted, setHighlighted] = useState<BatchHighlights>(none);
-  const current = useRef(highlighted);
-  current.current = highlighted;
-  useEffect(() => {
+  const [state, setState] = useState<{ batch: number | null; highlighted: BatchHighlights }>({
+    batch: null,
+    highlighted: none,
+  });
+  let { highlighted } = state;
+  if (state.batch !== batch) {
+    // Read while rendering: React renders again before it commits, so the new rows come tinted.
     const now = performance.now();
-    const ids = new Set(added.filter((id) => !current.current.holds(id, now)));
-    if (ids.size === 0) return;
-    setHighlighted((h) => h.at(now, { ids, at: now }));
-    // Only a new batch adds its rows.
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-  }, [batch]);
+    const ids = new Set(added.filter((id) => !highlighted.holds(id, now)));
+    if (ids.size > 0) highlighted = highlighted.at(now, { ids, at: now });
+    setState({ batch, highlighted });
+  }
   useEffect(() => {
     if (highlighted.batches.length === 0) return;
     const now = performance.now();
     // The batches are in order of arrival: the first ends first.
     const end = highlighted.batches[0]!.at + highlightMs - now;
     const tick = setTimeout(
-      () => setHighlighted((h) => (h === highlighted ? h.at(performance.now()) : h)),
-      Math.max(0, Math.min(tintStepMs, end)),
+      () =>
+        setState((s) =>
+          s.highlighted === highlighted ? { ...s, highlighted: s.highlighted.at(performance.now()) } : s,
+        ),
+      Math.max(0, Math.min(tintStepMs + tickSlackMs, end)),
     );
     return () => clearTimeout(tick);
   }, [highlighted]);

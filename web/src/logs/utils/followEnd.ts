@@ -100,6 +100,11 @@ export class FollowEnd {
     }
   }
 
+  /** Whether rows added at `now` would be followed with a glide: `followBehavior`'s answer, not recorded. */
+  glidesAt(now: number): boolean {
+    return !this.away && now - this.lastFollow >= streamFollowMs;
+  }
+
   /** How the list follows rows added at its end at `now` (ms): not at all while away. */
   followBehavior(now: number): false | 'smooth' | 'auto' {
     if (this.away) return false;
