@@ -1,4 +1,4 @@
-import { QueryClient, QueryObserver } from '@tanstack/react-query';
+import { notifyManager, QueryClient, QueryObserver } from '@tanstack/react-query';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { FilterConfig, LogEntry } from '@/lib/backend/records';
 import { FakeBridge, installFakeBridge, settle } from '@/testing/fakeBridge';
@@ -10,6 +10,7 @@ import { totalCountQuery } from '@/lib/query/counts';
 import { loadedRows, type LogPages } from '@/lib/rows/pages';
 import { liveStepMs } from '@/logs/api/liveMerge';
 import { rowQueryOptions } from '@/lib/rows/rowQuery';
+import { joinNotifications } from '@/lib/query/notifications';
 import { subscribeBackendEvents } from './subscriptions';
 
 let bridge: FakeBridge;
@@ -141,5 +142,44 @@ describe('live batches while the page is busy', () => {
     batch('p', [log(13)]);
     await steps(2);
     expect(rowsOf({}).at(-1)).toBe(11);
+  });
+});
+
+describe('a live step on the page', () => {
+  afterEach(() => notifyManager.setScheduler((run) => setTimeout(run, 0)));
+
+  it('tells its rows and the counts it reloads in one task: one render, one frame', async () => {
+    // The page's tasks run only when the test says; each records what it told.
+    const tasks: (() => void)[] = [];
+    joinNotifications((run) => void tasks.push(run));
+    const told: string[][] = [];
+    let current: string[] = [];
+    const runTasks = () => {
+      while (tasks.length > 0) {
+        current = [];
+        tasks.shift()!();
+        if (current.length > 0) told.push(current);
+      }
+    };
+    let stored = 1;
+    bridge.answer('get_log_count', () => stored);
+    store.setState({ selectedProjectId: 'p', selectedFilterId: 'f' });
+    client.setQueryData(key({}), { pages: [[log(1)]], pageParams: [null] });
+    const rows = new QueryObserver(client, { ...rowQueryOptions(client, 'p', {}), enabled: false });
+    const total = new QueryObserver(client, totalCountQuery('p'));
+    // As the page's views listen: each change is scheduled, then told.
+    stops.push(rows.subscribe(notifyManager.batchCalls(() => current.push('rows'))));
+    stops.push(total.subscribe(notifyManager.batchCalls(() => current.push('count'))));
+    await settle();
+    runTasks();
+    told.length = 0;
+
+    stored = 3;
+    batch('p', [log(2), log(3)]);
+    await vi.waitFor(() => expect(rowsOf({})).toEqual([1, 2, 3]));
+    runTasks();
+    expect(told).toHaveLength(1);
+    expect(new Set(told[0])).toEqual(new Set(['count', 'rows']));
+    expect(client.getQueryData(queryKeys.totalCount('p'))).toBe(3);
   });
 });
