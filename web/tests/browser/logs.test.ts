@@ -192,6 +192,37 @@ describe('selection', () => {
 });
 
 describe('live tail', () => {
+  it('a new row comes tinted in the render that shows it, not in a frame after it', async () => {
+    const page = await open('/project/p/all', { logs: { p: 200 } });
+    await page.locator('tr[data-log-id="200"]').waitFor();
+    // Each row as it enters the page: whether it is tinted then, and each tint set on a row already in.
+    await page.evaluate(() => {
+      const seen: string[] = [];
+      (window as unknown as { seen: string[] }).seen = seen;
+      new MutationObserver((records) => {
+        for (const r of records) {
+          for (const n of r.addedNodes)
+            if (n instanceof HTMLTableRowElement && n.dataset.logId)
+              seen.push(`${n.dataset.logId}:${n.dataset.new ? 'tinted' : 'plain'}`);
+          if (r.type === 'attributes' && r.oldValue === null) seen.push('tinted later');
+        }
+      }).observe(document.body, {
+        subtree: true,
+        childList: true,
+        attributes: true,
+        attributeFilter: ['data-new'],
+        attributeOldValue: true,
+      });
+    });
+    await batch(page, [entry(201), entry(202)]);
+    await page.locator('tr[data-log-id="202"][data-new]').waitFor();
+    expect(await page.evaluate(() => (window as unknown as { seen: string[] }).seen)).toEqual([
+      '201:tinted',
+      '202:tinted',
+    ]);
+    await page.close();
+  });
+
   it('follows and tints new rows; paused it counts them in the pill; the pill resumes', async () => {
     const page = await open('/project/p/all', { logs: { p: 200 } });
     await page.clock.install();
