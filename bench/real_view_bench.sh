@@ -93,7 +93,8 @@ wait_for main 'document.querySelectorAll("tr[data-log-id]").length > 0' true
 
 # What the page sees: each frame, whether the table shows its header without rows, and the gap since the
 # last frame; each row with a "lat-<n>" message, when it was first wholly in view; per batch, the time from
-# its delivery to a message posted after the render it scheduled.
+# its delivery to a message posted after the render it scheduled. A row comes as new elements, or in the
+# elements of a row that went, its text rewritten. (The probe is sent as one line: no // comments in it.)
 probe="(() => {
   const b = window.__bench = { frames: 0, headerOnly: 0, gaps: [], seen: {}, batch: [] };
   let last = performance.now();
@@ -114,10 +115,15 @@ probe="(() => {
       inView.unobserve(e.target);
     }
   }, { root: scroller, threshold: 1 });
+  const watch = (n) => {
+    if (n && n.nodeType === 1 && /lat-\\d+/.test(n.textContent || '')) inView.observe(n);
+  };
   new MutationObserver((records) => {
-    for (const r of records) for (const n of r.addedNodes)
-      if (n.nodeType === 1 && /lat-\\d+/.test(n.textContent || '')) inView.observe(n);
-  }).observe(scroller, { subtree: true, childList: true });
+    for (const r of records) {
+      if (r.type === 'characterData') watch(r.target.parentElement && r.target.parentElement.closest('tr'));
+      else for (const n of r.addedNodes) watch(n.nodeType === 1 ? n : n.parentElement && n.parentElement.closest('tr'));
+    }
+  }).observe(scroller, { subtree: true, childList: true, characterData: true });
   const channel = new MessageChannel();
   let t0 = 0;
   channel.port1.onmessage = () => b.batch.push(performance.now() - t0);

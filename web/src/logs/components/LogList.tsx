@@ -1,4 +1,5 @@
 import {
+  Fragment,
   memo,
   useEffect,
   useImperativeHandle,
@@ -15,6 +16,7 @@ import type { FollowEnd } from '@/logs/utils/followEnd';
 import { endThreshold } from '@/logs/utils/followEnd';
 import { findItem, itemKey, itemLayout, type ItemLayout } from '@/logs/utils/itemLayout';
 import type { ListItem } from '@/logs/utils/listItems';
+import { assignRowKeys, noRowKeys, renderKey, type RowKeys } from '@/logs/utils/rowKeys';
 import { logTableClass, rowHeight } from './tableStyles';
 
 // A windowed list over the table's rows: only the rows in view and a margin around them are in the page,
@@ -83,6 +85,7 @@ export const LogList = memo(function LogList(props: LogListProps) {
     atTop: null as boolean | null,
     atBottom: null as boolean | null,
     firstInView: null as string | null,
+    keys: noRowKeys as RowKeys,
   });
   const callbacks = useRef(props);
   callbacks.current = props;
@@ -141,6 +144,7 @@ export const LogList = memo(function LogList(props: LogListProps) {
     st.items = items;
     st.start = start;
     st.end = end;
+    st.keys = keys;
     placed(box.scrollTop);
   });
 
@@ -244,8 +248,13 @@ export const LogList = memo(function LogList(props: LogListProps) {
     [],
   );
 
+  const held = heldRows(el.current);
+  const keys = assignRowKeys(items, start, end, s.keys, (item) => item.log.id !== null && held.has(item.log.id));
   const rows: ReactNode[] = [];
-  for (let i = start; i < end; i++) rows.push(row(items[i]!, i, measure));
+  for (let i = start; i < end; i++) {
+    const item = items[i]!;
+    rows.push(<Fragment key={renderKey(keys, item)}>{row(item, i, measure)}</Fragment>);
+  }
   return (
     <div
       ref={el}
@@ -268,3 +277,16 @@ export const LogList = memo(function LogList(props: LogListProps) {
     </div>
   );
 });
+
+/** The ids of the rows in `box` that hold the focus or an end of the text selection. */
+function heldRows(box: HTMLElement | null): Set<number> {
+  const held = new Set<number>();
+  if (!box) return held;
+  const selection = document.getSelection();
+  for (const node of [document.activeElement, selection?.anchorNode, selection?.focusNode]) {
+    const element = node instanceof Element ? node : (node?.parentElement ?? null);
+    const tr = element && box.contains(element) ? element.closest<HTMLElement>('tr[data-log-id]') : null;
+    if (tr?.dataset.logId) held.add(Number(tr.dataset.logId));
+  }
+  return held;
+}

@@ -5,7 +5,6 @@ import type { FollowState } from '@/lib/store/follow';
 import type { FollowEnd } from '@/logs/utils/followEnd';
 import { useHighlights } from '@/logs/hooks/useHighlights';
 import { useScrollerGestures } from '@/logs/hooks/useScrollerGestures';
-import { itemKey } from '@/logs/utils/itemLayout';
 import type { ListItem } from '@/logs/utils/listItems';
 import { LogList, type LogListHandle } from './LogList';
 import { LogRow } from './LogRow';
@@ -57,12 +56,11 @@ export const LogTable = memo(function LogTable({
   // Kept here, so that a tint step renders the list and the tinted rows only, not the page around them.
   const highlighted = useHighlights(context.added, context.batch);
   const row = useCallback(
-    (item: ListItem, index: number, measure: Ref<HTMLTableRowElement>) => {
+    (item: ListItem, _index: number, measure: Ref<HTMLTableRowElement>) => {
       const id = item.log.id;
       const isLog = item.type === 'log';
       return (
         <LogRow
-          key={id === null ? `${item.type}@${index}` : itemKey(item)}
           item={item}
           columns={columns}
           selected={isLog && id !== null && selected.has(id)}
