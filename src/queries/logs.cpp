@@ -171,9 +171,9 @@ db::SqlBuilder get_filtered(const models::GetLogsParams& p, TagPlan plan) {
 db::SqlBuilder count_in_newest(const models::GetLogsParams& p, std::int64_t window) {
   db::SqlBuilder sql(kCountBase, {p.project_id});
   if (p.before_id) sql.add(kCursor, {*p.before_id});
-  sql.add(" AND id >= (SELECT MIN(id) FROM (SELECT id FROM logs WHERE project_id = ?", {p.project_id});
+  sql.add(kNewestFrom, {p.project_id});
   if (p.before_id) sql.add(kCursor, {*p.before_id});
-  sql.add(" ORDER BY id DESC LIMIT ?))", {window});
+  sql.add(kNewestEnd, {window});
   add_filter_conditions(sql, p.project_id, p.filter_config, kTagOfRow);
   return sql;
 }
@@ -201,7 +201,7 @@ std::optional<db::SqlBuilder> count_tag_links_covered(const models::GetLogCountP
   if ((f.bucket_ids && !f.bucket_ids->empty()) || (f.levels && !f.levels->empty()) ||
       (f.message_search && !f.message_search->empty()))
     return std::nullopt;
-  const std::pair<const std::string, std::vector<std::string>>* only = nullptr;
+  const models::StringListMap::value_type* only = nullptr;
   for (const auto& entry : *f.tags) {
     if (entry.second.empty()) continue;
     if (only) return std::nullopt;

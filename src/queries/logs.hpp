@@ -56,6 +56,11 @@ inline constexpr std::string_view kTagOfRow =
     " AND EXISTS (SELECT 1 FROM log_tag_map ltm JOIN tags t ON t.id = ltm.tag_id WHERE ltm.log_id = logs.id "
     "AND t.project_id = ? AND t.key = ? AND t.value IN ({}))";
 inline constexpr std::string_view kAboveId = " AND id > ?";
+// The logs from the oldest of a project's newest ones (below the cursor, which goes between the two): a range
+// of the project's index.
+inline constexpr std::string_view kNewestFrom =
+    " AND id >= (SELECT MIN(id) FROM (SELECT id FROM logs WHERE project_id = ?";
+inline constexpr std::string_view kNewestEnd = " ORDER BY id DESC LIMIT ?))";
 // Logs up to an id stamped in [from, until): a range of the timestamp index.
 inline constexpr std::string_view kStampedUpTo = " AND timestamp >= ? AND timestamp < ? AND id <= ?";
 inline constexpr std::string_view kOrderLimit = " ORDER BY id DESC LIMIT ?";
