@@ -153,18 +153,28 @@ void add_time_bounds(db::SqlBuilder& sql, const models::TimeBounds& bounds) {
 }
 
 void add_filter_conditions(db::SqlBuilder& sql, const std::string& project_id,
-                           const std::optional<models::FilterConfig>& filter) {
-  add_match_conditions(sql, project_id, filter, kTag);
+                           const std::optional<models::FilterConfig>& filter, std::string_view tag) {
+  add_match_conditions(sql, project_id, filter, tag);
   if (filter && filter->time_range) add_time_bounds(sql, models::resolve_time_range(*filter->time_range));
 }
 
 }  // namespace
 
-db::SqlBuilder get_filtered(const models::GetLogsParams& p) {
+db::SqlBuilder get_filtered(const models::GetLogsParams& p, TagPlan plan) {
   db::SqlBuilder sql(kProjectBase, {p.project_id});
   if (p.before_id) sql.add(kCursor, {*p.before_id});
-  add_filter_conditions(sql, p.project_id, p.filter_config);
+  add_filter_conditions(sql, p.project_id, p.filter_config, plan == TagPlan::walk ? kTagOfRow : kTag);
   sql.add(kOrderLimit, {p.limit.value_or(kInterfacePageSize)});
+  return sql;
+}
+
+db::SqlBuilder count_in_newest(const models::GetLogsParams& p, std::int64_t window) {
+  db::SqlBuilder sql(kCountBase, {p.project_id});
+  if (p.before_id) sql.add(kCursor, {*p.before_id});
+  sql.add(kNewestFrom, {p.project_id});
+  if (p.before_id) sql.add(kCursor, {*p.before_id});
+  sql.add(kNewestEnd, {window});
+  add_filter_conditions(sql, p.project_id, p.filter_config, kTagOfRow);
   return sql;
 }
 
@@ -181,6 +191,25 @@ db::SqlBuilder count_filtered(const models::GetLogCountParams& p, const models::
   db::SqlBuilder sql(kCountBase, {p.project_id});
   add_match_conditions(sql, p.project_id, p.filter_config, kTag);
   add_time_bounds(sql, bounds);
+  return sql;
+}
+
+std::optional<db::SqlBuilder> count_tag_links_covered(const models::GetLogCountParams& p,
+                                                      const models::TimeBounds& bounds) {
+  if (bounds.start || bounds.end || !p.filter_config || !p.filter_config->tags) return std::nullopt;
+  const models::FilterConfig& f = *p.filter_config;
+  if ((f.bucket_ids && !f.bucket_ids->empty()) || (f.levels && !f.levels->empty()) ||
+      (f.message_search && !f.message_search->empty()))
+    return std::nullopt;
+  const models::StringListMap::value_type* only = nullptr;
+  for (const auto& entry : *f.tags) {
+    if (entry.second.empty()) continue;
+    if (only) return std::nullopt;
+    only = &entry;
+  }
+  if (!only) return std::nullopt;
+  db::SqlBuilder sql(kTagLinksCoveredBase, {p.project_id, only->first});
+  sql.add_list(kTagValues, only->second);
   return sql;
 }
 

@@ -56,6 +56,11 @@ inline constexpr std::string_view kTagOfRow =
     " AND EXISTS (SELECT 1 FROM log_tag_map ltm JOIN tags t ON t.id = ltm.tag_id WHERE ltm.log_id = logs.id "
     "AND t.project_id = ? AND t.key = ? AND t.value IN ({}))";
 inline constexpr std::string_view kAboveId = " AND id > ?";
+// The logs from the oldest of a project's newest ones (below the cursor, which goes between the two): a range
+// of the project's index.
+inline constexpr std::string_view kNewestFrom =
+    " AND id >= (SELECT MIN(id) FROM (SELECT id FROM logs WHERE project_id = ?";
+inline constexpr std::string_view kNewestEnd = " ORDER BY id DESC LIMIT ?))";
 // Logs up to an id stamped in [from, until): a range of the timestamp index.
 inline constexpr std::string_view kStampedUpTo = " AND timestamp >= ? AND timestamp < ? AND id <= ?";
 inline constexpr std::string_view kOrderLimit = " ORDER BY id DESC LIMIT ?";
@@ -93,11 +98,24 @@ inline constexpr std::string_view kCountBase = "SELECT COUNT(*) FROM logs WHERE 
 // The count and the highest log id of the whole table (NULL when it is empty), read in one snapshot.
 inline constexpr std::string_view kCountCoveredBase =
     "SELECT COUNT(*), (SELECT MAX(id) FROM logs) FROM logs WHERE project_id = ?";
+// Binds the project id and the key; then kTagValues.
+inline constexpr std::string_view kTagLinksCoveredBase =
+    "SELECT COUNT(*), (SELECT MAX(id) FROM logs) FROM log_tag_map ltm JOIN tags t ON t.id = ltm.tag_id WHERE "
+    "t.project_id = ? AND t.key = ?";
+inline constexpr std::string_view kTagValues = " AND t.value IN ({})";
 inline constexpr std::string_view kCountStampedBase =
     "SELECT COUNT(*) FROM logs INDEXED BY idx_logs_timestamp WHERE project_id = ?";
 
+// How a page finds the logs of its tag criteria: `collect` lists every log carrying the values first (kTag),
+// cheap for a rare tag; `walk` reads the project's logs newest first and looks up each one's links
+// (kTagOfRow), cheap for a common tag, as the page ends after its first rows. Both give the same rows.
+enum class TagPlan { collect, walk };
+
 // One page, newest first; `limit` is used unchanged (SQLite reads a negative LIMIT as none).
-[[nodiscard]] db::SqlBuilder get_filtered(const models::GetLogsParams& p);
+[[nodiscard]] db::SqlBuilder get_filtered(const models::GetLogsParams& p, TagPlan plan = TagPlan::collect);
+// How many of the project's newest `window` logs below the cursor the page's criteria match (the tags looked
+// up per row): a range of the project's index, whatever the criteria.
+[[nodiscard]] db::SqlBuilder count_in_newest(const models::GetLogsParams& p, std::int64_t window);
 // The number of logs the same criteria match.
 [[nodiscard]] db::SqlBuilder count_filtered(const models::GetLogCountParams& p);
 // The time bounds of the criteria at `now` (none without a time range).
@@ -105,6 +123,12 @@ inline constexpr std::string_view kCountStampedBase =
 // The count of the criteria with their time range taken as `bounds` (what count_bounds gave).
 [[nodiscard]] db::SqlBuilder count_filtered(const models::GetLogCountParams& p,
                                             const models::TimeBounds& bounds);
+// The same count read from the tag map alone, with the highest log id there is, for criteria of one tag key
+// and nothing else (nothing for others): a range of the tag map's tag index, no log read. It equals the
+// count of the logs as each log carries one value of a key at most and a project's tag pairs are linked
+// only to that project's logs (what ingestion writes; the facet counts rest on it too).
+[[nodiscard]] std::optional<db::SqlBuilder> count_tag_links_covered(const models::GetLogCountParams& p,
+                                                                    const models::TimeBounds& bounds);
 // The same count with the highest log id there is (kCountCoveredBase).
 [[nodiscard]] db::SqlBuilder count_filtered_covered(const models::GetLogCountParams& p,
                                                     const models::TimeBounds& bounds);

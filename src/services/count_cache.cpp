@@ -227,9 +227,11 @@ Result<std::int64_t> count(db::Connection& conn, const models::GetLogCountParams
     std::optional<RangeMoves> moves;
     if (kept) moves = range_moves(kept->bounds, bounds);
     if (!moves) kept.reset();
-    const auto sql = kept ? queries::logs::count_filtered_above(params, kept->covered, bounds)
-                          : queries::logs::count_filtered_covered(params, bounds);
-    BREVANE_TRY_ASSIGN(Kept counted, run_covered(conn, sql));
+    // A first count of one tag key alone is the number of its links, without reading a log.
+    auto sql = kept ? std::optional(queries::logs::count_filtered_above(params, kept->covered, bounds))
+                    : queries::logs::count_tag_links_covered(params, bounds);
+    if (!sql) sql = queries::logs::count_filtered_covered(params, bounds);
+    BREVANE_TRY_ASSIGN(Kept counted, run_covered(conn, *sql));
     counted.bounds = bounds;
     if (kept) {
       BREVANE_TRY_ASSIGN(const auto carried_count, carried(conn, params, *kept, *moves));
