@@ -138,14 +138,6 @@ TEST(LogQueries, CountsOfAKeptCountSearchARange) {
       R"({"levels":["info"],"tags":{"log_level":["info"]},"bucketIds":["p:a","p:b"],"timeRange":{"from":1,"to":9}})",
       R"({"levels":["warn"],"tags":{"region":["eu"]},"timeRange":{"preset":"1h"}})",
   };
-  const auto plan_of = [&](const db::SqlBuilder& sql) {
-    auto plan = store.pool->run([&](db::Connection& c) {
-      return c.fetch_all<std::string>("EXPLAIN QUERY PLAN " + sql.sql(), sql.binds(),
-                                      [](const db::Row& row) { return row.text(3); });
-    });
-    EXPECT_TRUE(plan.ok()) << plan.error().text;
-    return plan.ok() ? *plan : std::vector<std::string>{};
-  };
   for (const char* config : configs) {
     auto filter = models::read_filter_config(nlohmann::json::parse(config));
     ASSERT_TRUE(filter.ok()) << config;
@@ -161,7 +153,7 @@ TEST(LogQueries, CountsOfAKeptCountSearchARange) {
          "idx_logs_timestamp (timestamp>? AND timestamp<?)"},
     };
     for (const auto& count : counts) {
-      const auto plan = plan_of(count.sql);
+      const auto plan = store.plan_of(count.sql);
       ASSERT_FALSE(plan.empty()) << config;
       // The first step drives the statement: the logs table searched by that range.
       EXPECT_TRUE(plan.front().starts_with("SEARCH logs") &&

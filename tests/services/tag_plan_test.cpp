@@ -214,14 +214,6 @@ TEST_F(TagStore, OnlyOneTagKeyAloneIsCountedFromTheTagMap) {
 // A walk reads the project's logs newest first by its index, no list of the tag's logs, no sort; the tag map's
 // count reads the tag index alone.
 TEST_F(TagStore, AWalkReadsNewestFirstAndTheLinkCountNoLog) {
-  const auto plan_of = [&](const db::SqlBuilder& sql) {
-    auto plan = store.pool->run([&](db::Connection& c) {
-      return c.fetch_all<std::string>("EXPLAIN QUERY PLAN " + sql.sql(), sql.binds(),
-                                      [](const db::Row& row) { return row.text(3); });
-    });
-    EXPECT_TRUE(plan.ok()) << plan.error().text;
-    return plan.ok() ? *plan : std::vector<std::string>{};
-  };
   const char* const configs[] = {
       R"({"tags":{"region":["eu"]}})",
       R"({"tags":{"region":["eu","us"],"route":["login"]}})",
@@ -231,7 +223,7 @@ TEST_F(TagStore, AWalkReadsNewestFirstAndTheLinkCountNoLog) {
     for (const auto& before_id : {std::optional<std::int64_t>{}, std::optional<std::int64_t>{1'500}}) {
       const models::GetLogsParams params{
           .project_id = "p", .filter_config = config_of(json), .limit = 500, .before_id = before_id};
-      const auto plan = plan_of(queries::logs::get_filtered(params, TagPlan::walk));
+      const auto plan = store.plan_of(queries::logs::get_filtered(params, TagPlan::walk));
       ASSERT_FALSE(plan.empty()) << json;
       EXPECT_TRUE(plan.front().starts_with("SEARCH logs USING INDEX idx_logs_project (project_id=?"))
           << json << ": " << plan.front();
@@ -244,7 +236,7 @@ TEST_F(TagStore, AWalkReadsNewestFirstAndTheLinkCountNoLog) {
   const models::GetLogCountParams count{.project_id = "p", .filter_config = config_of(configs[0])};
   const auto links = queries::logs::count_tag_links_covered(count, {});
   ASSERT_TRUE(links.has_value());
-  const auto plan = plan_of(*links);
+  const auto plan = store.plan_of(*links);
   bool tag_index = false;
   for (const auto& step : plan) {
     tag_index = tag_index || step.starts_with("SEARCH ltm USING COVERING INDEX idx_log_tag_map_tag");

@@ -31,6 +31,15 @@ std::string TestStore::scalar(const std::string& sql) const {
   return *value;
 }
 
+std::vector<std::string> TestStore::plan_of(const db::SqlBuilder& sql) const {
+  auto plan = pool->run([&](db::Connection& c) {
+    return c.fetch_all<std::string>("EXPLAIN QUERY PLAN " + sql.sql(), sql.binds(),
+                                    [](const db::Row& row) { return row.text(3); });
+  });
+  EXPECT_TRUE(plan.ok()) << plan.error().text;
+  return plan.ok() ? *plan : std::vector<std::string>{};
+}
+
 std::unique_ptr<db::Connection> TestStore::connect(db::ConnectOptions options) const {
   options.path = file();
   auto conn = db::Connection::open(options);
