@@ -7,9 +7,10 @@
 # Never run by ctest. BENCH_SAMPLES=<file> keeps the memory and CPU samples; BENCH_PERF=<file> records a
 # perf profile of the program, BENCH_PERF_WEB=<file> one of its web process; BENCH_PAGE_JS=<expression> is
 # run in the page before the stream (a variant to measure, or a probe that leaves its findings in
-# window.__bench.extra); BENCH_STDERR=<file> keeps its standard error; BENCH_FRAMES=0 leaves out the page's
-# frame probe (an animation-frame loop that keeps the page rendering and holds memory of its own). Run it
-# inside a private network namespace, under a display and a session bus:
+# window.__bench.extra); BENCH_WINDOW=hidden|minimised streams to a window nobody sees; BENCH_STDERR=<file>
+# keeps its standard error; BENCH_FRAMES=0 leaves out the page's frame probe (an animation-frame loop that
+# keeps the page rendering and holds memory of its own). Run it inside a private network namespace, under a
+# display and a session bus:
 #   unshare -n bash -c 'ip link set lo up && exec "$@"' bash dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" \
 #     bench/real_view_bench.sh build/debug [seconds=120] [rate=1000] [posts=20]
 set -euo pipefail
@@ -137,6 +138,18 @@ js main "${probe//$'\n'/ }" >/dev/null || fail "the page's probe: $REPLY_TEXT"
 if [ -n "${BENCH_PAGE_JS:-}" ]; then
   js main "${BENCH_PAGE_JS//$'\n'/ }" >/dev/null || fail "BENCH_PAGE_JS: $REPLY_TEXT"
 fi
+
+# BENCH_WINDOW=hidden|minimised: the window is hidden (as its close button hides it to the tray) or
+# minimised by the window manager for the whole stream, to measure what a window nobody sees costs.
+case "${BENCH_WINDOW:-}" in
+  "") ;;
+  hidden) request hide main >/dev/null || fail "hide: $REPLY_TEXT" ;;
+  minimised)
+    request xid main >/dev/null || fail "xid: $REPLY_TEXT"
+    xdotool windowminimize --sync "$REPLY_TEXT" || fail "the window manager did not minimise the window"
+    ;;
+  *) fail "BENCH_WINDOW is hidden or minimised, not $BENCH_WINDOW" ;;
+esac
 
 # A read that may go unanswered for a while under load: status 2 when no answer came within 20 s.
 try_js() {

@@ -8,7 +8,7 @@ import { queryKeys } from '@/lib/query/keys';
 import { createInterfaceStore, type InterfaceStore } from '@/lib/store/store';
 import { totalCountQuery } from '@/lib/query/counts';
 import { loadedRows, type LogPages } from '@/lib/rows/pages';
-import { liveStepMs } from '@/logs/api/liveMerge';
+import { hiddenRowBound, liveStepMs } from '@/logs/api/liveMerge';
 import { rowQueryOptions } from '@/lib/rows/rowQuery';
 import { joinNotifications } from '@/lib/query/notifications';
 import { subscribeBackendEvents } from './subscriptions';
@@ -19,6 +19,8 @@ let store: InterfaceStore;
 let stops: (() => void)[];
 // The steps' pauses run on it; the page's notifications of a merge (its renders) come as they would.
 let clock: ManualClock;
+// Whether the page is hidden, as the test says; showing it tells the listeners.
+let page: { hidden: boolean; shown: Set<() => void> };
 
 beforeEach(() => {
   bridge = new FakeBridge();
@@ -26,7 +28,15 @@ beforeEach(() => {
   client = new QueryClient({ defaultOptions: { queries: { retry: false, networkMode: 'always', staleTime: 300000 } } });
   store = createInterfaceStore({ writePreference: () => {} });
   clock = new ManualClock();
-  stops = [subscribeBackendEvents(client, store, clock)];
+  page = { hidden: false, shown: new Set() };
+  const visibility = {
+    hidden: () => page.hidden,
+    onShown: (run: () => void) => {
+      page.shown.add(run);
+      return () => page.shown.delete(run);
+    },
+  };
+  stops = [subscribeBackendEvents(client, store, clock, visibility)];
   bridge.answer('get_log_count', () => 0);
 });
 
@@ -142,6 +152,57 @@ describe('live batches while the page is busy', () => {
     batch('p', [log(13)]);
     await steps(2);
     expect(rowsOf({}).at(-1)).toBe(11);
+  });
+});
+
+describe('live batches while the page is hidden', () => {
+  const showPage = () => {
+    page.hidden = false;
+    page.shown.forEach((run) => run());
+    clock.advance(0);
+  };
+
+  it('wait for the page to be shown and go in one step, counts and all', async () => {
+    store.setState({ selectedProjectId: 'p', selectedFilterId: 'f' });
+    const renders = show({});
+    const total = new QueryObserver(client, totalCountQuery('p'));
+    stops.push(total.subscribe(() => {}));
+    await vi.waitFor(() => expect(bridge.callsOf('get_log_count')).toHaveLength(1));
+    page.hidden = true;
+    for (let i = 2; i < 6; i++) {
+      batch('p', [log(i)]);
+      await settle();
+      clock.advance(liveStepMs);
+    }
+    // Nothing merged, rendered or counted while nobody sees the page.
+    expect(rowsOf({})).toEqual([1]);
+    expect(renders).not.toHaveBeenCalled();
+    expect(bridge.callsOf('get_log_count')).toHaveLength(1);
+
+    showPage();
+    await vi.waitFor(() => expect(rowsOf({})).toEqual([1, 2, 3, 4, 5]));
+    await settle();
+    expect(renders).toHaveBeenCalledTimes(1);
+    expect(bridge.callsOf('get_log_count')).toHaveLength(2);
+  });
+
+  it('go while still hidden once they hold the bound of waiting rows', async () => {
+    store.setState({ selectedProjectId: 'p', selectedFilterId: 'f' });
+    show({});
+    page.hidden = true;
+    const rows = (from: number, n: number) => Array.from({ length: n }, (_, i) => log(from + i));
+    batch('p', rows(2, hiddenRowBound - 1));
+    clock.advance(liveStepMs);
+    expect(rowsOf({})).toEqual([1]);
+    batch('p', rows(hiddenRowBound + 1, 1));
+    clock.advance(0);
+    expect(rowsOf({}).at(-1)).toBe(hiddenRowBound + 1);
+    // The next ones wait again.
+    await settle();
+    clock.advance(liveStepMs);
+    batch('p', rows(hiddenRowBound + 2, 1));
+    clock.advance(liveStepMs);
+    expect(rowsOf({}).at(-1)).toBe(hiddenRowBound + 1);
   });
 });
 

@@ -2,21 +2,28 @@ import type { QueryClient } from '@tanstack/react-query';
 import type { Unlisten } from '@/platform/bridge';
 import { onEvent } from '@/lib/backend/events';
 import { refreshCoalesced } from '@/lib/query/counts';
-import { joinLiveBatches, realClock, type LiveClock } from '@/logs/api/liveMerge';
+import {
+  documentVisibility,
+  joinLiveBatches,
+  realClock,
+  type LiveClock,
+  type PageVisibility,
+} from '@/logs/api/liveMerge';
 import type { InterfaceStore } from '@/lib/store/store';
 import { queryKeys } from '@/lib/query/keys';
 import { reloadHeldRows } from '@/lib/rows/rowQuery';
 
 /**
  * The window's subscriptions to the backend's data events; the returned function ends them all. `clock` is
- * what live batches wait by.
+ * what live batches wait by, `visibility` tells them whether anybody sees the page.
  */
 export function subscribeBackendEvents(
   client: QueryClient,
   store: InterfaceStore,
   clock: LiveClock = realClock,
+  visibility: PageVisibility = documentVisibility,
 ): Unlisten {
-  const liveBatches = joinLiveBatches(client, () => store.getState(), clock);
+  const liveBatches = joinLiveBatches(client, () => store.getState(), clock, visibility);
   const subscriptions = [
     onEvent('brevane-log-batch', (batch) => liveBatches.add(batch)),
     onEvent('brevane-new-project', () => void client.invalidateQueries({ queryKey: queryKeys.projects })),

@@ -5,6 +5,7 @@ import type { InterfaceState } from '@/lib/store/store';
 import { facetRefreshMs, refreshThrottled, startCoalescedLoads } from '@/lib/query/counts';
 import { effectiveFilterConfig } from '@/lib/filters/effectiveConfig';
 import { mergeLiveBatch } from '@/lib/rows/rowQuery';
+import { loadedRowBound } from '@/lib/rows/pages';
 import { holdNotifications } from '@/lib/query/notifications';
 
 /**
@@ -58,6 +59,32 @@ export const realClock: LiveClock = {
   },
 };
 
+/** Whether anybody can see the page: a hidden or minimised window's page is not shown. */
+export interface PageVisibility {
+  hidden(): boolean;
+  /** Calls `run` each time the page is shown again; the returned function stops that. */
+  onShown(run: () => void): () => void;
+}
+
+/** The page's own visibility; a page without a document (a test of the page's logic) is always shown. */
+export const documentVisibility: PageVisibility = {
+  hidden: () => typeof document !== 'undefined' && document.visibilityState === 'hidden',
+  onShown: (run) => {
+    if (typeof document === 'undefined') return () => {};
+    const changed = () => {
+      if (document.visibilityState !== 'hidden') run();
+    };
+    document.addEventListener('visibilitychange', changed);
+    return () => document.removeEventListener('visibilitychange', changed);
+  },
+};
+
+/**
+ * While the page is hidden its batches wait, joined, for it to be shown, so that a window nobody sees
+ * renders nothing; they go in one step before they hold this many rows, so that waiting stays bounded.
+ */
+export const hiddenRowBound = loadedRowBound;
+
 /**
  * The least time between two steps that render shown rows: the backend's own tick. At 1,000 records a
  * second it sends 20 batches a second; each step costs the page a render, a repaint of the table and two
@@ -77,14 +104,17 @@ export const countWaitMs = 60;
  * arrives before the page has been told of the previous merge (its render is still to come), or less than
  * `liveStepMs` after the last step that rendered, waits; then every waiting batch is handled in one step:
  * one merge per row query with their rows in arrival order, one count refresh per project, one render. A
- * page that fell behind so catches up at once instead of rendering every batch in turn.
+ * page that fell behind so catches up at once instead of rendering every batch in turn. While the page is
+ * hidden, batches wait for it to be shown, up to `hiddenRowBound` rows.
  */
 export function joinLiveBatches(
   client: QueryClient,
   readState: () => InterfaceState,
   clock: LiveClock = realClock,
+  visibility: PageVisibility = documentVisibility,
 ): LiveBatches {
   let waiting: Arrival[] = [];
+  let waitingRows = 0;
   let rendering = false;
   let ended = false;
   let nextStepAt = -Infinity;
@@ -92,6 +122,7 @@ export function joinLiveBatches(
   const step = clock.task(() => {
     const arrivals = waiting;
     waiting = [];
+    waitingRows = 0;
     if (!ended && arrivals.length > 0) handle(arrivals);
   });
 
@@ -106,6 +137,7 @@ export function joinLiveBatches(
   // The waiting batches go in one step once the last render is through and the step's pause is over.
   const stepSoon = () => {
     if (ended || waiting.length === 0 || rendering || timer !== null) return;
+    if (waitingRows < hiddenRowBound && visibility.hidden()) return;
     const pause = nextStepAt - clock.now();
     if (pause <= 0) {
       step.post();
@@ -173,11 +205,14 @@ export function joinLiveBatches(
     });
   };
 
+  const stopShown = visibility.onShown(stepSoon);
+
   return {
     add(batch) {
       const arrival = arrive(batch);
-      if (rendering || waiting.length > 0 || timer !== null || clock.now() < nextStepAt) {
+      if (rendering || waiting.length > 0 || timer !== null || clock.now() < nextStepAt || visibility.hidden()) {
         waiting.push(arrival);
+        waitingRows += arrival.logs.length;
         stepSoon();
       } else {
         handle([arrival]);
@@ -186,6 +221,7 @@ export function joinLiveBatches(
     end() {
       ended = true;
       waiting = [];
+      stopShown();
       timer?.();
       step.close();
     },
