@@ -91,10 +91,14 @@ export const facetRefreshMs = 2000;
  */
 export const facetCostFactor = 20;
 
-/** Per prefix: when its last reload started, how long that took, and whether one waits for the pause's end. */
+/**
+ * Per prefix: when its last reload started, how long that took, whether an invalidation came since that
+ * start, and whether a timer waits for the pause's end.
+ */
 interface ThrottleState {
   last: Map<string, number>;
   cost: Map<string, number>;
+  uncovered: Set<string>;
   trailing: Set<string>;
 }
 
@@ -103,7 +107,7 @@ const throttles = new WeakMap<QueryClient, ThrottleState>();
 function throttleOf(client: QueryClient): ThrottleState {
   let state = throttles.get(client);
   if (!state) {
-    state = { last: new Map(), cost: new Map(), trailing: new Set() };
+    state = { last: new Map(), cost: new Map(), uncovered: new Set(), trailing: new Set() };
     throttles.set(client, state);
   }
   return state;
@@ -112,25 +116,38 @@ function throttleOf(client: QueryClient): ThrottleState {
 /**
  * Like `refreshCoalesced`, but at most once every `ms` per prefix, and never sooner than `facetCostFactor`
  * times the last reload's length: for counts that a stream of batches would otherwise reload without pause
- * (each reload a scan of the project's rows). An invalidation inside the pause is kept for its end, so the
- * result never stays behind the last event.
+ * (each reload a scan of the project's rows). Returns the loads it started now. An invalidation inside the
+ * pause is kept for its end, so the result never stays behind the last event; the timer for it waits
+ * `slackMs` more, so that a stream's next call, due about then, starts the reload itself (its caller can
+ * then tell the answer with what else it changed).
  */
-export function refreshThrottled(client: QueryClient, prefix: QueryKey, ms: number, now = Date.now()): void {
+export function refreshThrottled(
+  client: QueryClient,
+  prefix: QueryKey,
+  ms: number,
+  slackMs = 0,
+  now = Date.now(),
+): Promise<void>[] {
   const hash = hashKey(prefix);
-  const { last, cost, trailing } = throttleOf(client);
+  const { last, cost, uncovered, trailing } = throttleOf(client);
   const pause = Math.max(ms, facetCostFactor * (cost.get(hash) ?? 0));
   const since = now - (last.get(hash) ?? -Infinity);
   if (since >= pause) {
     last.set(hash, now);
-    void refreshCoalesced(client, prefix).then((loaded) => {
-      if (loaded) cost.set(hash, Date.now() - now);
-    });
-    return;
+    uncovered.delete(hash);
+    const loads = startCoalescedLoads(client, prefix);
+    if (loads.length > 0) void Promise.all(loads).then(() => cost.set(hash, Date.now() - now));
+    return loads;
   }
-  if (trailing.has(hash)) return;
+  uncovered.add(hash);
+  if (trailing.has(hash)) return [];
   trailing.add(hash);
-  setTimeout(() => {
-    trailing.delete(hash);
-    refreshThrottled(client, prefix, ms);
-  }, pause - since);
+  setTimeout(
+    () => {
+      trailing.delete(hash);
+      if (uncovered.has(hash)) refreshThrottled(client, prefix, ms, slackMs);
+    },
+    pause - since + slackMs,
+  );
+  return [];
 }

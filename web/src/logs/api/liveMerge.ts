@@ -9,14 +9,16 @@ import { loadedRowBound } from '@/lib/rows/pages';
 import { holdNotifications } from '@/lib/query/notifications';
 
 /**
- * The counts a batch changes: the total and filtered counts at once; the facet counts (levels and other
- * tag values, buckets) at most every two seconds, so that they follow the stream instead of waiting for a
- * new tag value, without a scan of the project per batch. Only results in view reload.
+ * The counts a batch changes, and the loads started for them: the total and filtered counts at once; the
+ * facet counts (levels and other tag values, buckets) at most every two seconds, so that they follow the
+ * stream instead of waiting for a new tag value, without a scan of the project per batch. Only results in
+ * view reload. A facet reload due at the end of its pause waits a while for the stream's next step, so that
+ * its answer comes with that step's rows instead of in a frame of its own.
  */
 function refreshCountsAfterBatch(client: QueryClient, projectId: string): Promise<void>[] {
-  refreshThrottled(client, queryKeys.tagValues(projectId), facetRefreshMs);
-  refreshThrottled(client, queryKeys.bucketLogCounts(projectId), facetRefreshMs);
   return [
+    ...refreshThrottled(client, queryKeys.tagValues(projectId), facetRefreshMs, facetSlackMs),
+    ...refreshThrottled(client, queryKeys.bucketLogCounts(projectId), facetRefreshMs, facetSlackMs),
     ...startCoalescedLoads(client, queryKeys.totalCount(projectId)),
     ...startCoalescedLoads(client, queryKeys.filteredCounts(projectId)),
   ];
@@ -58,6 +60,9 @@ export const realClock: LiveClock = {
     return { post: () => channel.port2.postMessage(null), close: () => channel.port1.close() };
   },
 };
+
+/** How long a facet reload due at the end of its pause waits for a stream's step to start it. */
+const facetSlackMs = 250;
 
 /** Whether anybody can see the page: a hidden or minimised window's page is not shown. */
 export interface PageVisibility {

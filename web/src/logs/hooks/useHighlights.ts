@@ -1,6 +1,6 @@
 import { useEffect, useState } from 'react';
 import { highlightMs } from '@/logs/utils/liveTail';
-import { tintStep, tintStepMs } from '@/logs/utils/tintSteps';
+import { nextTintRead, tintStep } from '@/logs/utils/tintSteps';
 
 /** Whether a row is highlighted, and how far its tint has faded. */
 export interface Highlights {
@@ -44,15 +44,11 @@ class BatchHighlights implements Highlights {
 
 const none = new BatchHighlights([], 0);
 
-/** Added past the tint's step before a timer reads the highlights again, so that the step a stream's next
- * batch brings comes first: the tints then change with the rows instead of in a frame of their own. */
-const tickSlackMs = 30;
-
 /**
  * The rows of each new batch, each highlighted for `highlightMs` from its batch's arrival; a row already
  * highlighted keeps its first arrival. A new batch's rows are highlighted in the render that shows them
- * (one frame, not the rows and then their tint). While any is, the highlights are read again at the next
- * tint step or the end of a batch, whichever comes first, so that their tints fade and go on time.
+ * (one frame, not the rows and then their tint). While any is, the highlights are read again when
+ * `nextTintRead` says, so that their tints fade and go.
  */
 export function useHighlights(added: readonly number[], batch: number): Highlights {
   const [state, setState] = useState<{ batch: number | null; highlighted: BatchHighlights }>({
@@ -69,15 +65,14 @@ export function useHighlights(added: readonly number[], batch: number): Highligh
   }
   useEffect(() => {
     if (highlighted.batches.length === 0) return;
-    const now = performance.now();
-    // The batches are in order of arrival: the first ends first.
-    const end = highlighted.batches[0]!.at + highlightMs - now;
+    // The batches are in order of arrival: the first ends first, the last came last.
+    const wait = nextTintRead(highlighted.batches[0]!.at, highlighted.batches.at(-1)!.at, performance.now());
     const tick = setTimeout(
       () =>
         setState((s) =>
           s.highlighted === highlighted ? { ...s, highlighted: s.highlighted.at(performance.now()) } : s,
         ),
-      Math.max(0, Math.min(tintStepMs + tickSlackMs, end)),
+      wait,
     );
     return () => clearTimeout(tick);
   }, [highlighted]);

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { easeOut, newTintAlpha, tintAlpha, tintStep, tintSteps } from './tintSteps';
+import { easeOut, newTintAlpha, nextTintRead, tintAlpha, tintStep, tintSteps } from './tintSteps';
 
 describe('the new-row tint in steps', () => {
   it('follows the CSS ease-out curve', () => {
@@ -32,5 +32,23 @@ describe('the new-row tint in steps', () => {
     alphas.slice(1).forEach((a, i) => expect(a).toBeLessThan(alphas[i]!));
     expect(alphas.at(-1)).toBeGreaterThan(0);
     expect(alphas.at(-1)).toBeLessThan(0.001);
+  });
+
+  it("reads the tints again past a stream's next step while it runs, else at each step and at the end", () => {
+    // [first batch came, last batch came, now] → the wait before the next read.
+    const reads: [number, number, number, number][] = [
+      // A stream's batches 200 ms apart (its steps): no read between two of them.
+      [0, 1800, 1800, 250],
+      [0, 1800, 1950, 250],
+      // A batch of a stream whose time is up waits for the next batch.
+      [0, 2900, 2950, 250],
+      // No batch for half a second: the fade goes on every tint step, and the first batch ends on time.
+      [0, 1000, 1500, 130],
+      [0, 0, 2950, 50],
+      [0, 0, 3000, 0],
+      [0, 0, 3100, 0],
+    ];
+    for (const [first, last, now, wait] of reads)
+      expect(nextTintRead(first, last, now), `first ${first}, last ${last}, at ${now}`).toBe(wait);
   });
 });

@@ -7,6 +7,13 @@ import { highlightMs } from './liveTail';
 // the page's own live steps and, once the stream stops, ten times a second until it is gone.
 
 export const tintStepMs = 100;
+/** Added past a tint step before the highlights are read again, so that a stream's next batch, due about
+ * then, comes first: the tints then change with its rows instead of in a frame of their own. */
+export const tintSlackMs = 30;
+/** A stream runs while its last batch came less than this long ago. */
+export const streamGapMs = 500;
+/** While a stream runs, the highlights are read again only this long after their last change. */
+export const streamTintReadMs = 250;
 export const tintSteps = Math.ceil(highlightMs / tintStepMs);
 export const newTintAlpha = 0.12;
 
@@ -35,4 +42,16 @@ export function easeOut(x: number): number {
 /** The tint's opacity during a step: the curve's value at the step's start. */
 export function tintAlpha(step: number): number {
   return newTintAlpha * (1 - easeOut((step - 1) / tintSteps));
+}
+
+/**
+ * How long after `now` the highlights are read again, the first batch still highlighted having come at
+ * `firstAt` and the last at `lastAt`. While a stream runs, after `streamTintReadMs`: a stream of four or
+ * more steps a second then changes the tints only with its rows, one frame a step, and a batch whose time
+ * is up leaves with the next one (on its last step its tint is far too faint to see). Otherwise at the next
+ * tint step, or when the first batch's time is up, whichever comes first.
+ */
+export function nextTintRead(firstAt: number, lastAt: number, now: number): number {
+  if (now - lastAt < streamGapMs) return streamTintReadMs;
+  return Math.max(0, Math.min(tintStepMs + tintSlackMs, firstAt + highlightMs - now));
 }
