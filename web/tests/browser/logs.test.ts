@@ -258,6 +258,38 @@ describe('live tail', () => {
     await page.close();
   });
 
+  it('a hidden page takes its batches once it is shown again, in one render', async () => {
+    const page = await open('/project/p/all', { logs: { p: 200 } });
+    await page.locator('tr[data-log-id="200"]').waitFor();
+    // As WebKit tells a page whose window is hidden or minimised.
+    const setHidden = (hidden: boolean) =>
+      page.evaluate((h) => {
+        Object.defineProperty(document, 'visibilityState', {
+          configurable: true,
+          get: () => (h ? 'hidden' : 'visible'),
+        });
+        document.dispatchEvent(new Event('visibilitychange'));
+      }, hidden);
+    await setHidden(true);
+    await batch(page, [entry(201)]);
+    await batch(page, [entry(202), entry(203)]);
+    await page.waitForTimeout(300);
+    expect(await page.locator('tr[data-log-id="201"]').count()).toBe(0);
+    await page.evaluate(() => {
+      const w = window as unknown as { added: number };
+      w.added = 0;
+      new MutationObserver(() => w.added++).observe(document.querySelector('tbody')!, {
+        childList: true,
+        subtree: true,
+      });
+    });
+    await setHidden(false);
+    await page.locator('tr[data-log-id="203"][data-new]').waitFor();
+    expect((await rowIds(page)).slice(-4)).toEqual([200, 201, 202, 203]);
+    expect(await page.evaluate(() => (window as unknown as { added: number }).added)).toBe(1);
+    await page.close();
+  });
+
   it("fades a new row's tint along ease-out in steps, without an animation that repaints every frame", async () => {
     const page = await open('/project/p/all', { logs: { p: 20 } });
     await page.clock.install();
