@@ -2,9 +2,10 @@
 # A rare word typed into the search field of the real program, at a person's speed, in a large project:
 # starts a test build under a window manager with a private HOME, stores <records> records in one project
 # (posted in big batches; a few rare words each in 27 old records), opens its "All Logs", then types each
-# rare word key by key (<delay> ms apart) and prints name=value lines per word: the time from the last key
-# to the first matching row in view and to the matching count in the header, and the CPU the program (its
-# main process: the store and the commands) used from the first key until it was idle again.
+# rare word key by key (<delay> ms apart) and prints name=value lines per word: the same search through
+# GET /api/logs, the time from the last key to the first matching row in view and to the matching count in
+# the header, and the CPU the program (its main process: the store and the commands) used from the first
+# key until it was idle again.
 # Never run by ctest. Run it inside a private network namespace, under a display and a session bus:
 #   unshare -n bash -c 'ip link set lo up && exec "$@"' bash dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" \
 #     bench/typed_search_bench.sh build/debug [records=300000] [delay=200]
@@ -115,6 +116,10 @@ wait_idle() {
 
 search_field='document.querySelector("input[aria-label=\"Search logs\"]")'
 for word in "${words[@]}"; do
+  wait_idle
+  # The floor: the same rare word through GET /api/logs (one read of the whole project), the page idle.
+  floor_s=$(curl -s -o /dev/null -w '%{time_total}' "http://127.0.0.1:$E2E_PORT/api/logs?projectId=big&search=$word&limit=200")
+  echo "$word.api_logs_ms=$(echo "$floor_s * 1000 / 1" | bc)"
   wait_idle
   # The probe: each key's time, the first frame with a matching row in view, the first with the count.
   probe="(() => {

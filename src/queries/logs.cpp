@@ -160,11 +160,18 @@ void add_filter_conditions(db::SqlBuilder& sql, const std::string& project_id,
 
 }  // namespace
 
-db::SqlBuilder get_filtered(const models::GetLogsParams& p, TagPlan plan) {
-  db::SqlBuilder sql(kProjectBase, {p.project_id});
+db::SqlBuilder get_filtered(const models::GetLogsParams& p, TagPlan plan, ProjectRead read) {
+  db::SqlBuilder sql(read == ProjectRead::scan ? kProjectScanBase : kProjectBase, {p.project_id});
   if (p.before_id) sql.add(kCursor, {*p.before_id});
   add_filter_conditions(sql, p.project_id, p.filter_config, plan == TagPlan::walk ? kTagOfRow : kTag);
   sql.add(kOrderLimit, {p.limit.value_or(kInterfacePageSize)});
+  return sql;
+}
+
+db::SqlBuilder project_share_in_newest(const models::GetLogsParams& p, std::int64_t window) {
+  db::SqlBuilder sql(kNewestOfTable, {p.project_id});
+  if (p.before_id) sql.add(kCursor, {*p.before_id});
+  sql.add(kNewestOfTableEnd, {window});
   return sql;
 }
 

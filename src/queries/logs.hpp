@@ -28,12 +28,16 @@ inline constexpr std::string_view kColumns =
 namespace detail {
 inline constexpr std::string_view kSelect = "SELECT ";
 inline constexpr std::string_view kOfProject = " FROM logs WHERE project_id = ?";
+// The same condition kept off the project's index ("+"), so that the table itself is read newest first.
+inline constexpr std::string_view kOfProjectScanned = " FROM logs WHERE +project_id = ?";
 inline constexpr std::string_view kOfAll = " FROM logs WHERE 1=1";
 inline constexpr std::string_view kOfId = " FROM logs WHERE id = ?";
 }  // namespace detail
 
 // The SELECT bases, each of kColumns: one project's logs, every log, one log.
 inline constexpr std::string_view kProjectBase = utils::joined<detail::kSelect, kColumns, detail::kOfProject>;
+inline constexpr std::string_view kProjectScanBase =
+    utils::joined<detail::kSelect, kColumns, detail::kOfProjectScanned>;
 inline constexpr std::string_view kOpenBase = utils::joined<detail::kSelect, kColumns, detail::kOfAll>;
 inline constexpr std::string_view kByIdBase = utils::joined<detail::kSelect, kColumns, detail::kOfId>;
 
@@ -61,6 +65,11 @@ inline constexpr std::string_view kAboveId = " AND id > ?";
 inline constexpr std::string_view kNewestFrom =
     " AND id >= (SELECT MIN(id) FROM (SELECT id FROM logs WHERE project_id = ?";
 inline constexpr std::string_view kNewestEnd = " ORDER BY id DESC LIMIT ?))";
+// The table's newest logs (the cursor goes between): how many, and how many are one project's. Binds the
+// project, then the window.
+inline constexpr std::string_view kNewestOfTable =
+    "SELECT COUNT(*), COALESCE(SUM(project_id = ?), 0) FROM (SELECT project_id FROM logs WHERE 1=1";
+inline constexpr std::string_view kNewestOfTableEnd = " ORDER BY id DESC LIMIT ?)";
 // Logs up to an id stamped in [from, until): a range of the timestamp index.
 inline constexpr std::string_view kStampedUpTo = " AND timestamp >= ? AND timestamp < ? AND id <= ?";
 inline constexpr std::string_view kOrderLimit = " ORDER BY id DESC LIMIT ?";
@@ -111,8 +120,17 @@ inline constexpr std::string_view kCountStampedBase =
 // (kTagOfRow), cheap for a common tag, as the page ends after its first rows. Both give the same rows.
 enum class TagPlan { collect, walk };
 
+// How a page reads the project's logs: `index` through the project's index, which reads the project's logs
+// alone, each looked up in the table; `scan` the table itself newest first, which reads every project's
+// logs but each at a fraction of the cost, cheaper where the project holds most of them. Same rows.
+enum class ProjectRead { index, scan };
+
 // One page, newest first; `limit` is used unchanged (SQLite reads a negative LIMIT as none).
-[[nodiscard]] db::SqlBuilder get_filtered(const models::GetLogsParams& p, TagPlan plan = TagPlan::collect);
+[[nodiscard]] db::SqlBuilder get_filtered(const models::GetLogsParams& p, TagPlan plan = TagPlan::collect,
+                                          ProjectRead read = ProjectRead::index);
+// How many of the whole table's newest `window` logs below the cursor there are, and how many are the
+// project's.
+[[nodiscard]] db::SqlBuilder project_share_in_newest(const models::GetLogsParams& p, std::int64_t window);
 // How many of the project's newest `window` logs below the cursor the page's criteria match (the tags looked
 // up per row): a range of the project's index, whatever the criteria.
 [[nodiscard]] db::SqlBuilder count_in_newest(const models::GetLogsParams& p, std::int64_t window);

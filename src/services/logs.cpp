@@ -7,6 +7,7 @@
 #include "queries/projects.hpp"
 #include "queries/tags.hpp"
 #include "services/count_cache.hpp"
+#include "services/scan_plan.hpp"
 #include "services/tag_plan.hpp"
 
 namespace brevane::services::logs {
@@ -48,7 +49,8 @@ Result<LogPage> query_tail(db::Connection& conn, std::int64_t limit, const std::
 
 Result<std::vector<models::LogEntry>> get_filtered(db::Connection& conn, const models::GetLogsParams& params) {
   BREVANE_TRY_ASSIGN(const auto plan, tag_plan::choose(conn, params));
-  const auto sql = queries::logs::get_filtered(params, plan);
+  BREVANE_TRY_ASSIGN(const auto read, scan_plan::choose(conn, params));
+  const auto sql = queries::logs::get_filtered(params, plan, read);
   return conn.fetch_all<models::LogEntry>(sql.sql(), sql.binds(), queries::logs::log_row_to_entry);
 }
 
