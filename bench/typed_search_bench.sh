@@ -142,7 +142,7 @@ for word in "${words[@]}"; do
   js main "${probe//$'\n'/ }" >/dev/null || fail "probe: $REPLY_TEXT"
   wait_for main "$search_field.focus(), document.activeElement === $search_field" true
   before=$(cpu_ticks)
-  # xdotool waits half its delay after a key's press and half after its release: twice the delay a key.
+  # xdotool spends half its delay on a key (a quarter after the press, a quarter after the release).
   xdotool type --delay "$((delay * 2))" "$word"
   wait_for main "window.__typed.rows !== null && window.__typed.count !== null" true
   wait_idle

@@ -70,6 +70,8 @@ inline constexpr std::string_view kNewestEnd = " ORDER BY id DESC LIMIT ?))";
 inline constexpr std::string_view kNewestOfTable =
     "SELECT COUNT(*), COALESCE(SUM(project_id = ?), 0) FROM (SELECT project_id FROM logs WHERE 1=1";
 inline constexpr std::string_view kNewestOfTableEnd = " ORDER BY id DESC LIMIT ?)";
+// The table's lowest and highest log id (NULLs when it is empty): the two ends of its primary key.
+inline constexpr std::string_view kIdRange = "SELECT MIN(id), MAX(id) FROM logs";
 // Logs up to an id stamped in [from, until): a range of the timestamp index.
 inline constexpr std::string_view kStampedUpTo = " AND timestamp >= ? AND timestamp < ? AND id <= ?";
 inline constexpr std::string_view kOrderLimit = " ORDER BY id DESC LIMIT ?";
@@ -128,8 +130,8 @@ enum class ProjectRead { index, scan };
 // One page, newest first; `limit` is used unchanged (SQLite reads a negative LIMIT as none).
 [[nodiscard]] db::SqlBuilder get_filtered(const models::GetLogsParams& p, TagPlan plan = TagPlan::collect,
                                           ProjectRead read = ProjectRead::index);
-// How many of the whole table's newest `window` logs below the cursor there are, and how many are the
-// project's.
+// How many of the whole table's `window` logs below the cursor there are (the newest of them), and how many
+// are the project's.
 [[nodiscard]] db::SqlBuilder project_share_in_newest(const models::GetLogsParams& p, std::int64_t window);
 // How many of the project's newest `window` logs below the cursor the page's criteria match (the tags looked
 // up per row): a range of the project's index, whatever the criteria.

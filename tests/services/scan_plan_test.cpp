@@ -18,21 +18,23 @@ using queries::logs::TagPlan;
 using testing::TestStore;
 using Ids = std::vector<std::int64_t>;
 
-// 3,000 logs: project p holds nine in ten, q every tenth; "timeout" in every sixth message, "rare" in three.
+// 4,000 logs, of which project p holds nine in ten and q every tenth, then project r's 1,500, the newest:
+// p holds 65 % of the table, r 27 % but three quarters of the newest 2,000. "timeout" in every sixth
+// message, "rare" in three of p's logs and one of r's.
 struct ScanStore : ::testing::Test {
   TestStore store;
 
   void SetUp() override {
     store.exec(
-        "INSERT INTO projects (id, name) VALUES ('p', 'p'), ('q', 'q');"
-        "INSERT INTO buckets (id, project_id, name) VALUES ('p:api', 'p', 'api'), ('q:api', 'q', 'api');"
-        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+        "INSERT INTO projects (id, name) VALUES ('p', 'p'), ('q', 'q'), ('r', 'r');"
+        "INSERT INTO buckets (id, project_id, name) VALUES ('p:api', 'p', 'api'), ('q:api', 'q', 'api'), "
+        "('r:api', 'r', 'api');"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 5500), "
+        "o AS (SELECT i, CASE WHEN i > 4000 THEN 'r' WHEN i % 10 = 0 THEN 'q' ELSE 'p' END AS p FROM n) "
         "INSERT INTO logs (project_id, bucket_id, level, message, timestamp) "
-        "SELECT CASE WHEN i % 10 = 0 THEN 'q' ELSE 'p' END, CASE WHEN i % 10 = 0 THEN 'q:api' ELSE 'p:api' "
-        "END, "
-        "CASE WHEN i % 20 = 3 THEN 'error' ELSE 'info' END, "
+        "SELECT p, p || ':api', CASE WHEN i % 20 = 3 THEN 'error' ELSE 'info' END, "
         "'msg ' || i || CASE WHEN i % 6 = 0 THEN ' Timeout' ELSE '' END || "
-        "CASE WHEN i IN (5, 1501, 2991) THEN ' rare' ELSE '' END, 1000 + i FROM n;"
+        "CASE WHEN i IN (5, 1501, 2991, 5000) THEN ' rare' ELSE '' END, 1000 + i FROM o;"
         "ANALYZE;");
   }
 
@@ -72,8 +74,13 @@ TEST_F(ScanStore, ASearchAloneScansTheTableWhereTheProjectHoldsMostOfIt) {
       {"p", R"({"messageSearch":"rare"})", std::nullopt, ProjectRead::scan},
       {"p", R"({"messageSearch":"rare"})", 1'200, ProjectRead::scan},
       {"p", R"({"messageSearch":"rare","tags":{"region":[]}})", std::nullopt, ProjectRead::scan},
-      // A project of a tenth of the table reads its own logs.
+      // A project of a tenth of the table reads its own logs; so does one that holds the newest logs
+      // but little of the table.
       {"q", R"({"messageSearch":"rare"})", std::nullopt, ProjectRead::index},
+      {"r", R"({"messageSearch":"rare"})", std::nullopt, ProjectRead::index},
+      {"r", R"({"messageSearch":"rare"})", 5'500, ProjectRead::index},
+      // Below its logs, only p's and q's are left.
+      {"p", R"({"messageSearch":"rare"})", 4'001, ProjectRead::scan},
       // Other criteria, or no search: as before.
       {"p", R"({})", std::nullopt, ProjectRead::index},
       {"p", R"({"messageSearch":""})", std::nullopt, ProjectRead::index},
@@ -106,9 +113,9 @@ TEST_F(ScanStore, AScanReadsTheTableNewestFirstAndGivesTheIndexRows) {
   ASSERT_EQ(index.size(), 1u);
   EXPECT_NE(index.front().find("idx_logs_project"), std::string::npos) << index.front();
 
-  const std::optional<std::int64_t> cursors[] = {std::nullopt, 2'991, 1'502, 6};
+  const std::optional<std::int64_t> cursors[] = {std::nullopt, 5'000, 2'991, 1'502, 6};
   const std::optional<std::int64_t> limits[] = {500, 2, std::nullopt, -1, 0};
-  for (const char* project : {"p", "q"}) {
+  for (const char* project : {"p", "q", "r"}) {
     for (const char* json : {R"({"messageSearch":"rare"})", R"({"messageSearch":"TIMEOUT"})"}) {
       for (const auto& before_id : cursors) {
         for (const auto& limit : limits) {
@@ -130,7 +137,7 @@ TEST_F(ScanStore, AScanReadsTheTableNewestFirstAndGivesTheIndexRows) {
       }
     }
   }
-  // The rows themselves: the three rare ones of p, newest first; q has none.
+  // The rows themselves: the three rare ones of p, newest first.
   EXPECT_EQ(rows(queries::logs::get_filtered(search, TagPlan::collect, ProjectRead::scan)),
             (Ids{2991, 1501, 5}));
 }

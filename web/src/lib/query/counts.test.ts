@@ -21,6 +21,14 @@ describe('refreshThrottled', () => {
     // batch the timer still does, the slack later.
     { name: "a stream's own batch starts the reload", at: stream, loads: 3, slackMs: 250, starts: [0, 2150, 4400] },
     { name: 'without a slack the timer starts it', at: stream, loads: 3, starts: [0, 2000, 4000] },
+    // The batch at 2,150 started the reload the batch at 150 left for the pause's end: nothing is left after.
+    {
+      name: 'a reload a batch started leaves the timer nothing',
+      at: [0, 150, 2150],
+      loads: 2,
+      slackMs: 250,
+      starts: [0, 2150],
+    },
   ])('$name', async ({ at, loads, loadMs = 0, slackMs = 0, starts }) => {
     const client = new QueryClient();
     let fetched = 0;

@@ -86,7 +86,7 @@ export const documentVisibility: PageVisibility = {
 
 /**
  * While the page is hidden its batches wait, joined, for it to be shown, so that a window nobody sees
- * renders nothing; they go in one step before they hold this many rows, so that waiting stays bounded.
+ * renders nothing; once they hold this many rows they go in one step, so that waiting stays bounded.
  */
 export const hiddenRowBound = loadedRowBound;
 
