@@ -52,7 +52,14 @@ class Holder {
   // Tells it to end and answers its exit status.
   int end() {
     const char go = 'x';
+    // A holder that got its signal may have ended already: the write then fails, and must not end this
+    // process with SIGPIPE.
+    struct sigaction ignore = {};
+    struct sigaction before = {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &before);
     (void)::write(done_, &go, 1);
+    ::sigaction(SIGPIPE, &before, nullptr);
     ::close(done_);
     int status = 0;
     ::waitpid(pid_, &status, 0);
