@@ -136,6 +136,15 @@ request xid settings || fail "xid settings: $REPLY_TEXT"
 pass "settings window titled Settings"
 screenshot settings web-settings.png
 
+# Every window's web process runs its script engine without the top compiler tier.
+web_pids=$(pgrep -P "$app_pid" WebKitWebProces || true)
+[ "$(wc -w <<<"$web_pids")" -ge 3 ] || fail "expected a web process for each of the three windows: $web_pids"
+for pid in $web_pids; do
+  tr '\0' '\n' <"/proc/$pid/environ" | grep -qx 'JSC_useFTLJIT=false' ||
+    fail "web process $pid runs with the top compiler tier"
+done
+pass "the web processes run without the top compiler tier"
+
 # Dark, chosen in one window, is followed by the others.
 js settings "localStorage.setItem('brevane-theme-mode', 'dark'); 1" >/dev/null
 wait_for main "$colours" "$dark"

@@ -158,6 +158,26 @@ describe('following the end', () => {
     await page.close();
   });
 
+  it("a text selection in a row stays on that row's text while the list follows the rows that stream in", async () => {
+    const page = await open('/project/p/all', { logs: { p: 300 } });
+    await page.locator('tr[data-log-id="300"]').waitFor();
+    await page.getByText('message 298', { exact: true }).evaluate((cell) => getSelection()?.selectAllChildren(cell));
+    const selection = () =>
+      page.evaluate(() => {
+        const s = getSelection();
+        const row = s?.anchorNode?.parentElement?.closest('tr[data-log-id]') ?? null;
+        return { text: s?.toString(), row: row?.getAttribute('data-log-id') };
+      });
+    expect(await selection()).toEqual({ text: 'message 298', row: '298' });
+    // Each batch moves the row one place up; it stays in view throughout.
+    await startStream(page, 1, 150);
+    await batches(page, 5);
+    await stopStream(page);
+    await expect.poll(() => atEnd(page)).toBe(true);
+    expect(await selection()).toEqual({ text: 'message 298', row: '298' });
+    await page.close();
+  });
+
   it('following a stream renders no rows above the view; away from the end, rows above it are ready', async () => {
     const page = await open('/project/p/all', { logs: { p: 300 } });
     await page.locator('tr[data-log-id="300"]').waitFor();
