@@ -15,7 +15,8 @@ E2E_EVENTS=window.__probe.events
 
 # A stand-in for the desktop's browser and mail program, so that the URL opener can be watched.
 mkdir -p "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME" "$work/exports"
-printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s/opened.txt"\n' "$work" > "$work/fake-open"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s/opened.txt"\nprintf "%%s\\n" "${JSC_useFTLJIT-unset}" >> "%s/opened.env"\n' \
+  "$work" "$work" > "$work/fake-open"
 chmod +x "$work/fake-open"
 printf '[Desktop Entry]\nType=Application\nName=Fake Opener\nExec=%s/fake-open %%u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;\n' \
   "$work" > "$XDG_DATA_HOME/applications/fake-opener.desktop"
@@ -132,6 +133,9 @@ js main "const a = document.createElement('a'); a.href = 'https://example.com/li
 opened "https://example.com/link"
 js main "window.open('mailto:dev@example.com', '_blank'); 1" >/dev/null
 opened "mailto:dev@example.com"
+# The web processes' script engine option stays ours: the programs opened start without it.
+[ "$(sort -u "$work/opened.env")" = unset ] || fail "the opener started with JSC_useFTLJIT: $(cat "$work/opened.env")"
+pass "the opened programs start without the web processes' script engine option"
 check "the view stayed on our page" main "location.href" '"brevane://localhost/"'
 
 # Save dialog: the chosen path is answered and granted to the calling window only; confirm dialog.

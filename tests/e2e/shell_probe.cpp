@@ -10,6 +10,7 @@
 
 #include "shell/gtk_app.hpp"
 #include "shell/process_exit.hpp"
+#include "shell/script_engine.hpp"
 
 // Generated from tests/fixtures/page.
 namespace brevane::testing::fixture_page {
@@ -110,6 +111,7 @@ Status setup(Desktop& desktop) {
 }  // namespace
 
 int main() {
+  shell::configure_script_engine();
   static const shell::AssetTable page(testing::fixture_page::entries(), testing::fixture_page::script_hashes());
   shell::AppConfig config = shell::default_app_config();
   config.assets = &page;
