@@ -70,6 +70,8 @@ e2e_workdir() {
 e2e_private_env() {
   export HOME=${1:-$work} XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config
   export XDG_RUNTIME_DIR=$work/run BREVANE_TEST_HOOK=1 NO_AT_BRIDGE=1
+  # The program keeps a script engine option it finds set; the tests look for the one it sets itself.
+  unset JSC_useFTLJIT
   mkdir -p "$HOME"
 }
 

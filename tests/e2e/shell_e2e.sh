@@ -15,7 +15,7 @@ E2E_EVENTS=window.__probe.events
 
 # A stand-in for the desktop's browser and mail program, so that the URL opener can be watched.
 mkdir -p "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME" "$work/exports"
-printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "%s/opened.txt"\nprintf "%%s\\n" "${JSC_useFTLJIT-unset}" >> "%s/opened.env"\n' \
+printf '#!/bin/sh\nprintf "%%s\\n" "${JSC_useFTLJIT-unset}" >> "%s/opened.env"\nprintf "%%s\\n" "$1" >> "%s/opened.txt"\n' \
   "$work" "$work" > "$work/fake-open"
 chmod +x "$work/fake-open"
 printf '[Desktop Entry]\nType=Application\nName=Fake Opener\nExec=%s/fake-open %%u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;x-scheme-handler/mailto;\n' \
@@ -134,6 +134,9 @@ opened "https://example.com/link"
 js main "window.open('mailto:dev@example.com', '_blank'); 1" >/dev/null
 opened "mailto:dev@example.com"
 # The web processes' script engine option stays ours: the programs opened start without it.
+web_pid=$(pgrep -P "$app_pid" WebKitWebProces | head -1 || true)
+[ -n "$web_pid" ] && grep -qxz 'JSC_useFTLJIT=false' "/proc/$web_pid/environ" ||
+  fail "the probe's web process runs without the script engine option (pid ${web_pid:-none})"
 [ "$(sort -u "$work/opened.env")" = unset ] || fail "the opener started with JSC_useFTLJIT: $(cat "$work/opened.env")"
 pass "the opened programs start without the web processes' script engine option"
 check "the view stayed on our page" main "location.href" '"brevane://localhost/"'

@@ -140,8 +140,8 @@ screenshot settings web-settings.png
 web_pids=$(pgrep -P "$app_pid" WebKitWebProces || true)
 [ "$(wc -w <<<"$web_pids")" -ge 3 ] || fail "expected a web process for each of the three windows: $web_pids"
 for pid in $web_pids; do
-  tr '\0' '\n' <"/proc/$pid/environ" | grep -qx 'JSC_useFTLJIT=false' ||
-    fail "web process $pid runs with the top compiler tier"
+  [ -e "/proc/$pid" ] || continue
+  grep -qxz 'JSC_useFTLJIT=false' "/proc/$pid/environ" || fail "web process $pid runs with the top compiler tier"
 done
 pass "the web processes run without the top compiler tier"
 
