@@ -137,6 +137,33 @@ describe('the time column', () => {
   });
 });
 
+describe("the rows' text", () => {
+  // WebKit keeps the width of every short word it lays out without word spacing, and a stream brings new
+  // numbers without end: the rows' cells carry a word spacing no one can see, so the engine measures them
+  // without that cache.
+  it('is laid out with a word spacing that changes no width by a visible amount', async () => {
+    const message = 'request 48213 took 1520 ms on shard 7 of the orders table';
+    const page = await open('/project/p/all', { scenario: { answers: { get_logs: [entry(1, { message })] } } });
+    await shows(page, 1);
+    const cells = await page
+      .locator('tr[data-log-id="1"] td')
+      .evaluateAll((tds) => tds.map((td) => parseFloat(getComputedStyle(td).wordSpacing)));
+    expect(cells.length).toBeGreaterThan(3);
+    for (const spacing of cells) expect(spacing).toBeGreaterThan(0);
+    const widths = await page.locator('tr[data-log-id="1"] td.log-message span').evaluate((span) => {
+      const plain = span.cloneNode(true) as HTMLElement;
+      plain.style.wordSpacing = '0px';
+      plain.style.position = 'absolute';
+      span.parentElement!.appendChild(plain);
+      const both = [span.getBoundingClientRect().width, plain.getBoundingClientRect().width];
+      plain.remove();
+      return both;
+    });
+    expect(Math.abs(widths[0]! - widths[1]!)).toBeLessThan(0.1);
+    await page.close();
+  });
+});
+
 describe('the JSON tree', () => {
   const sql = `SELECT ${Array.from({ length: 40 }, (_, i) => `column_${i}`).join(', ')} FROM orders WHERE id = 7`;
   const context = { sql, rows: 3, nested: { statement: sql } };

@@ -47,7 +47,16 @@ export const logTableStyles = (
         tableLayout: 'fixed',
         borderCollapse: 'collapse',
         fontSize: 13,
-        '& td': { padding: theme.spacing(0.25, 0.5), verticalAlign: 'middle', height: rowHeight },
+        // A word spacing too small to see keeps WebKit from caching the width of each short word it lays
+        // out: the cache grows until it holds half a million words, and a stream's rows bring new numbers
+        // and ids without end (about 1 MiB a minute at 100 records a second). Text with word spacing is
+        // measured without it.
+        '& td': {
+          padding: theme.spacing(0.25, 0.5),
+          verticalAlign: 'middle',
+          height: rowHeight,
+          wordSpacing: '0.001px',
+        },
         '& th': {
           padding: theme.spacing(0.5),
           textAlign: 'left',
